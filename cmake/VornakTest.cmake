@@ -1,0 +1,17 @@
+# vornak_add_test(NAME SOURCES ... LIBS ...): one Qt Test executable, registered with ctest.
+# Widgets run on the offscreen platform so the suite needs no display.
+set(VORNAK_FIXTURES_DIR "${CMAKE_SOURCE_DIR}/tests/fixtures")
+
+function(vornak_add_test NAME)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
+    add_executable(${NAME} ${ARG_SOURCES})
+    target_link_libraries(${NAME} PRIVATE Qt6::Test vornak_options ${ARG_LIBS})
+    target_compile_definitions(${NAME} PRIVATE
+        VORNAK_FIXTURES_DIR="${VORNAK_FIXTURES_DIR}"
+        VORNAK_PROGRAM_DIR="${VORNAK_PROGRAM_DIR}"
+        VORNAK_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+    add_test(NAME ${NAME} COMMAND ${NAME})
+    set_tests_properties(${NAME} PROPERTIES
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${ARG_ENVIRONMENT}"
+        TIMEOUT 300)
+endfunction()

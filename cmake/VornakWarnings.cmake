@@ -1,0 +1,8 @@
+# Warnings and sanitizers applied to every target of ours through one interface library.
+add_library(vornak_options INTERFACE)
+target_compile_options(vornak_options INTERFACE -Wall -Wextra -Wpedantic)
+if(VORNAK_SANITIZE)
+    target_compile_options(vornak_options INTERFACE -fsanitize=address,undefined -fno-sanitize-recover=all
+                                                    -fno-omit-frame-pointer)
+    target_link_options(vornak_options INTERFACE -fsanitize=address,undefined -fno-sanitize-recover=all)
+endif()

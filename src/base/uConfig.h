@@ -1,0 +1,25 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The product's names and constants and the command-line help text. The storage location and
+// SettingsFileName live in storage/uStorage, ProcessCommandLine in app/uBatch, the version text
+// in base/uVersionInfo: the unit is split by topic.
+#pragma once
+
+#include "base/uResourceStrings.h"
+
+#include <QString>
+
+namespace Config {
+inline constexpr const char* VendorName = "Orvane";
+inline constexpr const char* ApplicationName = "Vornak";
+inline constexpr const char* SettingsFileTitle = "Settings.ini";
+inline constexpr const char* StorageFileTitle = "Storage.ini";
+} // namespace Config
+
+extern TResourceString sCommandLineParameters;
+extern TResourceString sCommandLineHelp_GenerateToFile;
+extern TResourceString sCommandLineHelp_GenerateToClipboard;
+
+// The switch prefix: the option character "-" written twice.
+QString OptionPrefix();
+// Heading, empty line, the --file line and the --clipboard line, joined by CR LF.
+QString CommandLineHelp();

@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test through ctest.
+set -euo pipefail
+cd "$(dirname "$0")"
+. scripts/common.sh
+vornak_install_packages "${VORNAK_BUILD_PACKAGES[@]}" \
+    xvfb xauth xclip gettext
+vornak_build
+cd build
+ctest --output-on-failure -j"$(nproc)"

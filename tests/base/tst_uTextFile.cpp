@@ -1,0 +1,91 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "base/uConfig.h"
+#include "base/uFormat.h"
+#include "base/uTextFile.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+class tst_uTextFile : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void DecodeText_data();
+    void DecodeText();
+    void EncodeLines();
+    void WriteKeepsOldFileWhenFolderIsGone();
+    void FormatMessage_data();
+    void FormatMessage();
+    void CommandLineHelpHasFourLines();
+};
+
+void tst_uTextFile::DecodeText_data()
+{
+    QTest::addColumn<QByteArray>("Bytes");
+    QTest::addColumn<QString>("Expected");
+    QTest::newRow("plain utf-8") << QByteArray("ab\xc3\xa4") << QStringLiteral("ab\u00e4");
+    QTest::newRow("utf-8 bom") << QByteArray("\xef\xbb\xbfx") << QStringLiteral("x");
+    QTest::newRow("utf-16 le") << QByteArray("\xff\xfex\0y\0", 6) << QStringLiteral("xy");
+    QTest::newRow("utf-16 be") << QByteArray("\xfe\xff\0x\0y", 6) << QStringLiteral("xy");
+    QTest::newRow("windows-1252") << QByteArray("\x80 \xe4 \x9f") << QStringLiteral("\u20ac \u00e4 \u0178");
+    QTest::newRow("lone bom") << QByteArray("\xef\xbb\xbf") << QString();
+    QTest::newRow("empty") << QByteArray() << QString();
+}
+
+void tst_uTextFile::DecodeText()
+{
+    QFETCH(QByteArray, Bytes);
+    QFETCH(QString, Expected);
+    QCOMPARE(::DecodeText(Bytes), Expected);
+}
+
+void tst_uTextFile::EncodeLines()
+{
+    QCOMPARE(::EncodeLines({}), QByteArray());
+    QCOMPARE(::EncodeLines({QStringLiteral("a\u00e4"), QString()}), QByteArray("a\xc3\xa4\r\n\r\n"));
+}
+
+void tst_uTextFile::WriteKeepsOldFileWhenFolderIsGone()
+{
+    QTemporaryDir Dir;
+    const QString Name = Dir.filePath(QStringLiteral("list.txt"));
+    QVERIFY(SaveLinesToFile({QStringLiteral("old")}, Name));
+    QString Error;
+    QVERIFY(!SaveLinesToFile({QStringLiteral("x")}, Dir.filePath(QStringLiteral("missing/list.txt")), &Error));
+    QVERIFY(!Error.isEmpty());
+    QByteArray Bytes;
+    QVERIFY(ReadFileBytes(Name, Bytes));
+    QCOMPARE(Bytes, QByteArray("old\r\n"));
+}
+
+void tst_uTextFile::FormatMessage_data()
+{
+    QTest::addColumn<QString>("Pattern");
+    QTest::addColumn<QStringList>("Arguments");
+    QTest::addColumn<QString>("Expected");
+    QTest::newRow("one") << "Open %s now" << QStringList{"x"} << "Open x now";
+    QTest::newRow("argument with %s is not expanded again") << "%s and %s" << QStringList{"%s", "b"} << "%s and b";
+    QTest::newRow("missing argument") << "%s-%s" << QStringList{"a"} << "a-";
+    QTest::newRow("other percent signs stay") << "100% %d" << QStringList{} << "100% %d";
+}
+
+void tst_uTextFile::FormatMessage()
+{
+    QFETCH(QString, Pattern);
+    QFETCH(QStringList, Arguments);
+    QFETCH(QString, Expected);
+    QCOMPARE(::FormatMessage(Pattern, Arguments), Expected);
+}
+
+void tst_uTextFile::CommandLineHelpHasFourLines()
+{
+    const QStringList Lines = CommandLineHelp().split(QStringLiteral("\r\n"));
+    QCOMPARE(Lines.size(), 4);
+    QCOMPARE(Lines[0], QStringLiteral("Command line parameters:"));
+    QVERIFY(Lines[1].isEmpty());
+    QVERIFY(Lines[2].startsWith(QStringLiteral("--file <filename> - ")));
+    QVERIFY(Lines[3].startsWith(QStringLiteral("--clipboard - ")));
+}
+
+QTEST_GUILESS_MAIN(tst_uTextFile)
+#include "tst_uTextFile.moc"
