@@ -13,8 +13,8 @@
 
 #if defined(Q_OS_WIN)
 #define NOMINMAX
-#include <windows.h>
 #include <bcrypt.h>
+#include <windows.h>
 #elif defined(Q_OS_LINUX)
 #include <cerrno>
 #include <sys/random.h>
