@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang into build-fuzz/ and runs every target (or the ones
+# named) in parallel, seeded from fuzz/corpus/<target>/. New inputs go to build-fuzz/corpus/, so
+# the committed seeds stay as they are; a crash is kept in build-fuzz/artifacts/<target>/.
+#
+#   scripts/fuzz.sh                                  short pass: 20000 runs per target (CI)
+#   scripts/fuzz.sh -max_total_time=1200 [TARGET...]  any libFuzzer flags replace the default
+set -euo pipefail
+cd "$(dirname "$0")/.."
+. scripts/common.sh
+if ! vornak_install_packages "${VORNAK_BUILD_PACKAGES[@]}" clang libclang-rt-14-dev || ! command -v clang++ >/dev/null; then
+    echo "clang with libFuzzer is not available: fuzz targets skipped." >&2
+    exit 0
+fi
+
+FLAGS=()
+TARGETS=()
+for ARG in "$@"; do
+    case "$ARG" in
+    -*) FLAGS+=("$ARG") ;;
+    *) TARGETS+=("$ARG") ;;
+    esac
+done
+[ ${#FLAGS[@]} -eq 0 ] && FLAGS=(-runs=20000)
+
+BUILD=build-fuzz
+cmake -S . -B "$BUILD" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DVORNAK_FUZZ=ON -DVORNAK_BUILD_TESTS=OFF -DVORNAK_BUILD_BENCH=OFF >/dev/null
+cmake --build "$BUILD" -j"$(nproc)" --target vornak_fuzz
+
+if [ ${#TARGETS[@]} -eq 0 ]; then
+    for SOURCE in fuzz/fuzz_*.cpp; do
+        TARGETS+=("$(basename "$SOURCE" .cpp)")
+    done
+fi
+
+export ASAN_OPTIONS="detect_leaks=1:${ASAN_OPTIONS:-}"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:${UBSAN_OPTIONS:-}"
+# The storage and i18n parsers link the GUI library; none of them opens a window.
+export QT_QPA_PLATFORM=offscreen
+declare -A PIDS
+for TARGET in "${TARGETS[@]}"; do
+    mkdir -p "$BUILD/corpus/$TARGET" "$BUILD/artifacts/$TARGET"
+    DICT=()
+    [ -f "fuzz/$TARGET.dict" ] && DICT=(-dict="fuzz/$TARGET.dict")
+    # A parser that needs seconds for one small input is a bug of its own (quadratic time).
+    "$BUILD/fuzz/$TARGET" "${FLAGS[@]}" "${DICT[@]}" -timeout=10 -rss_limit_mb=2048 \
+        -artifact_prefix="$BUILD/artifacts/$TARGET/" "$BUILD/corpus/$TARGET" "fuzz/corpus/$TARGET" \
+        >"$BUILD/$TARGET.log" 2>&1 &
+    PIDS[$TARGET]=$!
+done
+
+FAILED=0
+for TARGET in "${TARGETS[@]}"; do
+    if wait "${PIDS[$TARGET]}"; then
+        echo "$TARGET: $(grep -E '^(#[0-9]+|Done)' "$BUILD/$TARGET.log" | tail -1)"
+    else
+        echo "$TARGET: FAILED (log: $BUILD/$TARGET.log)" >&2
+        tail -40 "$BUILD/$TARGET.log" >&2
+        FAILED=1
+    fi
+done
+exit $FAILED
