@@ -1,0 +1,26 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/uSecretClipboard.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+
+QMimeData* NewSecretMimeData(const QString& Text)
+{
+    auto* Data = new QMimeData;
+    Data->setText(Text);
+    Data->setData(QStringLiteral("x-kde-passwordManagerHint"), QByteArrayLiteral("secret"));
+#if defined(Q_OS_WIN)
+    // Any content under this registered format keeps Windows' clipboard history and cloud sync away.
+    Data->setData(QStringLiteral("application/x-qt-windows-mime;value=\"ExcludeClipboardContentFromMonitorProcessing\""),
+                  QByteArray(4, '\0'));
+#elif defined(Q_OS_MACOS)
+    Data->setData(QStringLiteral("application/x-nspasteboard-concealed-type"), QByteArray());
+#endif
+    return Data;
+}
+
+void CopySecretText(const QString& Text)
+{
+    QGuiApplication::clipboard()->setMimeData(NewSecretMimeData(Text));
+}
