@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // FormatPassword against a plain reference that edits the template text in place, character by
 // character, as the template rules read. Input: the template, a NUL byte, the raw password.
+#include "FuzzSupport.h"
 #include "generator/uPasswordFormat.h"
 
 #include <QString>
 #include <cstdint>
-#include <cstdlib>
 #include <limits>
 #include <string>
 #include <vector>
@@ -97,8 +97,7 @@ std::u32string ReferenceFormat(const std::u32string& Template, const std::u32str
         if (!Part.empty()) {
             // Something is left to insert only while the password lasts, and until then every
             // earlier group was filled completely, so the position is inside the result.
-            if (Before < 1 || Before > std::int64_t(Result.size()) + 1)
-                std::abort();
+            FuzzCheck(Before >= 1 && Before <= std::int64_t(Result.size()) + 1, "insert position inside the result");
             Result.insert(std::size_t(Before - 1), Part);
         }
         Next += Group.Length;
@@ -124,10 +123,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     const QList<uint> Got = Result.toUcs4();
     const QList<uint> TemplateCodes = Template.toUcs4();
     const QList<uint> PasswordCodes = Password.toUcs4();
-    const std::u32string Expected =
-        ReferenceFormat(std::u32string(TemplateCodes.begin(), TemplateCodes.end()),
-                        std::u32string(PasswordCodes.begin(), PasswordCodes.end()));
-    if (std::u32string(Got.begin(), Got.end()) != Expected)
-        std::abort();
+    const std::u32string Expected = ReferenceFormat(std::u32string(TemplateCodes.begin(), TemplateCodes.end()),
+                                                    std::u32string(PasswordCodes.begin(), PasswordCodes.end()));
+    FuzzCheck(std::u32string(Got.begin(), Got.end()) == Expected, "FormatPassword equals the reference");
     return 0;
 }

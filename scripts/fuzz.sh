@@ -23,7 +23,7 @@ for ARG in "$@"; do
 done
 [ ${#FLAGS[@]} -eq 0 ] && FLAGS=(-runs=20000)
 
-BUILD=build-fuzz
+BUILD="$PWD/build-fuzz"
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DVORNAK_FUZZ=ON -DVORNAK_BUILD_TESTS=OFF -DVORNAK_BUILD_BENCH=OFF >/dev/null
 cmake --build "$BUILD" -j"$(nproc)" --target vornak_fuzz
@@ -42,10 +42,10 @@ declare -A PIDS
 for TARGET in "${TARGETS[@]}"; do
     mkdir -p "$BUILD/corpus/$TARGET" "$BUILD/artifacts/$TARGET"
     DICT=()
-    [ -f "fuzz/$TARGET.dict" ] && DICT=(-dict="fuzz/$TARGET.dict")
+    [ -f "fuzz/$TARGET.dict" ] && DICT=(-dict="$PWD/fuzz/$TARGET.dict")
     # A parser that needs seconds for one small input is a bug of its own (quadratic time).
     "$BUILD/fuzz/$TARGET" "${FLAGS[@]}" "${DICT[@]}" -timeout=10 -rss_limit_mb=2048 \
-        -artifact_prefix="$BUILD/artifacts/$TARGET/" "$BUILD/corpus/$TARGET" "fuzz/corpus/$TARGET" \
+        -artifact_prefix="$BUILD/artifacts/$TARGET/" "$BUILD/corpus/$TARGET" "$PWD/fuzz/corpus/$TARGET" \
         >"$BUILD/$TARGET.log" 2>&1 &
     PIDS[$TARGET]=$!
 done

@@ -84,8 +84,7 @@ void tst_uIniFile::ReadingRules_data()
                                                   << "a"
                                                   << "x   y";
     QTest::newRow("codes 0 to 32 trimmed") << QByteArray("[s]\n\t \x01"
-                                                         "a\x1f= v \x02\n",
-                                                         18)
+                                                         "a\x1f= v \x02\n")
                                            << "s"
                                            << "a"
                                            << "v";
