@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "generator/uRandom.h"
 #include "tst_uFunctions_Pairwise.h"
 #include "ui/uFunctions.h"
 #include "ui/uMessages.h"
@@ -41,6 +42,7 @@ private Q_SLOTS:
     void CaseConversion();
     void RandomCaseChangesOnlyTheCaseOfLetters();
     void RandomCaseDrawsPerLetter();
+    void RandomCaseDrawsOncePerCodePoint();
     void ShellOpen_data();
     void ShellOpen();
 
@@ -185,6 +187,21 @@ void tst_uFunctions::RandomCaseDrawsPerLetter()
         QVERIFY(Line.contains(QChar(0xe4)));
         QVERIFY(Line.contains(QChar(0xc4)));
     }
+}
+
+void tst_uFunctions::RandomCaseDrawsOncePerCodePoint()
+{
+    // Even bytes draw true (upper case), odd bytes false; digits and a letter outside the basic
+    // plane take one draw each as well, so the letters after them still get their own bytes.
+    int Drawn = 0;
+    const TScopedRandomByteSource Source([&Drawn](std::span<std::uint8_t> Bytes) {
+        for (std::uint8_t& Byte : Bytes)
+            Byte = std::uint8_t(Drawn++ % 2);
+    });
+    QStringList Lines{QStringLiteral("aB1\U00010400c"), QString(), QStringLiteral("\u00df\u00e4")};
+    RandomCaseLines(Lines);
+    QCOMPARE(Lines, QStringList({QStringLiteral("Ab1\U00010428C"), QString(), QStringLiteral("\u00df\u00c4")}));
+    QCOMPARE(Drawn, 7);
 }
 
 void tst_uFunctions::ShellOpen_data()
