@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/fSettings.h"
 
+#include "i18n/uTranslationKit.h"
 #include "storage/uFormLocation.h"
 #include "storage/uSettings.h"
 
@@ -11,6 +12,7 @@
 TFormSettings::TFormSettings(QWidget* Parent) : QDialog(Parent), FUi(std::make_unique<Ui::TFormSettings>())
 {
     FUi->setupUi(this);
+    TranslateWindow(this);
     FUi->BB_Save->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
     // Escape and the window's close button reject as Cancel does; Enter presses
     // the default Save.
