@@ -59,8 +59,7 @@ done
 LINK=$(readlink "$ROOT/usr/bin/vornak") || fail "/usr/bin/vornak is not a link"
 [ "${LINK:0:1}" != / ] || fail "/usr/bin/vornak points to the absolute path $LINK"
 [ "$ROOT/usr/bin/$LINK" -ef "$PROGRAM/vornak" ] || fail "/usr/bin/vornak points to $LINK"
-file -L "$PROGRAM/vornak" | grep -q 'ELF.*stripped' && ! file -L "$PROGRAM/vornak" | grep -q 'not stripped' ||
-    fail "the installed program is not a stripped executable"
+file "$PROGRAM/vornak" | grep -q 'ELF.*, stripped$' || fail "the installed program is not a stripped executable"
 
 # The metadata as a software centre sees it, with the desktop entry it names.
 appstreamcli validate-tree --no-net --strict "$ROOT" || fail "appstreamcli validate-tree"
