@@ -153,8 +153,8 @@ bool StartClipboardHolder(const QString& Text)
 
     char Answer = 0;
     pollfd Poll{ReadyPipe[0], POLLIN, 0};
-    const bool Ready = Written == Bytes.size() && poll(&Poll, 1, 10000) == 1 && read(ReadyPipe[0], &Answer, 1) == 1 &&
-                       Answer == '1';
+    const bool Ready =
+        Written == Bytes.size() && poll(&Poll, 1, 10000) == 1 && read(ReadyPipe[0], &Answer, 1) == 1 && Answer == '1';
     close(ReadyPipe[0]);
     if (!Ready) {
         kill(Holder, SIGKILL);
@@ -262,7 +262,8 @@ void PrintToStandardError(const QString& Text)
 {
     QString Line = Text;
     Line.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    const QByteArray Bytes = (QLatin1String(Config::ApplicationName) + QLatin1String(": ") + Line + u'\n').toLocal8Bit();
+    const QByteArray Bytes =
+        (QLatin1String(Config::ApplicationName) + QLatin1String(": ") + Line + u'\n').toLocal8Bit();
     std::fwrite(Bytes.constData(), 1, size_t(Bytes.size()), stderr);
     std::fflush(stderr);
 }

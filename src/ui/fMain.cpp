@@ -22,19 +22,21 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QScreen>
 #include <QStyle>
 
 #include <algorithm>
 
-TResourceString sNoPasswordCharacters(
-    "fmain.snopasswordcharacters",
-    "Selected parameters do not allow any characters to be used for generation of passwords.");
+TResourceString
+    sNoPasswordCharacters("fmain.snopasswordcharacters",
+                          "Selected parameters do not allow any characters to be used for generation of passwords.");
 TResourceString sNoWordListSelected("fmain.snowordlistselected", "No word list selected.");
 TResourceString sWordListFileNotFound("fmain.swordlistfilenotfound", "Word list file not found: %s");
 TResourceString sWordListIsEmpty("fmain.swordlistisempty", "Word list is empty.");
 TResourceString sFilterWordList("fmain.sfilterwordlist", "Word list");
 TResourceString sFilterTextFiles("fmain.sfiltertextfiles", "Text files");
 TResourceString sFilterAllFiles("fmain.sfilterallfiles", "All files");
+TResourceString sNoFileName("fmain.snofilename", "No file name was given to save the passwords to.");
 
 namespace {
 // The limit of every count of the window: passwords, characters and words per run.
@@ -46,6 +48,8 @@ const QString HistoryFileName = QStringLiteral("History.txt");
 TFormMain::TFormMain(QWidget* Parent) : QMainWindow(Parent), FUi(std::make_unique<Ui::TFormMain>())
 {
     FUi->setupUi(this);
+    // The window's texts are translated here, right after the layout is read and before
+    // FormCreate measures the window for its size constraints.
 
     QFont MemoFont(QStringLiteral("Courier New"));
     MemoFont.setStyleHint(QFont::TypeWriter);
@@ -64,7 +68,8 @@ TFormMain::~TFormMain() = default;
 void TFormMain::ConnectActions()
 {
     const auto Bind = [this](QAction* Action, void (TFormMain::*Handler)()) {
-        connect(Action, &QAction::triggered, this, [this, Handler] { RunGuarded([this, Handler] { (this->*Handler)(); }, this); });
+        connect(Action, &QAction::triggered, this,
+                [this, Handler] { RunGuarded([this, Handler] { (this->*Handler)(); }, this); });
     };
     // The action list: every action belongs to the window, so its shortcut works also where no
     // menu item shows it (Select All).
@@ -121,6 +126,16 @@ void TFormMain::FormCreate()
 
 void TFormMain::SetSizeConstraints()
 {
+    // Both pages put their controls in one column, whatever the length of the translated labels.
+    int LabelWidth = 0;
+    for (QGridLayout* Page : {FUi->Layout_Characters, FUi->Layout_Words})
+        for (int Row = 0; Row < Page->rowCount(); ++Row)
+            if (const QLayoutItem* Item = Page->itemAtPosition(Row, 0);
+                Item && Item->widget() && Item->widget()->inherits("QLabel"))
+                LabelWidth = std::max(LabelWidth, Item->sizeHint().width());
+    FUi->Layout_Characters->setColumnMinimumWidth(0, LabelWidth);
+    FUi->Layout_Words->setColumnMinimumWidth(0, LabelWidth);
+
     // The designed client area, or more where the fonts of this desktop need it.
     resize(QSize(600, 369 + menuBar()->sizeHint().height()).expandedTo(minimumSizeHint()));
     layout()->activate();
@@ -128,6 +143,10 @@ void TFormMain::SetSizeConstraints()
     // The parameters side can never be cut off; the text area may shrink to nothing.
     const int TextAreaLeft = FUi->Memo_Passwords->mapTo(this, QPoint(0, 0)).x();
     setMinimumSize(TextAreaLeft, height());
+    // Centred when first shown, unless the location tracker puts it where the user left it.
+    QRect Bounds = geometry();
+    Bounds.moveCenter(screen()->availableGeometry().center());
+    move(Bounds.topLeft());
 }
 
 int TFormMain::GetGeneratorType() const
@@ -240,6 +259,8 @@ bool TFormMain::GenerateToFile(const QString& FileName)
 {
     if (!ExecuteGenerateAction())
         return false;
+    if (FileName.isEmpty())
+        throw EVornakError(sNoFileName.Text());
     QString ErrorText;
     if (!SaveLinesToFile(PasswordLines(), FileName, &ErrorText))
         throw EVornakError(ErrorText);

@@ -24,6 +24,7 @@ extern TResourceString sWordListIsEmpty;
 extern TResourceString sFilterWordList;
 extern TResourceString sFilterTextFiles;
 extern TResourceString sFilterAllFiles;
+extern TResourceString sNoFileName;
 
 class TFormMain : public QMainWindow
 {
@@ -32,9 +33,6 @@ class TFormMain : public QMainWindow
 public:
     explicit TFormMain(QWidget* Parent = nullptr);
     ~TFormMain() override;
-
-    // The generated layout: every component under its own name (Components()->ActionGenerate).
-    Ui::TFormMain* Components() const { return FUi.get(); }
 
     // 1 for the Characters page, 2 for the Words page, 0 for any other.
     int GetGeneratorType() const;
