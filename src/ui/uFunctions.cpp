@@ -3,6 +3,7 @@
 
 #include "base/uBuildConfig.h"
 #include "base/uFormat.h"
+#include "generator/uRandom.h"
 #include "ui/uMessages.h"
 
 #include <QDesktopServices>
@@ -103,6 +104,11 @@ void UpperCaseLines(QStringList& Lines)
 void LowerCaseLines(QStringList& Lines)
 {
     MapLines(Lines, LowerOf);
+}
+
+void RandomCaseLines(QStringList& Lines)
+{
+    MapLines(Lines, [](char32_t CodePoint) { return RandomBoolean() ? UpperOf(CodePoint) : LowerOf(CodePoint); });
 }
 
 namespace {

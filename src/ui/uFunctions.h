@@ -19,6 +19,8 @@ bool FindDuplicateLine(const QStringList& Lines, bool IgnoreEmpty, QString& Dupl
 // (no language rules, so a line keeps its length: ß stays ß in upper case).
 void UpperCaseLines(QStringList& Lines);
 void LowerCaseLines(QStringList& Lines);
+// One RandomBoolean per code point: true gives its upper case, false its lower case.
+void RandomCaseLines(QStringList& Lines);
 
 // The maker's website with Path ("/" for the home page).
 QString WebsiteUrl(const QString& Path);
