@@ -15,34 +15,42 @@
 #include <memory>
 
 namespace {
-// Steps 1 to 11. Returns normally only when the settings are to be saved; an error that leaves
-// a step ends the process without saving. The windows live until after the save.
+// Steps 1 to 11 of the start-up and shutdown sequence. Returns only when the settings are to be
+// saved; an error that leaves a step ends the process without saving. The windows live until
+// after the save, so nothing touches a destroyed window.
 int Run(QApplication& App, const QStringList& Arguments)
 {
+    // 1-3: the storage folder, then the settings: defaults first, the file on top of them.
     InitializeStorage(QLatin1String(Config::StorageFileTitle), QLatin1String(Config::VendorName),
                       QLatin1String(Config::ApplicationName));
     Settings.Reset();
     Settings.LoadFromFile(SettingsFileName());
-    const QString LanguageFolder = ProgramFolder() + QLatin1String("Languages");
-    // Step 5, the language start-up, goes here: choose the language from LanguageFolder,
+
+    // 4-5: the language start-up goes here: choose the language from LanguageFolder,
     // Settings.LanguageCode and Settings.BiDiCode, install the translation and set the reading
     // direction. It must come before the first window is created.
+    const QString LanguageFolder = ProgramFolder() + QLatin1String("Languages");
     Q_UNUSED(LanguageFolder);
+
+    // 6: the word list folder, read by the main window's creation.
     SetWordListFolder(ProgramFolder() + QLatin1String("Words"));
 
+    // 7: the application object. Qt 6 scales to the display's pixel density by itself.
     App.setApplicationName(QLatin1String(Config::ApplicationName));
     App.setOrganizationName(QLatin1String(Config::VendorName));
 
-    // Step 8: the main window first (closing it ends the message loop), then the About and
-    // Settings dialogs, created here with the main window as their parent so that they never
-    // keep the loop running on their own.
+    // 8: the main window first (closing it ends the message loop), then the About and Settings
+    // dialogs, created here with the main window as their parent so that they never keep the
+    // loop running on their own.
     const auto FormMain = std::make_unique<TFormMain>();
 
-    const bool Batch = ProcessCommandLine(*FormMain, Arguments);
-    if (!Batch) {
+    // 9-10: a batch run, or the window and the message loop.
+    if (!ProcessCommandLine(*FormMain, Arguments)) {
         FormMain->show();
         App.exec();
     }
+
+    // 11: the file is written once, at the end; a failed save is silent.
     Settings.SaveToFile(SettingsFileName());
     return 0;
 }
@@ -65,6 +73,7 @@ int main(int Argc, char** Argv)
     } catch (const std::exception& Error) {
         ReportStartupError(QString::fromLocal8Bit(Error.what()));
     }
+    // 12: what the routine set up is released; Settings follows after main.
     SetWordListFolder(QString());
     return Status;
 }

@@ -169,7 +169,7 @@ private slots:
         Folder.WriteFile("Settings.ini", SettingsFile);
         Folder.WriteFile("out.txt", "old content\r\n");
         // On the offscreen platform the message goes to standard error only: a box would wait forever.
-        const TRunResult Run = Folder.Run(Arguments, {}, {}, 10000);
+        const TRunResult Run = Folder.Run(Arguments, {"QT_QPA_PLATFORM=offscreen"}, {}, 10000);
         QVERIFY(!Run.Crashed);
         QVERIFY(Run.ExitCode != 0);
         QVERIFY2(QString::fromLocal8Bit(Run.Err).contains(Message), Run.Err.constData());
