@@ -1,0 +1,260 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The password generators and the word case.
+#include "generator/uPasswordGenerator.h"
+
+#include "base/uResourceStrings.h"
+#include "generator/uPasswordFormat.h"
+#include "generator/uRandom.h"
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+TResourceString sOriginal("upasswordgenerator.soriginal", "Original");
+TResourceString sLowerCase("upasswordgenerator.slowercase", "Lower case");
+TResourceString sUpperCase("upasswordgenerator.suppercase", "Upper case");
+TResourceString sCapitalizeWords("upasswordgenerator.scapitalizewords", "Capitalize words");
+TResourceString sRandomCasePerWord("upasswordgenerator.srandomcaseperword", "Random case per word");
+
+constexpr QStringView LowerLetters = u"abcdefghijklmnopqrstuvwxyz";
+constexpr QStringView UpperLetters = u"ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+constexpr QStringView Digits = u"1234567890";
+constexpr QStringView SimilarChars = u"1iIl0oO";
+// All ASCII punctuation but the double quote and the apostrophe, so a password can be quoted as
+// it stands.
+constexpr QStringView Symbols = u"!#$%&()*+,-./:;<=>?@[\\]^_`{|}~";
+
+void AppendCodePoint(QString& Text, char32_t CodePoint)
+{
+    if (QChar::requiresSurrogates(CodePoint)) {
+        Text.append(QChar(QChar::highSurrogate(CodePoint)));
+        Text.append(QChar(QChar::lowSurrogate(CodePoint)));
+    } else {
+        Text.append(QChar(char16_t(CodePoint)));
+    }
+}
+
+// Maps every code point of Text on its own, so a surrogate pair is never split and the number of
+// characters never changes.
+QString ConvertCase(QStringView Text, bool Upper)
+{
+    QString Result;
+    Result.reserve(Text.size());
+    for (qsizetype At = 0; At < Text.size();) {
+        char32_t CodePoint = Text[At].unicode();
+        ++At;
+        if (QChar::isHighSurrogate(CodePoint) && At < Text.size() && Text[At].isLowSurrogate())
+            CodePoint = QChar::surrogateToUcs4(char16_t(CodePoint), Text[At++].unicode());
+        AppendCodePoint(Result, Upper ? QChar::toUpper(CodePoint) : QChar::toLower(CodePoint));
+    }
+    return Result;
+}
+
+} // namespace
+
+void TPwdGen::Prepare()
+{
+    DoPrepare();
+}
+
+void TPwdGen::DoPrepare() {}
+
+QString TPwdGen::Generate()
+{
+    const QString Password = DoGenerate();
+    if (FUsePasswordFormat)
+        return FormatPassword(FPasswordFormat, Password);
+    return Password;
+}
+
+void TPwdGenCharacters::SetSource(bool& Field, bool Value)
+{
+    if (Field == Value)
+        return;
+    Field = Value;
+    InvalidateCharacters();
+}
+
+void TPwdGenCharacters::SetUseLowerLetters(bool Value)
+{
+    SetSource(FUseLowerLetters, Value);
+}
+
+void TPwdGenCharacters::SetUseUpperLetters(bool Value)
+{
+    SetSource(FUseUpperLetters, Value);
+}
+
+void TPwdGenCharacters::SetUseDigits(bool Value)
+{
+    SetSource(FUseDigits, Value);
+}
+
+void TPwdGenCharacters::SetDoubleProbabilityOfDigits(bool Value)
+{
+    SetSource(FDoubleProbabilityOfDigits, Value);
+}
+
+void TPwdGenCharacters::SetNoSimilarChars(bool Value)
+{
+    SetSource(FNoSimilarChars, Value);
+}
+
+void TPwdGenCharacters::SetUseCustomChars(bool Value)
+{
+    SetSource(FUseCustomChars, Value);
+}
+
+void TPwdGenCharacters::SetCustomChars(const QString& Value)
+{
+    if (FCustomChars == Value)
+        return;
+    FCustomChars = Value;
+    InvalidateCharacters();
+}
+
+void TPwdGenCharacters::InvalidateCharacters()
+{
+    FCharactersValid = false;
+    FCharacters.clear();
+}
+
+QString TPwdGenCharacters::GetCharacters() const
+{
+    if (FCharactersValid)
+        return FCharacters;
+    QString Characters;
+    if (FUseLowerLetters)
+        Characters += LowerLetters;
+    if (FUseUpperLetters)
+        Characters += UpperLetters;
+    if (FUseDigits) {
+        Characters += Digits;
+        if (FDoubleProbabilityOfDigits)
+            Characters += Digits;
+    }
+    if (FNoSimilarChars)
+        Characters.removeIf([](QChar Ch) { return SimilarChars.contains(Ch); });
+    // After the filter: custom characters are the user's explicit choice and always stay.
+    if (FUseCustomChars)
+        Characters += FCustomChars;
+    FCharacters = Characters;
+    FCharactersValid = true;
+    return FCharacters;
+}
+
+QString TPwdGenCharacters::DoGenerate()
+{
+    return DrawCharacters(FPasswordLength, GetCharacters());
+}
+
+QString DrawCharacters(std::int32_t Length, const QString& Characters)
+{
+    if (Length < 1 || Characters.isEmpty())
+        return {};
+    // The set as code points, so that a character outside the Basic Multilingual Plane is drawn
+    // whole and no password ever holds half a surrogate pair.
+    const QList<uint> Set = Characters.toUcs4();
+    const bool Wide = std::any_of(Set.begin(), Set.end(), [](uint Ch) { return QChar::requiresSurrogates(Ch); });
+    QString Result(qsizetype(Length) * (Wide ? 2 : 1), Qt::Uninitialized);
+    QChar* Out = Result.data();
+    std::array<std::uint32_t, 1024> Indices;
+    for (std::int32_t Left = Length; Left > 0;) {
+        const std::int32_t Chunk = std::min<std::int32_t>(Left, Indices.size());
+        RandomIndices(std::uint32_t(Set.size()), std::span(Indices.data(), std::size_t(Chunk)));
+        if (Wide) {
+            for (std::int32_t I = 0; I < Chunk; ++I) {
+                const uint CodePoint = Set[Indices[I]];
+                if (QChar::requiresSurrogates(CodePoint)) {
+                    *Out++ = QChar(QChar::highSurrogate(CodePoint));
+                    *Out++ = QChar(QChar::lowSurrogate(CodePoint));
+                } else {
+                    *Out++ = QChar(char16_t(CodePoint));
+                }
+            }
+        } else {
+            for (std::int32_t I = 0; I < Chunk; ++I)
+                *Out++ = QChar(char16_t(Set[Indices[I]]));
+        }
+        Left -= Chunk;
+    }
+    Result.truncate(Out - Result.constData());
+    return Result;
+}
+
+QString ApplyWordCase(const QString& Word, TPwdGenCase Case)
+{
+    switch (Case) {
+    case pgcLower:
+        return ConvertCase(Word, false);
+    case pgcUpper:
+        return ConvertCase(Word, true);
+    case pwcCapitalize: {
+        if (Word.isEmpty())
+            return Word;
+        const qsizetype First = Word[0].isHighSurrogate() && Word.size() > 1 && Word[1].isLowSurrogate() ? 2 : 1;
+        return ConvertCase(QStringView(Word).first(First), true) + ConvertCase(QStringView(Word).sliced(First), false);
+    }
+    case pgcRandom:
+        return ConvertCase(Word, !RandomBoolean());
+    case pgcNone:
+        break;
+    }
+    return Word;
+}
+
+QString WordCaseName(int Case)
+{
+    switch (Case) {
+    case pgcNone:
+        return sOriginal.Text();
+    case pgcLower:
+        return sLowerCase.Text();
+    case pgcUpper:
+        return sUpperCase.Text();
+    case pwcCapitalize:
+        return sCapitalizeWords.Text();
+    case pgcRandom:
+        return sRandomCasePerWord.Text();
+    }
+    return {};
+}
+
+QString TPwdGenWords::DoGenerate()
+{
+    if (FWords.isEmpty() || FNumWords < 1)
+        return {};
+    QStringList Drawn;
+    Drawn.reserve(FNumWords);
+    const std::int32_t LastWord = std::int32_t(FWords.size() - 1);
+    for (std::int32_t I = 0; I < FNumWords; ++I)
+        Drawn.append(ApplyWordCase(FWords[RandomBetween(0, LastWord)], FWordCase));
+    if (FAddRandomDigitAndSymbol) {
+        const QString DigitSet = Digits.toString();
+        const QString SymbolSet = Symbols.toString();
+        const bool DigitFirst = RandomBoolean();
+        InsertRandomCharacter(Drawn, DigitFirst ? DigitSet : SymbolSet);
+        InsertRandomCharacter(Drawn, DigitFirst ? SymbolSet : DigitSet);
+    }
+    return JoinWords(Drawn, FDelimiter);
+}
+
+void TPwdGenWords::InsertRandomCharacter(QStringList& List, const QString& Characters)
+{
+    if (List.isEmpty() || Characters.isEmpty())
+        return;
+    QString& Word = List[RandomBetween(0, std::int32_t(List.size() - 1))];
+    const QList<uint> CodePoints = Characters.toUcs4();
+    QString Character;
+    AppendCodePoint(Character, CodePoints[RandomBetween(1, std::int32_t(CodePoints.size())) - 1]);
+    if (RandomBoolean())
+        Word.append(Character);
+    else
+        Word.prepend(Character);
+}
+
+QString TPwdGenWords::JoinWords(const QStringList& List, const QString& Delimiter)
+{
+    return List.join(Delimiter);
+}

@@ -1,0 +1,133 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The password generators: the base TPwdGen with the optional format template step, the
+// character-set generator and the word generator with its word case.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+// Configured through its properties, told once that a batch begins (Prepare), then asked for one
+// password at a time (Generate).
+class TPwdGen
+{
+public:
+    virtual ~TPwdGen() = default;
+
+    bool UsePasswordFormat() const { return FUsePasswordFormat; }
+    void SetUsePasswordFormat(bool Value) { FUsePasswordFormat = Value; }
+    QString PasswordFormat() const { return FPasswordFormat; }
+    void SetPasswordFormat(const QString& Value) { FPasswordFormat = Value; }
+
+    void Prepare();
+    // One raw password, reshaped by PasswordFormat when UsePasswordFormat is set.
+    QString Generate();
+
+protected:
+    virtual void DoPrepare();
+    virtual QString DoGenerate() = 0;
+
+private:
+    bool FUsePasswordFormat = false;
+    QString FPasswordFormat;
+};
+
+// Draws every character independently and uniformly from a set built of four switchable sources.
+class TPwdGenCharacters : public TPwdGen
+{
+public:
+    bool UseLowerLetters() const { return FUseLowerLetters; }
+    void SetUseLowerLetters(bool Value);
+    bool UseUpperLetters() const { return FUseUpperLetters; }
+    void SetUseUpperLetters(bool Value);
+    bool UseDigits() const { return FUseDigits; }
+    void SetUseDigits(bool Value);
+    bool DoubleProbabilityOfDigits() const { return FDoubleProbabilityOfDigits; }
+    void SetDoubleProbabilityOfDigits(bool Value);
+    bool NoSimilarChars() const { return FNoSimilarChars; }
+    void SetNoSimilarChars(bool Value);
+    bool UseCustomChars() const { return FUseCustomChars; }
+    void SetUseCustomChars(bool Value);
+    QString CustomChars() const { return FCustomChars; }
+    void SetCustomChars(const QString& Value);
+    std::int32_t PasswordLength() const { return FPasswordLength; }
+    void SetPasswordLength(std::int32_t Value) { FPasswordLength = Value; }
+
+    // The character set: a sequence in which a character occurring k times is drawn k times as
+    // often. Built on first use after a change and cached; empty when no source is on.
+    QString GetCharacters() const;
+    void InvalidateCharacters();
+
+protected:
+    QString DoGenerate() override;
+
+private:
+    void SetSource(bool& Field, bool Value);
+
+    bool FUseLowerLetters = false;
+    bool FUseUpperLetters = false;
+    bool FUseDigits = false;
+    bool FDoubleProbabilityOfDigits = false;
+    bool FNoSimilarChars = false;
+    bool FUseCustomChars = false;
+    QString FCustomChars;
+    std::int32_t FPasswordLength = 0;
+    mutable QString FCharacters;
+    mutable bool FCharactersValid = false;
+};
+
+// Length characters (code points) drawn independently and uniformly from the code points of
+// Characters. A character outside the Basic Multilingual Plane is drawn whole. Empty when Length
+// is below 1 or Characters is empty.
+QString DrawCharacters(std::int32_t Length, const QString& Characters);
+
+// The word case; persisted as its number.
+enum TPwdGenCase : int
+{
+    pgcNone = 0,
+    pgcLower = 1,
+    pgcUpper = 2,
+    pwcCapitalize = 3,
+    pgcRandom = 4
+};
+
+// Word case on code points with Qt's locale-independent simple case mapping (one code point to one
+// code point); characters without case stay. pgcRandom draws a coin: lower case on true.
+QString ApplyWordCase(const QString& Word, TPwdGenCase Case);
+// The display text of Case (0 to 4) as currently translated; empty for any other value.
+QString WordCaseName(int Case);
+
+// Joins NumWords words drawn from Words in the chosen case with Delimiter, optionally with one
+// random digit and one random symbol attached to the start or end of random words.
+class TPwdGenWords : public TPwdGen
+{
+public:
+    // The list itself, filled in place; a word occurring k times is drawn k times as often.
+    QStringList& Words() { return FWords; }
+    const QStringList& Words() const { return FWords; }
+    void SetWords(const QStringList& Value) { FWords = Value; }
+    std::int32_t NumWords() const { return FNumWords; }
+    void SetNumWords(std::int32_t Value) { FNumWords = Value; }
+    QString Delimiter() const { return FDelimiter; }
+    void SetDelimiter(const QString& Value) { FDelimiter = Value; }
+    TPwdGenCase WordCase() const { return FWordCase; }
+    void SetWordCase(TPwdGenCase Value) { FWordCase = Value; }
+    bool AddRandomDigitAndSymbol() const { return FAddRandomDigitAndSymbol; }
+    void SetAddRandomDigitAndSymbol(bool Value) { FAddRandomDigitAndSymbol = Value; }
+
+    // Attaches one random code point of Characters to the start or end of a random entry of List;
+    // nothing when either is empty.
+    static void InsertRandomCharacter(QStringList& List, const QString& Characters);
+    // The entries with Delimiter between them, never before the first or after the last.
+    static QString JoinWords(const QStringList& List, const QString& Delimiter);
+
+protected:
+    QString DoGenerate() override;
+
+private:
+    QStringList FWords;
+    std::int32_t FNumWords = 0;
+    QString FDelimiter;
+    TPwdGenCase FWordCase = pgcNone;
+    bool FAddRandomDigitAndSymbol = false;
+};

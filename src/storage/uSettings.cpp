@@ -1,0 +1,182 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "storage/uSettings.h"
+
+#include "base/uError.h"
+#include "base/uFormat.h"
+#include "base/uResourceStrings.h"
+#include "base/uTextFile.h"
+#include "storage/uIniFile.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFileDevice>
+#include <QFileInfo>
+
+TResourceString sCannotReadSettings("usettings.scannotreadsettings", "Cannot read the settings file \"%s\": %s");
+
+TSettings Settings;
+
+namespace {
+const QString General = QStringLiteral("General");
+const QString Location = QStringLiteral("Location");
+const QString Main = QStringLiteral("Main");
+const QChar Quote = u'"';
+} // namespace
+
+TSettings::TSettings() : LocationTracker(std::make_unique<TFormLocationTracker>()) {}
+
+TSettings::~TSettings() = default;
+
+void TSettings::Reset()
+{
+    LanguageCode.clear();
+    BiDiCode.clear();
+    GeneratorType = 1;
+    PasswordLength = 10;
+    NumberOfPasswords = 5;
+    UseLowerLetters = true;
+    UseUpperLetters = true;
+    UseDigits = true;
+    DoubleDigitProbability = true;
+    NoSimilarChars = true;
+    CustomChars.clear();
+    CustomFormat.clear();
+    UseCustomChars = false;
+    UseCustomFormat = false;
+    NumberOfWords = 5;
+    WordDelimiter = QStringLiteral("-");
+    WordListName.clear();
+    WordCase = 0;
+    AddRandomDigitAndSymbol = false;
+    LocationTracker->Clear();
+}
+
+bool TSettings::LoadFromFile(const QString& FileName)
+{
+    const QFileInfo Info(FileName);
+    if (!Info.exists() || Info.isDir())
+        return false;
+    QByteArray Bytes;
+    QString Error;
+    if (!ReadFileBytes(FileName, Bytes, &Error))
+        throw EVornakError(FormatMessage(sCannotReadSettings.Text(), {QDir::toNativeSeparators(FileName), Error}));
+    TIniFile Ini;
+    Ini.LoadFromBytes(Bytes);
+    LoadFromIni(Ini);
+    return true;
+}
+
+bool TSettings::SaveToFile(const QString& FileName)
+{
+    try {
+        // The folder is made only for a new file; an existing one is replaced atomically, so a
+        // failed save leaves the previous file as it was.
+        const QFileInfo Info(FileName);
+        if (!Info.exists() && !QDir().mkpath(Info.absolutePath()))
+            return false;
+        return WriteFileBytes(FileName, SaveToBytes());
+    } catch (...) {
+        return false;
+    }
+}
+
+void TSettings::LoadFromStream(QIODevice& Stream)
+{
+    TIniFile Ini;
+    Ini.LoadFromBytes(Stream.readAll());
+    LoadFromIni(Ini);
+}
+
+void TSettings::SaveToStream(QIODevice& Stream)
+{
+    const QByteArray Bytes = SaveToBytes();
+    if (auto* File = qobject_cast<QFileDevice*>(&Stream))
+        File->resize(0);
+    else if (auto* Buffer = qobject_cast<QBuffer*>(&Stream))
+        Buffer->buffer().clear();
+    Stream.seek(0);
+    Stream.write(Bytes);
+}
+
+QByteArray TSettings::SaveToBytes()
+{
+    TIniFile Ini;
+    SaveToIni(Ini);
+    return Ini.SaveToBytes();
+}
+
+void TSettings::LoadFromIni(const TIniFile& Ini)
+{
+    LanguageCode = Ini.ReadString(General, u"LanguageCode", LanguageCode);
+    BiDiCode = Ini.ReadString(General, u"BiDiCode", BiDiCode);
+    GeneratorType = Ini.ReadInteger(General, u"GeneratorType", GeneratorType);
+    PasswordLength = Ini.ReadInteger(General, u"PasswordLength", PasswordLength);
+    NumberOfPasswords = Ini.ReadInteger(General, u"NumberOfPasswords", NumberOfPasswords);
+    UseLowerLetters = Ini.ReadBool(General, u"UseLowerLetters", UseLowerLetters);
+    UseUpperLetters = Ini.ReadBool(General, u"UseUpperLetters", UseUpperLetters);
+    UseDigits = Ini.ReadBool(General, u"UseDigits", UseDigits);
+    DoubleDigitProbability = Ini.ReadBool(General, u"DoubleDigitProbability", DoubleDigitProbability);
+    NoSimilarChars = Ini.ReadBool(General, u"NoSimilarChars", NoSimilarChars);
+    CustomChars = Ini.ReadString(General, u"CustomChars", CustomChars);
+    CustomFormat = Ini.ReadString(General, u"CustomFormat", CustomFormat);
+    UseCustomChars = Ini.ReadBool(General, u"UseCustomChars", UseCustomChars);
+    UseCustomFormat = Ini.ReadBool(General, u"UseCustomFormat", UseCustomFormat);
+    NumberOfWords = Ini.ReadInteger(General, u"NumberOfWords", NumberOfWords);
+    WordDelimiter = DecodeWordDelimiter(Ini.ReadString(General, u"WordDelimiter", EncodeWordDelimiter(WordDelimiter)));
+    WordListName = Ini.ReadString(General, u"WordListName", WordListName);
+    WordCase = Ini.ReadInteger(General, u"WordCase", WordCase);
+    AddRandomDigitAndSymbol = Ini.ReadBool(General, u"AddRandomDigitAndSymbol", AddRandomDigitAndSymbol);
+    // An empty default: a file without a placement turns remembering off.
+    LocationTracker->SetAsString(Ini.ReadString(Location, Main, QString()));
+}
+
+void TSettings::SaveToIni(TIniFile& Ini)
+{
+    Ini.WriteString(General, u"LanguageCode", LanguageCode);
+    Ini.WriteString(General, u"BiDiCode", BiDiCode);
+    Ini.WriteInteger(General, u"GeneratorType", GeneratorType);
+    Ini.WriteInteger(General, u"PasswordLength", PasswordLength);
+    Ini.WriteInteger(General, u"NumberOfPasswords", NumberOfPasswords);
+    Ini.WriteBool(General, u"UseLowerLetters", UseLowerLetters);
+    Ini.WriteBool(General, u"UseUpperLetters", UseUpperLetters);
+    Ini.WriteBool(General, u"UseDigits", UseDigits);
+    Ini.WriteBool(General, u"DoubleDigitProbability", DoubleDigitProbability);
+    Ini.WriteBool(General, u"NoSimilarChars", NoSimilarChars);
+    Ini.WriteString(General, u"CustomChars", CustomChars);
+    Ini.WriteString(General, u"CustomFormat", CustomFormat);
+    Ini.WriteBool(General, u"UseCustomChars", UseCustomChars);
+    Ini.WriteBool(General, u"UseCustomFormat", UseCustomFormat);
+    Ini.WriteInteger(General, u"NumberOfWords", NumberOfWords);
+    Ini.WriteString(General, u"WordDelimiter", EncodeWordDelimiter(WordDelimiter));
+    Ini.WriteString(General, u"WordListName", WordListName);
+    Ini.WriteInteger(General, u"WordCase", WordCase);
+    Ini.WriteBool(General, u"AddRandomDigitAndSymbol", AddRandomDigitAndSymbol);
+    Ini.WriteString(Location, Main, LocationTracker->AsString());
+}
+
+QString TSettings::EncodeWordDelimiter(const QString& S)
+{
+    if (S.isEmpty())
+        return S;
+    QString Doubled = S;
+    Doubled.replace(Quote, QStringLiteral("\"\""));
+    return Quote + Doubled + Quote;
+}
+
+QString TSettings::DecodeWordDelimiter(const QString& S)
+{
+    if (S.isEmpty() || S.front() != Quote)
+        return S;
+    QString Result;
+    for (qsizetype I = 1; I < S.size(); ++I) {
+        if (S[I] != Quote) {
+            Result += S[I];
+        } else if (I + 1 < S.size() && S[I + 1] == Quote) {
+            Result += Quote;
+            ++I;
+        } else {
+            break; // the closing quote; whatever follows it is dropped
+        }
+    }
+    return Result;
+}

@@ -1,0 +1,68 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Every value kept from one run to the next, carried between Settings.ini and the main window's
+// controls; one process-wide instance, Settings.
+#pragma once
+
+#include "storage/uFormLocation.h"
+
+#include <QString>
+#include <memory>
+
+class QIODevice;
+class TIniFile;
+
+class TSettings
+{
+public:
+    // Every field zero, false or empty and the tracker attached to no window; Reset gives defaults.
+    TSettings();
+    ~TSettings();
+    TSettings(const TSettings&) = delete;
+    TSettings& operator=(const TSettings&) = delete;
+
+    void Reset();
+    // False when there is no such file (nothing changes). Raises EVornakError when the file
+    // exists but cannot be read.
+    bool LoadFromFile(const QString& FileName);
+    // Writes the whole file atomically; false on any failure, never raises. The previous file
+    // stays as it was when the save fails, and a read-only file is never replaced.
+    bool SaveToFile(const QString& FileName);
+    void LoadFromStream(QIODevice& Stream);
+    // Cuts the stream to zero length, then writes the written form of every field.
+    void SaveToStream(QIODevice& Stream);
+    void LoadFromIni(const TIniFile& Ini);
+    void SaveToIni(TIniFile& Ini);
+    // The whole file content of the written form.
+    QByteArray SaveToBytes();
+
+    // Quoted, with inner quotes doubled, so that blanks survive the file's trimming.
+    static QString EncodeWordDelimiter(const QString& S);
+    static QString DecodeWordDelimiter(const QString& S);
+
+    // Fields, named as their keys in section "General", in the file's order.
+    QString LanguageCode;
+    QString BiDiCode;
+    qint32 GeneratorType = 0;
+    qint32 PasswordLength = 0;
+    qint32 NumberOfPasswords = 0;
+    bool UseLowerLetters = false;
+    bool UseUpperLetters = false;
+    bool UseDigits = false;
+    bool DoubleDigitProbability = false;
+    bool NoSimilarChars = false;
+    QString CustomChars;
+    QString CustomFormat;
+    bool UseCustomChars = false;
+    bool UseCustomFormat = false;
+    qint32 NumberOfWords = 0;
+    QString WordDelimiter;
+    QString WordListName;
+    // The ordinal of a TPwdGenCase value, taken without a range test.
+    qint32 WordCase = 0;
+    bool AddRandomDigitAndSymbol = false;
+    // The main window's placement: key "Main" of section "Location".
+    const std::unique_ptr<TFormLocationTracker> LocationTracker;
+};
+
+// The process-wide settings: constructed before main() and destroyed after it.
+extern TSettings Settings;

@@ -1,0 +1,533 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "base/uError.h"
+#include "base/uTextFile.h"
+#include "storage/uIniFile.h"
+#include "storage/uSettings.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QDir>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <csignal>
+#include <sys/resource.h>
+#include <unistd.h>
+#include <variant>
+
+namespace {
+const QString FixtureDir = QStringLiteral(VORNAK_FIXTURES_DIR "/storage/");
+
+struct TField
+{
+    const char* Name;
+    std::variant<QString TSettings::*, qint32 TSettings::*, bool TSettings::*> Member;
+};
+
+const TField Fields[] = {
+    {"LanguageCode", &TSettings::LanguageCode},
+    {"BiDiCode", &TSettings::BiDiCode},
+    {"GeneratorType", &TSettings::GeneratorType},
+    {"PasswordLength", &TSettings::PasswordLength},
+    {"NumberOfPasswords", &TSettings::NumberOfPasswords},
+    {"UseLowerLetters", &TSettings::UseLowerLetters},
+    {"UseUpperLetters", &TSettings::UseUpperLetters},
+    {"UseDigits", &TSettings::UseDigits},
+    {"DoubleDigitProbability", &TSettings::DoubleDigitProbability},
+    {"NoSimilarChars", &TSettings::NoSimilarChars},
+    {"CustomChars", &TSettings::CustomChars},
+    {"CustomFormat", &TSettings::CustomFormat},
+    {"UseCustomChars", &TSettings::UseCustomChars},
+    {"UseCustomFormat", &TSettings::UseCustomFormat},
+    {"NumberOfWords", &TSettings::NumberOfWords},
+    {"WordDelimiter", &TSettings::WordDelimiter},
+    {"WordListName", &TSettings::WordListName},
+    {"WordCase", &TSettings::WordCase},
+    {"AddRandomDigitAndSymbol", &TSettings::AddRandomDigitAndSymbol},
+};
+
+// Every field by name, and the placement text under "Main".
+QVariantMap Values(TSettings& S)
+{
+    QVariantMap Map;
+    for (const TField& Field : Fields)
+        std::visit([&](auto Member) { Map[QLatin1String(Field.Name)] = QVariant::fromValue(S.*Member); }, Field.Member);
+    Map[QStringLiteral("Main")] = S.LocationTracker->AsString();
+    return Map;
+}
+
+void Apply(TSettings& S, const QVariantMap& Changes)
+{
+    for (auto It = Changes.begin(); It != Changes.end(); ++It) {
+        if (It.key() == QLatin1String("Main")) {
+            S.LocationTracker->SetAsString(It.value().toString());
+            continue;
+        }
+        for (const TField& Field : Fields)
+            if (It.key() == QLatin1String(Field.Name))
+                std::visit(
+                    [&](auto Member) {
+                        using T = std::remove_reference_t<decltype(S.*Member)>;
+                        S.*Member = It.value().value<T>();
+                    },
+                    Field.Member);
+    }
+}
+
+QVariantMap Defaults()
+{
+    TSettings S;
+    S.Reset();
+    return Values(S);
+}
+
+QVariantMap Merged(QVariantMap Base, const QVariantMap& Changes)
+{
+    for (auto It = Changes.begin(); It != Changes.end(); ++It)
+        Base[It.key()] = It.value();
+    return Base;
+}
+
+QByteArray FileBytes(const QString& Name)
+{
+    QByteArray Bytes;
+    if (!ReadFileBytes(Name, Bytes))
+        return QByteArrayLiteral("<unreadable>");
+    return Bytes;
+}
+
+bool WriteBytes(const QString& Name, const QByteArray& Bytes)
+{
+    QFile File(Name);
+    return File.open(QIODevice::WriteOnly) && File.write(Bytes) == Bytes.size();
+}
+
+const uid_t Nobody = 65534;
+
+// The permission cases run this test program again as an unprivileged user (root may write any
+// file); a non-root run already is one.
+struct TChildResult
+{
+    int ExitCode = -1;
+    QString Output;
+};
+
+TChildResult RunChild(const QStringList& Arguments, bool AsNobody)
+{
+    QProcess Process;
+    QStringList All{QStringLiteral("--child")};
+    All += Arguments;
+    if (AsNobody && geteuid() == 0) {
+        All.prepend(QCoreApplication::applicationFilePath());
+        All = QStringList{QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                          QStringLiteral("--clear-groups")} +
+              All;
+        Process.start(QStringLiteral("setpriv"), All);
+    } else {
+        Process.start(QCoreApplication::applicationFilePath(), All);
+    }
+    Process.waitForFinished(60000);
+    return {Process.exitStatus() == QProcess::NormalExit ? Process.exitCode() : -1,
+            QString::fromUtf8(Process.readAllStandardOutput() + Process.readAllStandardError())};
+}
+
+// A folder the unprivileged user owns (and so may write), holding Settings.ini.
+bool PrepareNobodyFolder(const QTemporaryDir& Dir, const QString& Content)
+{
+    const QString File = Dir.filePath(QStringLiteral("Settings.ini"));
+    if (!WriteBytes(File, Content.toUtf8()))
+        return false;
+    if (geteuid() == 0 && (chown(QFile::encodeName(Dir.path()).constData(), Nobody, Nobody) != 0 ||
+                           chown(QFile::encodeName(File).constData(), Nobody, Nobody) != 0))
+        return false;
+    return QFile::setPermissions(Dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther |
+                                                 QFile::ExeOther);
+}
+
+#define SKIP_WITHOUT_SETPRIV()                                                                                         \
+    do {                                                                                                               \
+        if (geteuid() == 0 && QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty())                     \
+            QSKIP("Running as root and setpriv is not installed: cannot run the case as an unprivileged user");        \
+    } while (false)
+
+// Child modes: the process-wide Settings object, without an application object.
+int ChildMain(const QStringList& Arguments)
+{
+    const QString Mode = Arguments.value(0);
+    const QString File = Arguments.value(1);
+    Settings.Reset();
+    if (Mode == QLatin1String("load")) {
+        try {
+            QTextStream(stdout) << (Settings.LoadFromFile(File) ? "loaded " : "missing ") << Settings.PasswordLength;
+            return 0;
+        } catch (const EVornakError& Error) {
+            QTextStream(stdout) << Error.Message();
+            return 2;
+        }
+    }
+    if (Mode == QLatin1String("save"))
+        return Settings.SaveToFile(File) ? 0 : 1;
+    if (Mode == QLatin1String("save-limited")) {
+        // A full disk: writes beyond the limit fail with EFBIG instead of killing the process.
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit Limit{rlim_t(Arguments.value(2).toLongLong()), rlim_t(Arguments.value(2).toLongLong())};
+        setrlimit(RLIMIT_FSIZE, &Limit);
+        Settings.CustomChars = QString(1 << 20, u'x');
+        return Settings.SaveToFile(File) ? 0 : 1;
+    }
+    return 99;
+}
+} // namespace
+
+class tst_uSettings : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void ConstructorLeavesFieldsEmpty();
+    void DefaultsWrittenForm();
+    void LoadFromFileWithoutFile();
+    void Load_data();
+    void Load();
+    void FileWithoutLocationClearsPlacement();
+    void RoundTrip_data();
+    void RoundTrip();
+    void WordDelimiterCoding_data();
+    void WordDelimiterCoding();
+    void Utf16FileLoadsAndSavesAsUtf8_data();
+    void Utf16FileLoadsAndSavesAsUtf8();
+    void SaveToStreamCutsTheStream();
+    void SaveToFileFolderCannotBeCreated();
+    void FailedWriteKeepsPreviousFile();
+    void ReadOnlyFileIsLeftUntouched();
+    void UnwritableFolderKeepsPreviousFile();
+    void UnreadableFileRaises();
+};
+
+void tst_uSettings::ConstructorLeavesFieldsEmpty()
+{
+    QVariantMap Empty{{"Main", "0"}};
+    for (const TField& Field : Fields)
+        std::visit(
+            [&](auto Member) {
+                using T = std::remove_reference_t<decltype(TSettings().*Member)>;
+                Empty[QLatin1String(Field.Name)] = QVariant::fromValue(T{});
+            },
+            Field.Member);
+    TSettings S;
+    QCOMPARE(Values(S), Empty);
+    QCOMPARE(S.LocationTracker->Form(), nullptr);
+}
+
+void tst_uSettings::DefaultsWrittenForm()
+{
+    const QByteArray Expected = FileBytes(FixtureDir + QStringLiteral("Defaults.ini"));
+    TSettings S;
+    S.Reset();
+    QCOMPARE(S.SaveToBytes(), Expected);
+
+    // A first save creates the missing folders.
+    QTemporaryDir Dir;
+    const QString Name = Dir.filePath(QStringLiteral("a/b/Settings.ini"));
+    QVERIFY(S.SaveToFile(Name));
+    QCOMPARE(FileBytes(Name), Expected);
+    QCOMPARE(QDir(Dir.filePath(QStringLiteral("a/b"))).entryList(QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("Settings.ini")});
+}
+
+void tst_uSettings::LoadFromFileWithoutFile()
+{
+    QTemporaryDir Dir;
+    TSettings S;
+    S.Reset();
+    S.PasswordLength = 33;
+    const QVariantMap Before = Values(S);
+    QVERIFY(!S.LoadFromFile(Dir.filePath(QStringLiteral("Settings.ini"))));
+    QVERIFY(!S.LoadFromFile(Dir.path())); // a folder of that name is no settings file
+    QCOMPARE(Values(S), Before);
+}
+
+void tst_uSettings::Load_data()
+{
+    QTest::addColumn<QByteArray>("Bytes");
+    QTest::addColumn<QVariantMap>("Changes");
+    QTest::newRow("lower-case section and key")
+        << QByteArray("[general]\r\npasswordlength=7\r\n") << QVariantMap{{"PasswordLength", 7}};
+    QTest::newRow("true reads as false") << QByteArray("[General]\nUseDigits=true")
+                                         << QVariantMap{{"UseDigits", false}};
+    QTest::newRow("first character 1 is true")
+        << QByteArray("[General]\nUseCustomChars=1abc") << QVariantMap{{"UseCustomChars", true}};
+    QTest::newRow("empty boolean keeps default") << QByteArray("[General]\nUseDigits=") << QVariantMap{};
+    QTest::newRow("letters keep length") << QByteArray("[General]\nPasswordLength=abc") << QVariantMap{};
+    QTest::newRow("empty keeps length") << QByteArray("[General]\nPasswordLength=") << QVariantMap{};
+    QTest::newRow("length between blanks")
+        << QByteArray("[General]\nPasswordLength=  12  ") << QVariantMap{{"PasswordLength", 12}};
+    QTest::newRow("hexadecimal length") << QByteArray("[General]\nPasswordLength=$10")
+                                        << QVariantMap{{"PasswordLength", 16}};
+    QTest::newRow("out-of-range length unchanged")
+        << QByteArray("[General]\nPasswordLength=5000") << QVariantMap{{"PasswordLength", 5000}};
+    QTest::newRow("eight F digits") << QByteArray("[General]\nGeneratorType=$FFFFFFFF")
+                                    << QVariantMap{{"GeneratorType", -1}};
+    QTest::newRow("word case without range test")
+        << QByteArray("[General]\nWordCase=99") << QVariantMap{{"WordCase", 99}};
+    QTest::newRow("empty delimiter") << QByteArray("[General]\nWordDelimiter=") << QVariantMap{{"WordDelimiter", ""}};
+    QTest::newRow("unquoted underscore") << QByteArray("[General]\nWordDelimiter=  _  ")
+                                         << QVariantMap{{"WordDelimiter", "_"}};
+    QTest::newRow("text after closing quote dropped")
+        << QByteArray("[General]\nWordDelimiter=\"ab\"cd") << QVariantMap{{"WordDelimiter", "ab"}};
+    QTest::newRow("two entries: first counts")
+        << QByteArray("[General]\nPasswordLength=7\nPasswordLength=8") << QVariantMap{{"PasswordLength", 7}};
+    QTest::newRow("text loses outer blanks")
+        << QByteArray("[General]\nCustomChars=  a b  ") << QVariantMap{{"CustomChars", "a b"}};
+    QTest::newRow("present empty text replaces") << QByteArray("[General]\nLanguageCode=\nBiDiCode=RTL")
+                                                 << QVariantMap{{"LanguageCode", ""}, {"BiDiCode", "RTL"}};
+    QTest::newRow("other sections, keys, comments ignored")
+        << QByteArray("PasswordLength=1\n[Other]\nPasswordLength=2\n[General]\n;PasswordLength=3\nFoo=4\n")
+        << QVariantMap{};
+    QTest::newRow("placement") << QByteArray("[Location]\nMain=1,10,20,300,200\n")
+                               << QVariantMap{{"Main", "1,10,20,300,200,0"}};
+    QTest::newRow("placement that does not parse")
+        << QByteArray("[Location]\nMain=1,10,x,300,200,0\n") << QVariantMap{{"Main", "1"}};
+}
+
+void tst_uSettings::Load()
+{
+    QFETCH(QByteArray, Bytes);
+    QFETCH(QVariantMap, Changes);
+    QBuffer Buffer(&Bytes);
+    QVERIFY(Buffer.open(QIODevice::ReadOnly));
+    TSettings S;
+    S.Reset();
+    S.LoadFromStream(Buffer);
+    QCOMPARE(Values(S), Merged(Defaults(), Changes));
+}
+
+void tst_uSettings::FileWithoutLocationClearsPlacement()
+{
+    QTemporaryDir Dir;
+    const QString Name = Dir.filePath(QStringLiteral("Settings.ini"));
+    QVERIFY(WriteBytes(Name, "[General]\r\nPasswordLength=7\r\n"));
+    TSettings S;
+    S.Reset();
+    S.LocationTracker->SetAsString(QStringLiteral("1,10,20,300,200,0"));
+    QVERIFY(S.LoadFromFile(Name));
+    QCOMPARE(S.PasswordLength, 7);
+    QVERIFY(!S.LocationTracker->Remember());
+    QVERIFY(!S.LocationTracker->Location().Valid);
+    // The next save writes every key again.
+    S.PasswordLength = 10;
+    QVERIFY(S.SaveToFile(Name));
+    QCOMPARE(FileBytes(Name), FileBytes(FixtureDir + QStringLiteral("Defaults.ini")));
+}
+
+void tst_uSettings::RoundTrip_data()
+{
+    QTest::addColumn<QVariantMap>("Changes");
+    QTest::newRow("every field changed") << QVariantMap{{"LanguageCode", "de"},
+                                                        {"BiDiCode", "RTL"},
+                                                        {"GeneratorType", 2},
+                                                        {"PasswordLength", -2147483647 - 1},
+                                                        {"NumberOfPasswords", 2147483647},
+                                                        {"UseLowerLetters", false},
+                                                        {"UseUpperLetters", false},
+                                                        {"UseDigits", false},
+                                                        {"DoubleDigitProbability", false},
+                                                        {"NoSimilarChars", false},
+                                                        {"CustomChars", QStringLiteral(u"\u00e4\u20ac=;[]#%")},
+                                                        {"CustomFormat", "4-*-4"},
+                                                        {"UseCustomChars", true},
+                                                        {"UseCustomFormat", true},
+                                                        {"NumberOfWords", 0},
+                                                        {"WordDelimiter", "+"},
+                                                        {"WordListName", "/usr/share/words.wordlist"},
+                                                        {"WordCase", 4},
+                                                        {"AddRandomDigitAndSymbol", true},
+                                                        {"Main", "1,-10,20,300,200,2"}};
+    QTest::newRow("delimiter of one space") << QVariantMap{{"WordDelimiter", " "}};
+    QTest::newRow("delimiter double quote") << QVariantMap{{"WordDelimiter", "\""}};
+    QTest::newRow("delimiter with quotes and blanks") << QVariantMap{{"WordDelimiter", " \"a\"\" "}};
+    QTest::newRow("empty delimiter") << QVariantMap{{"WordDelimiter", ""}};
+    QTest::newRow("delimiter ends in backslash") << QVariantMap{{"WordDelimiter", "\\"}};
+    QTest::newRow("custom chars end in backslash") << QVariantMap{{"CustomChars", "ab\\"}, {"UseCustomChars", true}};
+    QTest::newRow("backslashes everywhere") << QVariantMap{
+        {"CustomChars", "\\\\"}, {"CustomFormat", "a\\b\\"}, {"WordListName", "C:\\Words\\"}, {"LanguageCode", "\\"}};
+    QTest::newRow("remember off keeps numbers") << QVariantMap{{"Main", "0,10,20,300,200,0"}};
+}
+
+void tst_uSettings::RoundTrip()
+{
+    QFETCH(QVariantMap, Changes);
+    TSettings A;
+    A.Reset();
+    Apply(A, Changes);
+    QCOMPARE(Values(A), Merged(Defaults(), Changes));
+    QTemporaryDir Dir;
+    const QString Name = Dir.filePath(QStringLiteral("Settings.ini"));
+    QVERIFY(A.SaveToFile(Name));
+    TSettings B;
+    B.Reset();
+    QVERIFY(B.LoadFromFile(Name));
+    QCOMPARE(Values(B), Values(A));
+}
+
+void tst_uSettings::WordDelimiterCoding_data()
+{
+    QTest::addColumn<QString>("Decoded");
+    QTest::addColumn<QString>("Encoded");
+    QTest::newRow("minus") << "-"
+                           << "\"-\"";
+    QTest::newRow("space") << " "
+                           << "\" \"";
+    QTest::newRow("quote") << "\""
+                           << "\"\"\"\"";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("inner quotes") << "a\"b\""
+                                  << "\"a\"\"b\"\"\"";
+}
+
+void tst_uSettings::WordDelimiterCoding()
+{
+    QFETCH(QString, Decoded);
+    QFETCH(QString, Encoded);
+    QCOMPARE(TSettings::EncodeWordDelimiter(Decoded), Encoded);
+    QCOMPARE(TSettings::DecodeWordDelimiter(Encoded), Decoded);
+    QCOMPARE(TSettings::DecodeWordDelimiter(QStringLiteral("\"abc")), QStringLiteral("abc"));
+    QCOMPARE(TSettings::DecodeWordDelimiter(QStringLiteral("_\"")), QStringLiteral("_\""));
+}
+
+void tst_uSettings::Utf16FileLoadsAndSavesAsUtf8_data()
+{
+    QTest::addColumn<QString>("Fixture");
+    QTest::newRow("little endian") << "Utf16LE.ini";
+    QTest::newRow("big endian") << "Utf16BE.ini";
+}
+
+void tst_uSettings::Utf16FileLoadsAndSavesAsUtf8()
+{
+    QFETCH(QString, Fixture);
+    TSettings S;
+    S.Reset();
+    QVERIFY(S.LoadFromFile(FixtureDir + Fixture));
+    const QVariantMap Changes{{"LanguageCode", "de"},
+                              {"PasswordLength", 14},
+                              {"CustomChars", QStringLiteral(u"\u00e4\u00f6\u20ac")},
+                              {"WordDelimiter", " "},
+                              {"Main", "1,10,20,300,200,0"}};
+    QCOMPARE(Values(S), Merged(Defaults(), Changes));
+    QTemporaryDir Dir;
+    const QString Name = Dir.filePath(QStringLiteral("Settings.ini"));
+    QVERIFY(S.SaveToFile(Name));
+    const QByteArray Bytes = FileBytes(Name);
+    QVERIFY(Bytes.startsWith("[General]\r\nLanguageCode=de\r\n"));
+    QVERIFY(Bytes.contains("CustomChars=\xc3\xa4\xc3\xb6\xe2\x82\xac\r\n"));
+}
+
+void tst_uSettings::SaveToStreamCutsTheStream()
+{
+    TSettings S;
+    S.Reset();
+    const QByteArray Expected = FileBytes(FixtureDir + QStringLiteral("Defaults.ini"));
+    QByteArray Data(5000, 'z');
+    QBuffer Buffer(&Data);
+    QVERIFY(Buffer.open(QIODevice::ReadWrite));
+    Buffer.seek(100);
+    S.SaveToStream(Buffer);
+    Buffer.close();
+    QCOMPARE(Data, Expected);
+
+    QTemporaryDir Dir;
+    QFile File(Dir.filePath(QStringLiteral("x.ini")));
+    QVERIFY(File.open(QIODevice::ReadWrite));
+    File.write(QByteArray(5000, 'z'));
+    S.SaveToStream(File);
+    File.close();
+    QCOMPARE(FileBytes(File.fileName()), Expected);
+}
+
+void tst_uSettings::SaveToFileFolderCannotBeCreated()
+{
+    QTemporaryDir Dir;
+    const QString Plain = Dir.filePath(QStringLiteral("plain"));
+    QVERIFY(WriteBytes(Plain, "x"));
+    TSettings S;
+    S.Reset();
+    QVERIFY(!S.SaveToFile(Plain + QStringLiteral("/sub/Settings.ini")));
+    QCOMPARE(FileBytes(Plain), QByteArray("x"));
+}
+
+void tst_uSettings::FailedWriteKeepsPreviousFile()
+{
+    // The child's file size limit makes the write fail part way, as a full disk would.
+    QTemporaryDir Dir;
+    const QString Name = Dir.filePath(QStringLiteral("Settings.ini"));
+    const QByteArray Old = FileBytes(FixtureDir + QStringLiteral("Defaults.ini"));
+    QVERIFY(WriteBytes(Name, Old));
+    const TChildResult Result = RunChild({QStringLiteral("save-limited"), Name, QStringLiteral("65536")}, false);
+    QCOMPARE(Result.ExitCode, 1);
+    QCOMPARE(FileBytes(Name), Old);
+    QCOMPARE(QDir(Dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Settings.ini")});
+}
+
+void tst_uSettings::ReadOnlyFileIsLeftUntouched()
+{
+    SKIP_WITHOUT_SETPRIV();
+    QTemporaryDir Dir;
+    QVERIFY(PrepareNobodyFolder(Dir, QStringLiteral("[General]\r\nPasswordLength=7\r\n")));
+    const QString Name = Dir.filePath(QStringLiteral("Settings.ini"));
+    QVERIFY(QFile::setPermissions(Name, QFile::ReadOwner | QFile::ReadOther));
+    // The folder is writable, so a rename over the file would succeed: the save must refuse.
+    QCOMPARE(RunChild({QStringLiteral("save"), Name}, true).ExitCode, 1);
+    QCOMPARE(FileBytes(Name), QByteArray("[General]\r\nPasswordLength=7\r\n"));
+    const QFile::Permissions OwnerAndOther =
+        QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+    QCOMPARE(QFile::permissions(Name) & OwnerAndOther, QFile::ReadOwner | QFile::ReadOther);
+    // The control: the same user may save once the file is writable.
+    QVERIFY(QFile::setPermissions(Name, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther));
+    QCOMPARE(RunChild({QStringLiteral("save"), Name}, true).ExitCode, 0);
+    QVERIFY(FileBytes(Name).startsWith("[General]\r\nLanguageCode=\r\n"));
+}
+
+void tst_uSettings::UnwritableFolderKeepsPreviousFile()
+{
+    SKIP_WITHOUT_SETPRIV();
+    QTemporaryDir Dir;
+    QVERIFY(PrepareNobodyFolder(Dir, QStringLiteral("old")));
+    const QString Name = Dir.filePath(QStringLiteral("Settings.ini"));
+    QVERIFY(QFile::setPermissions(Dir.path(), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther));
+    QCOMPARE(RunChild({QStringLiteral("save"), Name}, true).ExitCode, 1);
+    QCOMPARE(FileBytes(Name), QByteArray("old"));
+    QVERIFY(QFile::setPermissions(Dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+}
+
+void tst_uSettings::UnreadableFileRaises()
+{
+    SKIP_WITHOUT_SETPRIV();
+    QTemporaryDir Dir;
+    QVERIFY(PrepareNobodyFolder(Dir, QStringLiteral("[General]\r\nPasswordLength=7\r\n")));
+    const QString Name = Dir.filePath(QStringLiteral("Settings.ini"));
+    QCOMPARE(RunChild({QStringLiteral("load"), Name}, true).Output, QStringLiteral("loaded 7"));
+    QVERIFY(QFile::setPermissions(Name, QFile::WriteOwner));
+    const TChildResult Result = RunChild({QStringLiteral("load"), Name}, true);
+    QCOMPARE(Result.ExitCode, 2);
+    QVERIFY2(Result.Output.startsWith(
+                 QStringLiteral("Cannot read the settings file \"%1\": ").arg(QDir::toNativeSeparators(Name))),
+             qPrintable(Result.Output));
+    QCOMPARE(RunChild({QStringLiteral("load"), Dir.filePath(QStringLiteral("none.ini"))}, true).Output,
+             QStringLiteral("missing 10"));
+}
+
+int main(int argc, char** argv)
+{
+    if (argc > 1 && qstrcmp(argv[1], "--child") == 0) {
+        QStringList Arguments;
+        for (int I = 2; I < argc; ++I)
+            Arguments += QString::fromLocal8Bit(argv[I]);
+        return ChildMain(Arguments);
+    }
+    QApplication App(argc, argv);
+    tst_uSettings Test;
+    return QTest::qExec(&Test, argc, argv);
+}
+
+#include "tst_uSettings.moc"

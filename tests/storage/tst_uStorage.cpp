@@ -1,0 +1,308 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "base/uConfig.h"
+#include "storage/uStorage.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+const QString Sep = QDir::separator();
+
+// Child mode: this program copied into a prepared program folder resolves its storage there.
+int ChildMain(int argc, char** argv)
+{
+    QTextStream Out(stdout);
+    if (qstrcmp(argv[2], "no-app") == 0) {
+        Out << ProgramFolder();
+        return 0;
+    }
+    QCoreApplication App(argc, argv);
+    const bool Found = InitializeStorage(QLatin1String(Config::StorageFileTitle), QLatin1String(Config::VendorName),
+                                         QLatin1String(Config::ApplicationName));
+    const QString First = SettingsFileName();
+    InitializeStorage(QStringLiteral("Other.ini"), QStringLiteral("a"), QStringLiteral("b"));
+    Out << (Found ? "1" : "0") << '|' << First << '|' << SettingsFileName();
+    return 0;
+}
+} // namespace
+
+class tst_uStorage : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void FindDelimitedToken_data();
+    void FindDelimitedToken();
+    void ExpandStorageTokens_data();
+    void ExpandStorageTokens();
+    void ExpandEnvironmentVariables_data();
+    void ExpandEnvironmentVariables();
+    void AppendPathParts_data();
+    void AppendPathParts();
+    void SpecialFolders();
+    void ProgramFolderWithoutApplication();
+    void InitializeStorage_data();
+    void InitializeStorage();
+    void LongTemplatesExpandInLinearTime();
+};
+
+void tst_uStorage::initTestCase()
+{
+    qputenv("VORNAK_T1", "one");
+    qputenv("VORNAK_EMPTY", "");
+    qputenv("VORNAK_PCT", "%VORNAK_T1%");
+    qunsetenv("NOSUCHVAR");
+}
+
+void tst_uStorage::FindDelimitedToken_data()
+{
+    QTest::addColumn<QString>("Text");
+    QTest::addColumn<QString>("Delimiter");
+    QTest::addColumn<int>("Start");
+    QTest::addColumn<int>("Position"); // -1: not found
+    QTest::addColumn<int>("Length");
+    QTest::newRow("first token") << "ab#c#d#"
+                                 << "#" << 0 << 2 << 3;
+    QTest::newRow("from the closing delimiter") << "ab#c#d#"
+                                                << "#" << 3 << 4 << 3;
+    QTest::newRow("adjacent delimiters") << "##"
+                                         << "#" << 0 << 0 << 2;
+    QTest::newRow("one delimiter") << "ab#c"
+                                   << "#" << 0 << -1 << 0;
+    QTest::newRow("none after start") << "#a#"
+                                      << "#" << 1 << -1 << 0;
+    QTest::newRow("longer delimiter") << "x<<a<<"
+                                      << "<<" << 0 << 1 << 5;
+    QTest::newRow("delimiters may not overlap") << "<<<"
+                                                << "<<" << 0 << -1 << 0;
+}
+
+void tst_uStorage::FindDelimitedToken()
+{
+    QFETCH(QString, Text);
+    QFETCH(QString, Delimiter);
+    QFETCH(int, Start);
+    QFETCH(int, Position);
+    QFETCH(int, Length);
+    qsizetype P = -7;
+    qsizetype L = -7;
+    QCOMPARE(::FindDelimitedToken(Text, Delimiter, Start, P, L), Position >= 0);
+    if (Position >= 0) {
+        QCOMPARE(P, Position);
+        QCOMPARE(L, Length);
+    }
+}
+
+void tst_uStorage::ExpandStorageTokens_data()
+{
+    QTest::addColumn<QString>("Template");
+    QTest::addColumn<QString>("Expected");
+    const QString Docs = UserDocumentsFolder();
+    QTest::newRow("unknown token kept, start advances from itself") << "ab#c#APPNAME#"
+                                                                    << "ab#cVornak";
+    QTest::newRow("start lags behind a kept token") << "xxxxxxxx#c##APPNAME#"
+                                                    << "xxxxxxxx#c#Vornak";
+    QTest::newRow("lagging start skips a token") << "x#c##APPNAME#"
+                                                 << "x#c##APPNAME#";
+    QTest::newRow("user") << "#USER#"
+                          << (Docs.isEmpty() ? QStringLiteral("#USER#") : Docs + "Orvane" + Sep + "Vornak" + Sep);
+    QTest::newRow("profile, folder, name")
+        << "#USERPROFILE#Apps" + Sep + "#APPNAME#" << UserProfileFolder() + "Apps" + Sep + "Vornak";
+    QTest::newRow("appdir") << "#APPDIR#Data" << ProgramFolder() + "Data";
+    QTest::newRow("vendor and name") << "#APPVENDOR##APPNAME#"
+                                     << "OrvaneVornak";
+    QTest::newRow("workingdir has no delimiter")
+        << "#WORKINGDIR#Data" << QDir::toNativeSeparators(QDir::currentPath()) + "Data";
+    QTest::newRow("documents") << "#USERDOCUMENTS#" << (Docs.isEmpty() ? QStringLiteral("#USERDOCUMENTS#") : Docs);
+    QTest::newRow("unknown") << "#FOO#"
+                             << "#FOO#";
+    QTest::newRow("case matters") << "#user#"
+                                  << "#user#";
+    QTest::newRow("no closing") << "#APPNAME"
+                                << "#APPNAME";
+    QTest::newRow("non-ascii before") << QStringLiteral(u"\u00e4\u20ac#APPNAME#x")
+                                      << QStringLiteral(u"\u00e4\u20acVornakx");
+    QTest::newRow("empty") << ""
+                           << "";
+#ifndef Q_OS_WIN
+    // Linux has no folder shared by all users: the token stays.
+    if (PublicDocumentsFolder().isEmpty()) {
+        QTest::newRow("all without shared documents") << "#ALL#"
+                                                      << "#ALL#";
+        QTest::newRow("public documents without one") << "#PUBLICDOCUMENTS#x"
+                                                      << "#PUBLICDOCUMENTS#x";
+    }
+#endif
+}
+
+void tst_uStorage::ExpandStorageTokens()
+{
+    QFETCH(QString, Template);
+    QFETCH(QString, Expected);
+    QCOMPARE(::ExpandStorageTokens(Template, QStringLiteral("Orvane"), QStringLiteral("Vornak")), Expected);
+}
+
+void tst_uStorage::ExpandEnvironmentVariables_data()
+{
+    QTest::addColumn<QString>("Template");
+    QTest::addColumn<QString>("Expected");
+    QTest::newRow("one") << "%VORNAK_T1%"
+                         << "one";
+    QTest::newRow("two") << "a%VORNAK_T1%b%VORNAK_T1%"
+                         << "aonebone";
+    QTest::newRow("adjacent") << "%VORNAK_T1%%VORNAK_T1%"
+                              << "oneone";
+    QTest::newRow("unset stays") << "%NOSUCHVAR%"
+                                 << "%NOSUCHVAR%";
+    QTest::newRow("empty stays") << "%VORNAK_EMPTY%x"
+                                 << "%VORNAK_EMPTY%x";
+    QTest::newRow("double percent names nothing") << "a%%b"
+                                                  << "a%%b";
+    QTest::newRow("closing percent is no opener") << "%NOSUCHVAR%VORNAK_T1%"
+                                                  << "%NOSUCHVAR%VORNAK_T1%";
+    QTest::newRow("inserted text not searched") << "%VORNAK_PCT%x"
+                                                << "%VORNAK_T1%x";
+    QTest::newRow("lone percent") << "50%"
+                                  << "50%";
+    QTest::newRow("nul in name") << QStringLiteral("%VORNAK_T1\0x%").replace(u'x', QChar(0)) << QString();
+}
+
+void tst_uStorage::ExpandEnvironmentVariables()
+{
+    QFETCH(QString, Template);
+    QFETCH(QString, Expected);
+    if (Expected.isNull())
+        Expected = Template;
+    QCOMPARE(::ExpandEnvironmentVariables(Template), Expected);
+}
+
+void tst_uStorage::AppendPathParts_data()
+{
+    QTest::addColumn<QString>("Base");
+    QTest::addColumn<QStringList>("Parts");
+    QTest::addColumn<QString>("Expected");
+    QTest::newRow("empty base") << "" << QStringList{"a", "b"} << "a" + Sep + "b" + Sep;
+    QTest::newRow("base without delimiter") << "base" << QStringList{"a", ""} << "base" + Sep + "a" + Sep;
+    QTest::newRow("parts with delimiters") << "base/" << QStringList{"a/", "b\\"} << "base/a/b\\";
+    QTest::newRow("nothing") << "" << QStringList{} << "";
+}
+
+void tst_uStorage::AppendPathParts()
+{
+    QFETCH(QString, Base);
+    QFETCH(QStringList, Parts);
+    QFETCH(QString, Expected);
+    QCOMPARE(::AppendPathParts(Base, Parts), Expected);
+}
+
+void tst_uStorage::SpecialFolders()
+{
+    for (const QString& Folder : {PublicDocumentsFolder(), UserDocumentsFolder(), UserProfileFolder()})
+        QVERIFY2(Folder.isEmpty() || EndsWithPathDelimiter(Folder), qPrintable(Folder));
+    QVERIFY(GetSpecialFolder(12345).isEmpty());
+#ifndef Q_OS_WIN
+    QCOMPARE(UserProfileFolder(), IncludeTrailingPathDelimiter(QDir::toNativeSeparators(QDir::homePath())));
+    QCOMPARE(UserDocumentsFolder(), IncludeTrailingPathDelimiter(QDir::toNativeSeparators(
+                                        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))));
+#endif
+#ifdef Q_OS_LINUX
+    QCOMPARE(PublicDocumentsFolder(), QString());
+#endif
+}
+
+void tst_uStorage::ProgramFolderWithoutApplication()
+{
+    QProcess Child;
+    Child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child"), QStringLiteral("no-app")});
+    QVERIFY(Child.waitForFinished());
+    const QString Expected = ProgramFolder();
+    QVERIFY(EndsWithPathDelimiter(Expected));
+    QCOMPARE(QString::fromUtf8(Child.readAllStandardOutput()), Expected);
+}
+
+void tst_uStorage::InitializeStorage_data()
+{
+    // Null content: no Storage.ini. "<APPDIR>", "<DOCS>" and "<CWD>" stand for those folders.
+    QTest::addColumn<QString>("Content");
+    QTest::addColumn<bool>("Found");
+    QTest::addColumn<QString>("Expected");
+    QTest::newRow("no file") << QString() << false << "<APPDIR>";
+    QTest::newRow("empty file") << "" << true << "<APPDIR>";
+    QTest::newRow("user") << "#USER#" << true << "<DOCS>Orvane" + Sep + "Vornak" + Sep;
+    QTest::newRow("appdir and folder") << "#APPDIR#Data" << true << "<APPDIR>Data" + Sep;
+    QTest::newRow("token before variable")
+        << "%VORNAK_T1%" + Sep + "#APPVENDOR#" << true << "one" + Sep + "Orvane" + Sep;
+    QTest::newRow("unknown token and variable stay") << "#FOO#%NOSUCHVAR%" << true << "#FOO#%NOSUCHVAR%" + Sep;
+    QTest::newRow("lower-case token stays") << "#user#" << true << "#user#" + Sep;
+    QTest::newRow("workingdir joins without separator") << "#WORKINGDIR#Data" << true << "<CWD>Data" + Sep;
+    QTest::newRow("line break stays") << "x\r\n" << true << "x\r\n" + Sep;
+    QTest::newRow("ends in delimiter") << "/tmp/a/" << true << "/tmp/a/";
+    QTest::newRow("binary garbage") << QStringLiteral(u"\u0001\u00ff#%\u0000") << true
+                                    << QStringLiteral(u"\u0001\u00ff#%\u0000") + Sep;
+}
+
+void tst_uStorage::InitializeStorage()
+{
+    QFETCH(QString, Content);
+    QFETCH(bool, Found);
+    QFETCH(QString, Expected);
+    QTemporaryDir Dir;
+    QTemporaryDir WorkingDir;
+    const QString Program = Dir.filePath(QStringLiteral("probe"));
+    QVERIFY(QFile::copy(QCoreApplication::applicationFilePath(), Program));
+    if (!Content.isNull()) {
+        QFile Storage(Dir.filePath(QStringLiteral("Storage.ini")));
+        QVERIFY(Storage.open(QIODevice::WriteOnly));
+        Storage.write(Content.toUtf8());
+    }
+    QProcess Child;
+    Child.setWorkingDirectory(WorkingDir.path());
+    Child.start(Program, {QStringLiteral("--child"), QStringLiteral("storage")});
+    QVERIFY(Child.waitForFinished());
+    const QStringList Parts = QString::fromUtf8(Child.readAllStandardOutput()).split(u'|');
+    QCOMPARE(Parts.size(), 3);
+    Expected.replace(QLatin1String("<APPDIR>"), QDir::toNativeSeparators(Dir.path()) + Sep);
+    Expected.replace(QLatin1String("<DOCS>"), UserDocumentsFolder());
+    Expected.replace(QLatin1String("<CWD>"), QDir::toNativeSeparators(WorkingDir.path()));
+    QCOMPARE(Parts[0], QString(Found ? "1" : "0"));
+    QCOMPARE(Parts[1], Expected + "Settings.ini");
+    // Kept from the first call, even when the storage folder is resolved again.
+    QCOMPARE(Parts[2], Parts[1]);
+}
+
+void tst_uStorage::LongTemplatesExpandInLinearTime()
+{
+    // Each replacement edits the text and the search start can lag far behind the token; both
+    // must stay linear (the test's timeout catches quadratic work).
+    const QString Lead(1000000, u'x');
+    QString Template = Lead;
+    for (int I = 0; I < 100000; ++I)
+        Template += QLatin1String("#APPNAME#");
+    QString Expected = Lead;
+    for (int I = 0; I < 100000; ++I)
+        Expected += QLatin1String("Vornak");
+    QCOMPARE(::ExpandStorageTokens(Template, QStringLiteral("Orvane"), QStringLiteral("Vornak")), Expected);
+
+    const QString Unknown = QString(1000000, u'x') + QStringLiteral("#c#");
+    QCOMPARE(::ExpandStorageTokens(Unknown, QStringLiteral("Orvane"), QStringLiteral("Vornak")), Unknown);
+
+    QString Variables;
+    for (int I = 0; I < 200000; ++I)
+        Variables += QLatin1String("%VORNAK_T1%");
+    QCOMPARE(::ExpandEnvironmentVariables(Variables), QString(QStringLiteral("one")).repeated(200000));
+}
+
+int main(int argc, char** argv)
+{
+    if (argc > 2 && qstrcmp(argv[1], "--child") == 0)
+        return ChildMain(argc, argv);
+    QCoreApplication App(argc, argv);
+    tst_uStorage Test;
+    return QTest::qExec(&Test, argc, argv);
+}
+
+#include "tst_uStorage.moc"
