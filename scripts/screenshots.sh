@@ -56,6 +56,8 @@ shot()
         echo "no window for $name" >&2
         exit 1
     }
+    # Wide enough for a line of five words.
+    xdotool windowsize --sync "$window" 900 420
     xdotool windowfocus --sync "$window"
     sleep 0.5
     xdotool key F5
@@ -68,5 +70,4 @@ shot()
 }
 
 shot main-window $'LanguageCode=DEFAULT\nGeneratorType=1'
-shot words $'LanguageCode=DEFAULT\nGeneratorType=2'
-shot german $'LanguageCode=\nGeneratorType=1' LANG=de_DE.UTF-8
+shot words $'LanguageCode=DEFAULT\nGeneratorType=2\nWordListName=English\nWordCase=3'
