@@ -1,0 +1,46 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A word list file from arbitrary bytes: LoadWordList against a reference built from a plain
+// split of the decoded text, and the shape of every word (no blank ends, no line break inside).
+#include "FuzzSupport.h"
+#include "base/uTextFile.h"
+#include "generator/uWordLists.h"
+
+#include <cstdint>
+
+namespace {
+QStringList ReferenceWords(const QByteArray& Bytes)
+{
+    // No regular expression: a UTF-16 file may hold lone surrogates, on which matching fails.
+    QString Text = DecodeText(Bytes);
+    Text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n');
+    QStringList Lines = Text.split(u'\n');
+    while (!Lines.isEmpty() && Lines.first().startsWith(QLatin1String("###")))
+        Lines.removeFirst();
+    QStringList Words;
+    for (const QString& Line : Lines) {
+        qsizetype First = 0;
+        qsizetype Last = Line.size();
+        while (First < Last && Line[First].unicode() <= 32)
+            ++First;
+        while (Last > First && Line[Last - 1].unicode() <= 32)
+            --Last;
+        if (First < Last)
+            Words.append(Line.mid(First, Last - First));
+    }
+    return Words;
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size)
+{
+    const char* Bytes = reinterpret_cast<const char*>(Data);
+    const QString FileName = WriteFuzzFile(QStringLiteral("Fuzz.wordlist"), Bytes, Size);
+    QStringList Words{QStringLiteral("left over from before")};
+    LoadWordList(FileName, Words);
+    for (const QString& Word : Words)
+        FuzzCheck(!Word.isEmpty() && Word.front().unicode() > 32 && Word.back().unicode() > 32 &&
+                      !Word.contains(u'\n') && !Word.contains(u'\r'),
+                  "every word is one trimmed line");
+    FuzzCheck(Words == ReferenceWords(QByteArray(Bytes, qsizetype(Size))), "LoadWordList equals the reference");
+    return 0;
+}
