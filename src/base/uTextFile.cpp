@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "base/uTextFile.h"
 
+#include "base/uResourceStrings.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
+
+TResourceString sNotARegularFile("utextfile.snotaregularfile", "Not a regular file");
 
 namespace {
 bool StartsWith(const QByteArray& Bytes, std::initializer_list<unsigned char> Prefix)
@@ -111,6 +115,14 @@ QString DecodeText(const QByteArray& Bytes)
 
 bool ReadFileBytes(const QString& FileName, QByteArray& Bytes, QString* ErrorText)
 {
+    // Opening a named pipe waits for a writer, and a device such as /dev/zero never ends: only
+    // regular files (or links to one) are read.
+    const QFileInfo Info(FileName);
+    if (Info.exists() && !Info.isFile()) {
+        if (ErrorText)
+            *ErrorText = sNotARegularFile.Text();
+        return false;
+    }
     QFile File(FileName);
     if (!File.open(QIODevice::ReadOnly)) {
         if (ErrorText)

@@ -22,7 +22,8 @@ TTextEncoding DetectTextEncoding(const QByteArray& Bytes);
 QString DecodeText(const QByteArray& Bytes);
 QString DecodeWindows1252(const QByteArray& Bytes);
 
-// Reads the whole file. Returns false (and the file system's message) when it cannot be read.
+// Reads the whole file. Returns false (and the file system's message) when it cannot be read or
+// is not a regular file (a folder, a named pipe, a device).
 bool ReadFileBytes(const QString& FileName, QByteArray& Bytes, QString* ErrorText = nullptr);
 bool ReadTextFile(const QString& FileName, QString& Text, QString* ErrorText = nullptr);
 

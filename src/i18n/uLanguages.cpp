@@ -403,8 +403,9 @@ QAction* TLanguages::AddCommandItem(QMenu* ParentItem, const QString& Caption,
 
 void TLanguages::SetItemFlag(QAction* Item, const QString& FlagFileName, TImageList* ImageList)
 {
-    // An unreadable flag leaves the item without a picture.
-    if (FFlagPicture.load(FlagFileName)) {
+    // An unreadable flag leaves the item without a picture; so does one that is no regular file,
+    // as the picture reader would wait forever on a named pipe.
+    if (QFileInfo(FlagFileName).isFile() && FFlagPicture.load(FlagFileName)) {
         if (ImageList)
             Item->setIcon(ImageList->Icon(ImageList->Add(FFlagPicture)));
         else

@@ -3,8 +3,12 @@
 #include "base/uFormat.h"
 #include "base/uTextFile.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 class tst_uTextFile : public QObject
 {
@@ -14,6 +18,8 @@ private Q_SLOTS:
     void DecodeText();
     void EncodeLines();
     void WriteKeepsOldFileWhenFolderIsGone();
+    void ReadRefusesWhatIsNoRegularFile_data();
+    void ReadRefusesWhatIsNoRegularFile();
     void FormatMessage_data();
     void FormatMessage();
     void CommandLineHelpHasFourLines();
@@ -56,6 +62,35 @@ void tst_uTextFile::WriteKeepsOldFileWhenFolderIsGone()
     QByteArray Bytes;
     QVERIFY(ReadFileBytes(Name, Bytes));
     QCOMPARE(Bytes, QByteArray("old\r\n"));
+}
+
+void tst_uTextFile::ReadRefusesWhatIsNoRegularFile_data()
+{
+    // A reader of the pipe would wait for a writer forever, one of /dev/zero would fill memory.
+    QTest::addColumn<QString>("Kind");
+    QTest::newRow("named pipe") << "pipe";
+    QTest::newRow("link to /dev/zero") << "device";
+    QTest::newRow("folder") << "folder";
+}
+
+void tst_uTextFile::ReadRefusesWhatIsNoRegularFile()
+{
+    QFETCH(QString, Kind);
+    QTemporaryDir Dir;
+    const QString Name = Dir.filePath(QStringLiteral("Main.de.po"));
+    const QByteArray Encoded = QFile::encodeName(Name);
+    if (Kind == QLatin1String("pipe"))
+        QCOMPARE(mkfifo(Encoded.constData(), 0666), 0);
+    else if (Kind == QLatin1String("device"))
+        QCOMPARE(symlink("/dev/zero", Encoded.constData()), 0);
+    else
+        QVERIFY(QDir().mkdir(Name));
+    QByteArray Bytes("left over");
+    QString Error;
+    QVERIFY(!ReadFileBytes(Name, Bytes, &Error));
+    QCOMPARE(Error, QStringLiteral("Not a regular file"));
+    QString Text;
+    QVERIFY(!ReadTextFile(Name, Text));
 }
 
 void tst_uTextFile::FormatMessage_data()
