@@ -176,7 +176,15 @@ bool WriteFileBytes(const QString& FileName, const QByteArray& Bytes, QString* E
     QSaveFile File(FileName);
     if (!File.open(QIODevice::WriteOnly))
         return Fail(QStringLiteral("%1: %2").arg(FileName, File.errorString()));
-    if (File.write(Bytes) != Bytes.size() || !File.commit())
+    // A full disk shows first as a short write without an error; writing the rest again fails
+    // with the system's reason ("No space left on device") instead of "Unknown error".
+    for (qsizetype Done = 0; Done < Bytes.size();) {
+        const qint64 Written = File.write(Bytes.constData() + Done, Bytes.size() - Done);
+        if (Written <= 0)
+            return Fail(QStringLiteral("%1: %2").arg(FileName, File.errorString()));
+        Done += Written;
+    }
+    if (!File.commit())
         return Fail(QStringLiteral("%1: %2").arg(FileName, File.errorString()));
     return true;
 }

@@ -1,0 +1,191 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The built program's --file batch under real faults: killed at random moments, a full disk (a
+// file size limit), and, as an unprivileged user, a read-only Settings.ini, a storage folder that
+// cannot be created and an unreadable word list.
+#include "storage/uSettings.h"
+#include "tst_main_Program.h"
+
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QThread>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+const QString AsNobody = QStringLiteral("setpriv --reuid=65534 --regid=65534 --clear-groups");
+
+// The written form of the defaults with other amounts, so that a run writes back the same bytes.
+QByteArray SettingsFile(qint32 Length, qint32 Count)
+{
+    TSettings S;
+    S.Reset();
+    S.PasswordLength = Length;
+    S.NumberOfPasswords = Count;
+    return S.SaveToBytes();
+}
+
+// Count lines of Length characters from the default character set, each ending in CR LF.
+bool IsCompleteList(const QByteArray& Bytes, int Length, int Count)
+{
+    const QRegularExpression Line(QStringLiteral("\\A[A-Za-z0-9]{%1}\\z").arg(Length));
+    const QList<QByteArray> Lines = Bytes.split('\n');
+    if (Lines.size() != Count + 1 || !Lines.last().isEmpty())
+        return false;
+    for (int I = 0; I < Count; ++I)
+        if (!Lines[I].endsWith('\r') || !Line.match(QString::fromLatin1(Lines[I].chopped(1))).hasMatch())
+            return false;
+    return true;
+}
+
+bool SetOwnerNobody(const QString& Path)
+{
+    return geteuid() != 0 || chown(QFile::encodeName(Path).constData(), 65534, 65534) == 0;
+}
+
+#define SKIP_WITHOUT_SETPRIV()                                                                                         \
+    do {                                                                                                               \
+        if (QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty())                                       \
+            QSKIP("setpriv is not installed: cannot run the case as an unprivileged user");                            \
+    } while (false)
+} // namespace
+
+class tst_uBatchFaults : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void KilledWhileSaving();
+    void FullDisk();
+    void ReadOnlySettings();
+    void StorageFolderCannotBeCreated();
+    void UnreadableWordList();
+};
+
+void tst_uBatchFaults::KilledWhileSaving()
+{
+    TProgramFolder Folder;
+    QVERIFY(Folder.IsValid());
+    const QByteArray Settings = SettingsFile(1000, 1000);
+    Folder.WriteFile(QStringLiteral("Settings.ini"), Settings);
+    const QByteArray Old = "old list\r\n";
+    Folder.WriteFile(QStringLiteral("out.txt"), Old);
+
+    // One undisturbed run: how long a whole run takes, and that it writes what is expected.
+    QElapsedTimer Timer;
+    Timer.start();
+    const TRunResult Whole = Folder.Run({QStringLiteral("--file"), QStringLiteral("out.txt")});
+    const qint64 RunMs = Timer.elapsed();
+    QCOMPARE(Whole.ExitCode, 0);
+    QVERIFY(IsCompleteList(Folder.ReadFile(QStringLiteral("out.txt")), 1000, 1000));
+    Folder.WriteFile(QStringLiteral("out.txt"), Old);
+
+    const int Rounds = 150;
+    int Outcomes[2] = {0, 0};
+    for (int Round = 0; Round < Rounds; ++Round) {
+        QProcess Program;
+        Program.setWorkingDirectory(Folder.Path(QStringLiteral(".")));
+        Program.start(Folder.Program(), {QStringLiteral("--file"), QStringLiteral("out.txt")});
+        QVERIFY(Program.waitForStarted());
+        QThread::usleep(QRandomGenerator::global()->bounded(qMax<qint64>(RunMs, 1) * 1000));
+        Program.kill();
+        QVERIFY(Program.waitForFinished(30000));
+
+        const QByteArray Out = Folder.ReadFile(QStringLiteral("out.txt"));
+        if (Out == Old) {
+            ++Outcomes[0];
+        } else {
+            QVERIFY2(IsCompleteList(Out, 1000, 1000),
+                     qPrintable(QStringLiteral("round %1: %2 bytes of a partial list").arg(Round).arg(Out.size())));
+            ++Outcomes[1];
+            Folder.WriteFile(QStringLiteral("out.txt"), Old);
+        }
+        QCOMPARE(Folder.ReadFile(QStringLiteral("Settings.ini")), Settings);
+    }
+    qInfo("%d kills left the old list, %d the new one (a whole run takes %lld ms)", Outcomes[0], Outcomes[1], RunMs);
+    QVERIFY(Outcomes[0] > 0 && Outcomes[1] > 0);
+}
+
+void tst_uBatchFaults::FullDisk()
+{
+    // 64 KiB allowed per file, SIGXFSZ ignored: the 1 MB list fails to be written as on a full disk.
+    TProgramFolder Folder;
+    const QByteArray Settings = SettingsFile(1000, 1000);
+    Folder.WriteFile(QStringLiteral("Settings.ini"), Settings);
+    Folder.WriteFile(QStringLiteral("out.txt"), "old list\r\n");
+    Folder.WriteFile(QStringLiteral("limit.sh"), "ulimit -f 64\ntrap '' XFSZ\nexec \"$@\"\n");
+    const TRunResult Run = Folder.Run({QStringLiteral("--file"), QStringLiteral("out.txt")}, {},
+                                      QStringLiteral("bash ") + Folder.Path(QStringLiteral("limit.sh")));
+    QVERIFY(!Run.Crashed);
+    QVERIFY(Run.ExitCode != 0);
+    // The message names the file and the system's reason.
+    QVERIFY2(Run.Err.contains("out.txt") && !Run.Err.contains("Unknown error"), Run.Err.constData());
+    QCOMPARE(Folder.ReadFile(QStringLiteral("out.txt")), QByteArray("old list\r\n"));
+    QCOMPARE(Folder.ReadFile(QStringLiteral("Settings.ini")), Settings);
+    const QStringList Left =
+        QDir(Folder.Path(QStringLiteral("."))).entryList({QStringLiteral("out.txt*")}, QDir::Files);
+    QCOMPARE(Left, QStringList{QStringLiteral("out.txt")});
+}
+
+void tst_uBatchFaults::ReadOnlySettings()
+{
+    SKIP_WITHOUT_SETPRIV();
+    TProgramFolder Folder;
+    // A hand-edited file: a replaced one would be in the written form.
+    const QByteArray Settings = "[General]\nPasswordLength=12\n";
+    const QString SettingsName = Folder.Path(QStringLiteral("Settings.ini"));
+    Folder.WriteFile(QStringLiteral("Settings.ini"), Settings);
+    QVERIFY(SetOwnerNobody(SettingsName));
+    QVERIFY(QFile::setPermissions(SettingsName, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    const TRunResult Run =
+        Folder.Run({QStringLiteral("--file"), QStringLiteral("out.txt")}, {QStringLiteral("HOME=/tmp")}, AsNobody);
+    QVERIFY(!Run.Crashed);
+    QCOMPARE(Run.ExitCode, 0);
+    QVERIFY(IsCompleteList(Folder.ReadFile(QStringLiteral("out.txt")), 12, 5));
+    QCOMPARE(Folder.ReadFile(QStringLiteral("Settings.ini")), Settings);
+    QCOMPARE(QFile::permissions(SettingsName) & (QFile::WriteOwner | QFile::WriteOther), QFile::Permissions());
+}
+
+void tst_uBatchFaults::StorageFolderCannotBeCreated()
+{
+    SKIP_WITHOUT_SETPRIV();
+    TProgramFolder Folder;
+    // The storage folder lies inside one that only root may write.
+    QVERIFY(QDir(Folder.Path(QStringLiteral("."))).mkdir(QStringLiteral("Locked")));
+    QVERIFY(QFile::setPermissions(Folder.Path(QStringLiteral("Locked")), QFile::ReadOwner | QFile::WriteOwner |
+                                                                             QFile::ExeOwner | QFile::ReadOther |
+                                                                             QFile::ExeOther));
+    Folder.WriteFile(QStringLiteral("Storage.ini"), "#APPDIR#Locked/Data");
+    const TRunResult Run =
+        Folder.Run({QStringLiteral("--file"), QStringLiteral("out.txt")}, {QStringLiteral("HOME=/tmp")}, AsNobody);
+    QVERIFY(!Run.Crashed);
+    QCOMPARE(Run.ExitCode, 0);
+    QVERIFY2(!Run.Err.contains("Vornak:"), Run.Err.constData());
+    QVERIFY(IsCompleteList(Folder.ReadFile(QStringLiteral("out.txt")), 10, 5));
+    QVERIFY(!QFile::exists(Folder.Path(QStringLiteral("Locked/Data"))));
+    QVERIFY(!QFile::exists(Folder.Path(QStringLiteral("Settings.ini"))));
+}
+
+void tst_uBatchFaults::UnreadableWordList()
+{
+    SKIP_WITHOUT_SETPRIV();
+    TProgramFolder Folder;
+    const QByteArray Settings = "[General]\r\nGeneratorType=2\r\nWordListName=Locked\r\n";
+    Folder.WriteFile(QStringLiteral("Settings.ini"), Settings);
+    Folder.WriteFile(QStringLiteral("Words/Locked.wordlist"), "alpha\r\nbravo\r\n");
+    const QString ListName = Folder.Path(QStringLiteral("Words/Locked.wordlist"));
+    QVERIFY(QFile::setPermissions(ListName, QFile::Permissions()));
+    Folder.WriteFile(QStringLiteral("out.txt"), "old list\r\n");
+    const TRunResult Run =
+        Folder.Run({QStringLiteral("--file"), QStringLiteral("out.txt")}, {QStringLiteral("HOME=/tmp")}, AsNobody);
+    QVERIFY(!Run.Crashed);
+    QVERIFY(Run.ExitCode != 0);
+    const QString Err = QString::fromLocal8Bit(Run.Err);
+    QVERIFY2(Err.contains(QStringLiteral("Unable to open file")) && Err.contains(QStringLiteral("Locked.wordlist")),
+             qPrintable(Err));
+    QCOMPARE(Folder.ReadFile(QStringLiteral("out.txt")), QByteArray("old list\r\n"));
+    QCOMPARE(Folder.ReadFile(QStringLiteral("Settings.ini")), Settings);
+}
+
+QTEST_GUILESS_MAIN(tst_uBatchFaults)
+#include "tst_uBatchFaults.moc"
