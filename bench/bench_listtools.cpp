@@ -60,6 +60,7 @@ template <void (*Convert)(QStringList&)> void BM_CaseLines(benchmark::State& Sta
 }
 BENCHMARK(BM_CaseLines<UpperCaseLines>)->Name("BM_UpperCaseLines/1000x1000")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CaseLines<LowerCaseLines>)->Name("BM_LowerCaseLines/1000x1000")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CaseLines<RandomCaseLines>)->Name("BM_RandomCaseLines/1000x1000")->Unit(benchmark::kMillisecond);
 } // namespace
 
 BENCHMARK_MAIN();

@@ -70,13 +70,15 @@ void DistributeRest(QList<TPwdFmtHolder>& Holders, std::int32_t TotalLength)
 
 } // namespace
 
-void ParsePasswordFormat(const QString& Template, std::int32_t TotalLength, TPwdFormat& Format)
+void ParsePasswordFormat(const QString& TemplateText, std::int32_t TotalLength, TPwdFormat& Format)
 {
-    // One pass that appends literals to Text (rather than deleting digits and stars from a copy of
-    // the template), so a pasted template of any length costs time in proportion to its length.
-    Format.Text.clear();
+    // A shared copy: the caller may pass Format.Text itself as the template.
+    const QString Template = TemplateText;
+    // One pass that copies literals into Text (rather than deleting digits and stars from a copy
+    // of the template), so a pasted template of any length costs time in proportion to its length.
     Format.Holders.clear();
-    Format.Text.reserve(Template.size());
+    Format.Text = QString(Template.size(), Qt::Uninitialized);
+    QChar* Out = Format.Text.data();
     std::int32_t Literals = 0;
     bool InRun = false;
     bool RunTooLarge = false;
@@ -110,12 +112,12 @@ void ParsePasswordFormat(const QString& Template, std::int32_t TotalLength, TPwd
             ++At;
             continue;
         }
-        const qsizetype End = CodePointEnd(Template, At);
-        Format.Text.append(QStringView(Template).sliced(At, End - At));
+        for (const qsizetype End = CodePointEnd(Template, At); At < End; ++At)
+            *Out++ = Template[At];
         ++Literals;
-        At = End;
     }
     EndRun();
+    Format.Text.truncate(Out - Format.Text.constData());
     DistributeRest(Format.Holders, TotalLength);
 }
 
@@ -124,8 +126,11 @@ QString ApplyPasswordFormat(const TPwdFormat& Format, const QString& Password)
     // The result is built front to back instead of inserting each group into a copy of Text:
     // since positions never decrease, every group lands after all earlier groups and literals.
     const QString& Text = Format.Text;
-    QString Result;
-    Result.reserve(Text.size() + Password.size());
+    QString Result(Text.size() + Password.size(), Qt::Uninitialized);
+    QChar* Out = Result.data();
+    const auto Copy = [&Out](const QString& From, qsizetype Start, qsizetype End) {
+        Out = std::copy(From.constData() + Start, From.constData() + End, Out);
+    };
     qsizetype TextAt = 0;
     std::int64_t TextPosition = 1;
     qsizetype PasswordAt = 0;
@@ -133,14 +138,15 @@ QString ApplyPasswordFormat(const TPwdFormat& Format, const QString& Password)
         const qsizetype LiteralsStart = TextAt;
         for (; TextPosition < Holder.Position && TextAt < Text.size(); ++TextPosition)
             TextAt = CodePointEnd(Text, TextAt);
-        Result.append(QStringView(Text).sliced(LiteralsStart, TextAt - LiteralsStart));
+        Copy(Text, LiteralsStart, TextAt);
         // Once the password is used up, every later group stays empty: the characters are taken
         // in order and never reused, whatever the nominal lengths add up to.
         const qsizetype GroupStart = PasswordAt;
         PasswordAt = AdvanceCodePoints(Password, PasswordAt, std::max<std::int32_t>(Holder.Length, 0));
-        Result.append(QStringView(Password).sliced(GroupStart, PasswordAt - GroupStart));
+        Copy(Password, GroupStart, PasswordAt);
     }
-    Result.append(QStringView(Text).sliced(TextAt));
+    Copy(Text, TextAt, Text.size());
+    Result.truncate(Out - Result.constData());
     return Result;
 }
 

@@ -163,14 +163,19 @@ QString DrawCharacters(std::int32_t Length, const QString& Characters)
     for (std::int32_t Left = Length; Left > 0;) {
         const std::int32_t Chunk = std::min<std::int32_t>(Left, Indices.size());
         RandomIndices(std::uint32_t(Set.size()), std::span(Indices.data(), std::size_t(Chunk)));
-        for (std::int32_t I = 0; I < Chunk; ++I) {
-            const uint CodePoint = Set[Indices[I]];
-            if (Wide && QChar::requiresSurrogates(CodePoint)) {
-                *Out++ = QChar(QChar::highSurrogate(CodePoint));
-                *Out++ = QChar(QChar::lowSurrogate(CodePoint));
-            } else {
-                *Out++ = QChar(char16_t(CodePoint));
+        if (Wide) {
+            for (std::int32_t I = 0; I < Chunk; ++I) {
+                const uint CodePoint = Set[Indices[I]];
+                if (QChar::requiresSurrogates(CodePoint)) {
+                    *Out++ = QChar(QChar::highSurrogate(CodePoint));
+                    *Out++ = QChar(QChar::lowSurrogate(CodePoint));
+                } else {
+                    *Out++ = QChar(char16_t(CodePoint));
+                }
             }
+        } else {
+            for (std::int32_t I = 0; I < Chunk; ++I)
+                *Out++ = QChar(char16_t(Set[Indices[I]]));
         }
         Left -= Chunk;
     }

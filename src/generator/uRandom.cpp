@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstring>
 
 #if defined(Q_OS_WIN)
 #define NOMINMAX
@@ -52,6 +53,20 @@ public:
         const std::uint8_t Byte = FBytes[FNext];
         FBytes[FNext++] = 0;
         return Byte;
+    }
+
+    // The bytes not yet taken (at least one); Take then says how many of them were used.
+    std::span<const std::uint8_t> Unread()
+    {
+        if (FNext == FFill)
+            Refill();
+        return std::span(FBytes.data() + FNext, FFill - FNext);
+    }
+
+    void Take(std::size_t Count)
+    {
+        std::memset(FBytes.data() + FNext, 0, Count);
+        FNext += Count;
     }
 
     TRandomByteSource Install(TRandomByteSource Source)
@@ -188,13 +203,23 @@ void RandomIndices(std::uint32_t Count, std::span<std::uint32_t> Values)
     // which would otherwise cost more than reading the byte.
     constexpr std::int16_t Rejected = -1;
     std::array<std::int16_t, 256> Table;
-    for (std::uint32_t Byte = 0; Byte < 256; ++Byte)
-        Table[Byte] = Byte < Range.Limit() ? std::int16_t(Byte % Count) : Rejected;
-    for (std::uint32_t& Value : Values) {
-        std::int16_t Index;
-        do
-            Index = Table[Source.NextByte()];
-        while (Index == Rejected);
-        Value = std::uint32_t(Index);
+    std::int16_t Residue = 0;
+    for (std::uint32_t Byte = 0; Byte < 256; ++Byte) {
+        Table[Byte] = Byte < Range.Limit() ? Residue : Rejected;
+        if (std::uint32_t(++Residue) == Count)
+            Residue = 0;
+    }
+    // Bulk reads from the pool keep the loop in registers; writing every result and advancing
+    // only on acceptance avoids a branch per byte.
+    std::size_t Done = 0;
+    while (Done < Values.size()) {
+        const std::span<const std::uint8_t> Bytes = Source.Unread();
+        std::size_t Used = 0;
+        while (Used < Bytes.size() && Done < Values.size()) {
+            const std::int16_t Index = Table[Bytes[Used++]];
+            Values[Done] = std::uint32_t(Index);
+            Done += Index != Rejected;
+        }
+        Source.Take(Used);
     }
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <utility>
 
 // A uniform integer from the closed range between A and B, in either order.
 std::int32_t RandomBetween(std::int32_t A, std::int32_t B);

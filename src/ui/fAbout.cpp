@@ -4,6 +4,7 @@
 #include "base/uBuildConfig.h"
 #include "base/uConfig.h"
 #include "base/uVersionInfo.h"
+#include "i18n/uTranslationKit.h"
 #include "ui/uFunctions.h"
 #include "ui/uProgramIcon.h"
 
@@ -17,6 +18,8 @@
 TFormAbout::TFormAbout(QWidget* Parent) : QDialog(Parent), FUi(std::make_unique<Ui::TFormAbout>())
 {
     FUi->setupUi(this);
+    // Before FormCreate, which appends to the translated "Version:" and "Date:".
+    TranslateWindow(this);
     // The header is white whatever the theme, so its texts must be dark.
     QPalette HeaderPalette = FUi->Panel_Header->palette();
     HeaderPalette.setColor(QPalette::Window, Qt::white);
@@ -37,7 +40,6 @@ TFormAbout::TFormAbout(QWidget* Parent) : QDialog(Parent), FUi(std::make_unique<
     for (QWidget* Child : findChildren<QWidget*>())
         Child->installEventFilter(this);
 
-    // The window texts are translated before this point: FormCreate appends to them.
     FormCreate();
 }
 

@@ -3,6 +3,7 @@
 
 #include "base/uBuildConfig.h"
 #include "base/uFormat.h"
+#include "generator/uRandom.h"
 #include "ui/uMessages.h"
 
 #include <QDesktopServices>
@@ -10,6 +11,8 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QUrl>
+
+#include <algorithm>
 
 TResourceString msg_shell_execute_error("ufunctions.msg_shell_execute_error",
                                         "Could not open the following file:\r\n\r\n%s");
@@ -103,6 +106,11 @@ void LowerCaseLines(QStringList& Lines)
     MapLines(Lines, LowerOf);
 }
 
+void RandomCaseLines(QStringList& Lines)
+{
+    MapLines(Lines, [](char32_t CodePoint) { return RandomBoolean() ? UpperOf(CodePoint) : LowerOf(CodePoint); });
+}
+
 namespace {
 // A target with a scheme of two or more letters ("https:", "mailto:", "file:") is a URL;
 // anything else, a Windows drive path ("C:\...") included, is a file name.
@@ -130,4 +138,30 @@ bool ShellOpen(const QString& Target)
     if (!Opened)
         ShowMessage(TMessageKind::Warning, FormatMessage(msg_shell_execute_error.Text(), {Target}));
     return Opened;
+}
+
+QString MakeDialogFilter(const QStringList& Captions, const QStringList& Masks)
+{
+    QString Result;
+    const qsizetype Count = std::min(Captions.size(), Masks.size());
+    for (qsizetype I = 0; I < Count; ++I) {
+        if (!Result.isEmpty())
+            Result += u'|';
+        Result += FormatMessage(QStringLiteral("%s (%s)"), {Captions[I], Masks[I]}) + u'|' + Masks[I];
+    }
+    return Result;
+}
+
+QStringList DialogNameFilters(const QString& Filter)
+{
+    const QStringList Parts = Filter.split(u'|');
+    QStringList Filters;
+    for (qsizetype I = 0; I < Parts.size(); I += 2) {
+        QString Name = Parts[I];
+#ifndef Q_OS_WIN
+        Name.replace(QLatin1String("(*.*)"), QLatin1String("(*)"));
+#endif
+        Filters.append(Name);
+    }
+    return Filters;
 }

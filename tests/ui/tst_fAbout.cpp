@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "base/uBuildConfig.h"
 #include "base/uVersionInfo.h"
+#include "i18n/uTranslationKit.h"
 #include "ui/fAbout.h"
 #include "ui/uMessages.h"
 
@@ -9,6 +10,7 @@
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
 
@@ -30,6 +32,7 @@ private Q_SLOTS:
     void init();
     void cleanup();
     void Texts();
+    void TranslatedTextsKeepTheirTranslation();
     void RightClickOnHeaderCopiesVersionLine_data();
     void RightClickOnHeaderCopiesVersionLine();
     void EscapeClosesWhateverHasFocus();
@@ -77,6 +80,24 @@ void tst_fAbout::Texts()
     QCOMPARE(Label("Label_Website")->text(), QStringLiteral(VORNAK_WEBSITE_HOST));
     QVERIFY(!Label("Image_Icon")->pixmap().isNull());
     QVERIFY(FForm->findChild<QFrame*>(QStringLiteral("Bevel_Header")));
+}
+
+void tst_fAbout::TranslatedTextsKeepTheirTranslation()
+{
+    QTemporaryDir Dir;
+    const QString FileName = Dir.filePath(QStringLiteral("Vornak.de.po"));
+    QFile File(FileName);
+    QVERIFY(File.open(QIODevice::WriteOnly));
+    File.write("msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
+               "#: tformabout.label_version.caption\nmsgid \"Version:\"\nmsgstr \"Fassung:\"\n\n"
+               "#: tformabout.label_date.caption\nmsgid \"Date:\"\nmsgstr \"Datum:\"\n");
+    File.close();
+    QVERIFY(InstallTranslator(FileName));
+    TFormAbout Translated;
+    RemoveTranslators();
+    QCOMPARE(Translated.findChild<QLabel*>(QStringLiteral("Label_Version"))->text(),
+             QStringLiteral("Fassung: 1.4.0.3 Beta"));
+    QCOMPARE(Translated.findChild<QLabel*>(QStringLiteral("Label_Date"))->text(), QStringLiteral("Datum: 2021-03-05"));
 }
 
 void tst_fAbout::RightClickOnHeaderCopiesVersionLine_data()

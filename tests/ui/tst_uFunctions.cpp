@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "generator/uRandom.h"
 #include "tst_uFunctions_Pairwise.h"
 #include "ui/uFunctions.h"
 #include "ui/uMessages.h"
@@ -39,6 +40,9 @@ private Q_SLOTS:
     void FindDuplicateLineAgreesWithPairwiseDefinition();
     void CaseConversion_data();
     void CaseConversion();
+    void RandomCaseChangesOnlyTheCaseOfLetters();
+    void RandomCaseDrawsPerLetter();
+    void RandomCaseDrawsOncePerCodePoint();
     void ShellOpen_data();
     void ShellOpen();
 
@@ -152,6 +156,52 @@ void tst_uFunctions::CaseConversion()
     Lines = QStringList{Text, QStringLiteral("Second")};
     LowerCaseLines(Lines);
     QCOMPARE(Lines, QStringList({Lower, QStringLiteral("second")}));
+}
+
+void tst_uFunctions::RandomCaseChangesOnlyTheCaseOfLetters()
+{
+    const QString Symbols = QStringLiteral("0123456789 !\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~\u20ac\u00a7");
+    const QString Letters = QStringLiteral("abcXYZ\u00e4\u00c4\u00df\u03c3\u03a3\U00010428");
+    for (int Round = 0; Round < 50; ++Round) {
+        QStringList Lines{Symbols, Letters, QString()};
+        RandomCaseLines(Lines);
+        QCOMPARE(Lines.size(), 3);
+        QCOMPARE(Lines[0], Symbols);
+        QCOMPARE(Lines[1].size(), Letters.size());
+        QStringList Lowered{Lines[1]};
+        LowerCaseLines(Lowered);
+        QStringList Expected{Letters};
+        LowerCaseLines(Expected);
+        QCOMPARE(Lowered, Expected);
+        QCOMPARE(Lines[2], QString());
+    }
+}
+
+void tst_uFunctions::RandomCaseDrawsPerLetter()
+{
+    // Each letter has its own draw: a long line of one letter comes out mixed, on every line
+    // (a draw per line or per word would give all-upper or all-lower lines).
+    QStringList Lines(20, QString(200, QChar(0xe4)));
+    RandomCaseLines(Lines);
+    for (const QString& Line : Lines) {
+        QVERIFY(Line.contains(QChar(0xe4)));
+        QVERIFY(Line.contains(QChar(0xc4)));
+    }
+}
+
+void tst_uFunctions::RandomCaseDrawsOncePerCodePoint()
+{
+    // Even bytes draw true (upper case), odd bytes false; digits and a letter outside the basic
+    // plane take one draw each as well, so the letters after them still get their own bytes.
+    int Drawn = 0;
+    const TScopedRandomByteSource Source([&Drawn](std::span<std::uint8_t> Bytes) {
+        for (std::uint8_t& Byte : Bytes)
+            Byte = std::uint8_t(Drawn++ % 2);
+    });
+    QStringList Lines{QStringLiteral("aB1\U00010400c"), QString(), QStringLiteral("\u00df\u00e4")};
+    RandomCaseLines(Lines);
+    QCOMPARE(Lines, QStringList({QStringLiteral("Ab1\U00010428C"), QString(), QStringLiteral("\u00df\u00c4")}));
+    QCOMPARE(Drawn, 7);
 }
 
 void tst_uFunctions::ShellOpen_data()

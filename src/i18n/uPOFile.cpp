@@ -1,0 +1,276 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "i18n/uPOFile.h"
+
+#include "base/uTextFile.h"
+#include "i18n/uTextCase.h"
+
+namespace {
+const QChar ContextSeparator = QChar(0x04);
+
+enum class TField
+{
+    None,
+    Context,
+    MsgId,
+    MsgIdPlural,
+    MsgStr
+};
+
+// One pass over the lines; an entry is complete once it has a msgid and a msgstr, and it ends
+// where the next entry's comments or keywords begin.
+class TPOParser
+{
+public:
+    explicit TPOParser(std::vector<TPOEntry>& Entries) : FEntries(Entries) {}
+
+    void ParseLine(QStringView Line)
+    {
+        Line = Line.trimmed();
+        if (Line.isEmpty() || Line.startsWith(u"#~")) {
+            // An obsolete entry takes its own comments with it, so they cannot stick to the next one.
+            Flush();
+        } else if (Line.startsWith(u'#')) {
+            if (FHasMsgId)
+                Flush();
+            ParseComment(Line);
+        } else if (Line.startsWith(u'"')) {
+            if (QString* Target = this->Target())
+                *Target += UnescapePOText(Line.mid(1));
+        } else {
+            ParseKeyword(Line);
+        }
+    }
+
+    void Flush()
+    {
+        if (FHasMsgId && FHasMsgStr)
+            FEntries.push_back(std::move(FEntry));
+        FEntry = TPOEntry();
+        FHasMsgId = false;
+        FHasMsgStr = false;
+        FField = TField::None;
+    }
+
+private:
+    void ParseComment(QStringView Line)
+    {
+        if (Line.startsWith(u"#:")) {
+            for (QStringView Key : Line.mid(2).split(u' ', Qt::SkipEmptyParts))
+                for (QStringView Part : Key.split(u'\t', Qt::SkipEmptyParts))
+                    FEntry.Keys += Part.toString();
+        } else if (Line.startsWith(u"#,")) {
+            for (QStringView Flag : Line.mid(2).split(u','))
+                if (!Flag.trimmed().isEmpty())
+                    FEntry.Flags += Flag.trimmed().toString();
+        }
+    }
+
+    void ParseKeyword(QStringView Line)
+    {
+        qsizetype End = 0;
+        while (End < Line.size() && Line[End] != u' ' && Line[End] != u'\t' && Line[End] != u'"')
+            ++End;
+        const QStringView Keyword = Line.left(End);
+        const QStringView Rest = Line.mid(End).trimmed();
+
+        if (Keyword == u"msgctxt") {
+            if (FHasMsgId)
+                Flush();
+            FField = TField::Context;
+        } else if (Keyword == u"msgid") {
+            if (FHasMsgId)
+                Flush();
+            FHasMsgId = true;
+            FField = TField::MsgId;
+        } else if (Keyword == u"msgid_plural" && FHasMsgId) {
+            FField = TField::MsgIdPlural;
+        } else if (Keyword.startsWith(u"msgstr") && FHasMsgId && ParseMsgStrIndex(Keyword.mid(6))) {
+            FHasMsgStr = true;
+            FField = TField::MsgStr;
+        } else {
+            FField = TField::None;
+            return;
+        }
+        if (QString* Target = this->Target()) {
+            Target->clear();
+            if (Rest.startsWith(u'"'))
+                *Target = UnescapePOText(Rest.mid(1));
+        }
+    }
+
+    // "" or "[n]" after msgstr; false for anything else. The bound keeps a hostile index from
+    // allocating a huge list.
+    bool ParseMsgStrIndex(QStringView Suffix)
+    {
+        FPluralIndex = 0;
+        if (Suffix.isEmpty())
+            return true;
+        if (!Suffix.startsWith(u'[') || !Suffix.endsWith(u']'))
+            return false;
+        bool Ok = false;
+        const int Index = Suffix.mid(1, Suffix.size() - 2).toInt(&Ok);
+        if (!Ok || Index < 0 || Index > 100)
+            return false;
+        FPluralIndex = Index;
+        return true;
+    }
+
+    QString* Target()
+    {
+        switch (FField) {
+        case TField::Context:
+            return &FEntry.Context;
+        case TField::MsgId:
+            return &FEntry.MsgId;
+        case TField::MsgIdPlural:
+            return &FEntry.MsgIdPlural;
+        case TField::MsgStr:
+            while (FEntry.MsgStr.size() <= FPluralIndex)
+                FEntry.MsgStr.append(QString());
+            return &FEntry.MsgStr[FPluralIndex];
+        case TField::None:
+            break;
+        }
+        return nullptr;
+    }
+
+    std::vector<TPOEntry>& FEntries;
+    TPOEntry FEntry;
+    bool FHasMsgId = false;
+    bool FHasMsgStr = false;
+    TField FField = TField::None;
+    int FPluralIndex = 0;
+};
+} // namespace
+
+bool TPOEntry::IsUsable() const
+{
+    return !Flags.contains(QLatin1String("fuzzy")) && !Flags.contains(QLatin1String("badformat"));
+}
+
+QString TPOEntry::Translation() const
+{
+    const QString Text = MsgStr.value(0);
+    return Text.isEmpty() ? MsgId : Text;
+}
+
+QString UnescapePOText(QStringView Text)
+{
+    QString Result;
+    Result.reserve(Text.size());
+    qsizetype I = 0;
+    while (I < Text.size()) {
+        // Runs without escapes are copied whole: per-character appends dominated loading.
+        qsizetype End = I;
+        while (End < Text.size() && Text[End] != u'\\' && Text[End] != u'"')
+            ++End;
+        Result.append(Text.mid(I, End - I));
+        if (End + 1 >= Text.size() || Text[End] == u'"')
+            break;
+        const QChar Escaped = Text[End + 1];
+        switch (Escaped.unicode()) {
+        case 'n':
+            Result += u'\n';
+            break;
+        case 't':
+            Result += u'\t';
+            break;
+        case 'r':
+            Result += u'\r';
+            break;
+        case 'a':
+            Result += u'\a';
+            break;
+        case 'b':
+            Result += u'\b';
+            break;
+        case 'f':
+            Result += u'\f';
+            break;
+        case 'v':
+            Result += u'\v';
+            break;
+        default:
+            Result += Escaped;
+        }
+        I = End + 2;
+    }
+    return Result;
+}
+
+void ForEachTextLine(QStringView Text, const std::function<bool(QStringView Line)>& Visit)
+{
+    qsizetype Begin = 0;
+    while (Begin <= Text.size()) {
+        qsizetype End = Begin;
+        while (End < Text.size() && Text[End] != u'\n' && Text[End] != u'\r')
+            ++End;
+        if (!Visit(Text.mid(Begin, End - Begin)))
+            return;
+        if (End + 1 < Text.size() && Text[End] == u'\r' && Text[End + 1] == u'\n')
+            ++End;
+        Begin = End + 1;
+    }
+}
+
+bool TPOFile::LoadFromFile(const QString& FileName, QString* ErrorText)
+{
+    QString Text;
+    const bool Ok = ReadTextFile(FileName, Text, ErrorText);
+    LoadFromText(Text);
+    return Ok;
+}
+
+void TPOFile::LoadFromText(const QString& Text)
+{
+    FEntries.clear();
+    FByKey.clear();
+    FByMsgId.clear();
+    FByContext.clear();
+
+    TPOParser Parser(FEntries);
+    ForEachTextLine(Text, [&Parser](QStringView Line) {
+        Parser.ParseLine(Line);
+        return true;
+    });
+    Parser.Flush();
+
+    FByMsgId.reserve(qsizetype(FEntries.size()));
+    FByContext.reserve(qsizetype(FEntries.size()));
+    FByKey.reserve(qsizetype(FEntries.size()));
+    // The first entry of a name wins. The header (empty msgid) is never found by its source text,
+    // or an empty caption would turn into the header.
+    for (qsizetype I = 0; I < qsizetype(FEntries.size()); ++I) {
+        const TPOEntry& Entry = FEntries[I];
+        for (const QString& Key : Entry.Keys)
+            if (!FByKey.contains(AsciiUpperCase(Key)))
+                FByKey.insert(AsciiUpperCase(Key), I);
+        if (Entry.MsgId.isEmpty())
+            continue;
+        if (!FByMsgId.contains(Entry.MsgId))
+            FByMsgId.insert(Entry.MsgId, I);
+        const QString ContextKey = Entry.Context + ContextSeparator + Entry.MsgId;
+        if (!FByContext.contains(ContextKey))
+            FByContext.insert(ContextKey, I);
+    }
+}
+
+const TPOEntry* TPOFile::Find(const QHash<QString, qsizetype>& Index, const QString& Name) const
+{
+    const auto It = Index.constFind(Name);
+    return It == Index.constEnd() ? nullptr : &FEntries[*It];
+}
+
+QString TPOFile::Translate(const QString& Key, const QString& SourceText) const
+{
+    const TPOEntry* Entry = Key.isEmpty() ? nullptr : Find(FByKey, AsciiUpperCase(Key));
+    if (!Entry && !SourceText.isEmpty())
+        Entry = Find(FByMsgId, SourceText);
+    return Entry && Entry->IsUsable() ? Entry->Translation() : SourceText;
+}
+
+QString TPOFile::TranslateInContext(const QString& Context, const QString& SourceText) const
+{
+    const TPOEntry* Entry = Find(FByContext, Context + ContextSeparator + SourceText);
+    return Entry && Entry->IsUsable() ? Entry->Translation() : QString();
+}

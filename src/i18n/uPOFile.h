@@ -1,0 +1,58 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Our reader of gettext .po catalogues: entries found by the identifier of their "#:" reference
+// (the program's own texts) or by context and source text (Qt's own texts).
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+struct TPOEntry
+{
+    QString Context; // msgctxt
+    QString MsgId;
+    QString MsgIdPlural;
+    QStringList MsgStr; // msgstr alone, or msgstr[0], msgstr[1], ... of a plural entry
+    QStringList Keys;   // the identifiers of the "#:" reference comments
+    QStringList Flags;  // the "#," flags line
+
+    // A fuzzy or badformat entry is a draft the translator has not vouched for.
+    bool IsUsable() const;
+    // The msgstr (the first form of a plural entry), or the msgid when the msgstr is empty.
+    QString Translation() const;
+};
+
+class TPOFile
+{
+public:
+    // Reads the whole file (byte-order mark detected). False, with the reason, when it cannot be read;
+    // the catalogue is then empty.
+    bool LoadFromFile(const QString& FileName, QString* ErrorText = nullptr);
+    void LoadFromText(const QString& Text);
+
+    // The entry with the key (ASCII case ignored), else the entry whose msgid is SourceText; a missing
+    // or unusable entry gives SourceText.
+    QString Translate(const QString& Key, const QString& SourceText) const;
+    // The translation of the entry with exactly this msgctxt and msgid; empty when there is no usable one.
+    QString TranslateInContext(const QString& Context, const QString& SourceText) const;
+
+    // Every entry in file order, the header entry (empty msgid) included.
+    const std::vector<TPOEntry>& Entries() const { return FEntries; }
+
+private:
+    const TPOEntry* Find(const QHash<QString, qsizetype>& Index, const QString& Name) const;
+
+    std::vector<TPOEntry> FEntries;
+    QHash<QString, qsizetype> FByKey; // upper-cased key
+    QHash<QString, qsizetype> FByMsgId;
+    QHash<QString, qsizetype> FByContext; // msgctxt + EOT + msgid, as gettext joins them
+};
+
+// The C escapes of a .po string: \n \t \r \" \\ \a \b \f \v; any other escaped character stands for
+// itself, a backslash at the end is dropped. Stops at the first unescaped double quote.
+QString UnescapePOText(QStringView Text);
+
+// Hands each line of the text to Visit until it returns false; CR LF, LF and CR each end a line.
+void ForEachTextLine(QStringView Text, const std::function<bool(QStringView Line)>& Visit);

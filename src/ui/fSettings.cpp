@@ -1,0 +1,41 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/fSettings.h"
+
+#include "i18n/uTranslationKit.h"
+#include "storage/uFormLocation.h"
+#include "storage/uSettings.h"
+
+#include "ui_fSettings.h"
+
+#include <QStyle>
+
+TFormSettings::TFormSettings(QWidget* Parent) : QDialog(Parent), FUi(std::make_unique<Ui::TFormSettings>())
+{
+    FUi->setupUi(this);
+    TranslateWindow(this);
+    FUi->BB_Save->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+    // Escape and the window's close button reject as Cancel does; Enter presses
+    // the default Save.
+    connect(FUi->BB_Save, &QPushButton::clicked, this, &TFormSettings::BB_SaveClick);
+    connect(FUi->BB_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+TFormSettings::~TFormSettings() = default;
+
+void TFormSettings::showEvent(QShowEvent* Event)
+{
+    FormShow();
+    QDialog::showEvent(Event);
+}
+
+void TFormSettings::FormShow()
+{
+    FUi->CheckBox_RememberLocationMainWindow->setChecked(Settings.LocationTracker->Remember());
+}
+
+void TFormSettings::BB_SaveClick()
+{
+    // Only the flag changes now; the settings file receives it when the run ends.
+    Settings.LocationTracker->SetRemember(FUi->CheckBox_RememberLocationMainWindow->isChecked());
+    accept();
+}

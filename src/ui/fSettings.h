@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The Settings dialog: the one preference without a place in the main window,
+// whether the main window's placement is remembered. Shown modally; only Save
+// changes the setting.
+#pragma once
+
+#include <QDialog>
+#include <memory>
+
+namespace Ui {
+class TFormSettings;
+}
+
+class TFormSettings : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TFormSettings(QWidget* Parent = nullptr);
+    ~TFormSettings() override;
+
+protected:
+    void showEvent(QShowEvent* Event) override;
+
+private:
+    void FormShow();
+    void BB_SaveClick();
+
+    std::unique_ptr<Ui::TFormSettings> FUi;
+};
