@@ -4,7 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 . scripts/common.sh
 vornak_install_packages "${VORNAK_BUILD_PACKAGES[@]}" \
-    xvfb xauth xclip gettext
+    xvfb xauth xclip xdotool gettext
 vornak_build
 cd build
 ctest --output-on-failure -j"$(nproc)"

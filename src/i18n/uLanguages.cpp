@@ -153,26 +153,28 @@ bool ReadPOHeader(const QString& FileName, QStringList& Lines)
         SeekingMsgStr,
         InMsgStr
     } State = SeekingMsgId;
-    for (const QString& Line : SplitTextLines(Text)) {
+    // Only the header is needed: the scan stops where it ends.
+    ForEachTextLine(Text, [&State, &Lines](QStringView Line) {
         switch (State) {
         case SeekingMsgId:
-            if (Line.startsWith(QLatin1String("msgid \"\"")))
+            if (Line.startsWith(u"msgid \"\""))
                 State = SeekingMsgStr;
             break;
         case SeekingMsgStr:
-            if (Line.startsWith(QLatin1String("msgstr \""))) {
+            if (Line.startsWith(u"msgstr \"")) {
                 // From the ninth character up to the closing quote.
-                Lines.append(UnescapePOString(Line.mid(8, qMax<qsizetype>(0, Line.size() - 9))));
+                Lines.append(UnescapePOString(Line.mid(8, qMax<qsizetype>(0, Line.size() - 9)).toString()));
                 State = InMsgStr;
             }
             break;
         case InMsgStr:
             if (!Line.startsWith(u'"'))
-                return true;
-            Lines.append(UnescapePOString(Line.mid(1, qMax<qsizetype>(0, Line.size() - 2))));
+                return false;
+            Lines.append(UnescapePOString(Line.mid(1, qMax<qsizetype>(0, Line.size() - 2)).toString()));
             break;
         }
-    }
+        return true;
+    });
     return State == InMsgStr;
 }
 

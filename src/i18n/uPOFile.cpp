@@ -4,8 +4,6 @@
 #include "base/uTextFile.h"
 #include "i18n/uTextCase.h"
 
-#include <QRegularExpression>
-
 namespace {
 const QChar ContextSeparator = QChar(0x04);
 
@@ -56,9 +54,10 @@ public:
 private:
     void ParseComment(QStringView Line)
     {
-        static const QRegularExpression Blanks(QStringLiteral("\\s+"));
         if (Line.startsWith(u"#:")) {
-            FEntry.Keys += Line.mid(2).toString().split(Blanks, Qt::SkipEmptyParts);
+            for (QStringView Key : Line.mid(2).split(u' ', Qt::SkipEmptyParts))
+                for (QStringView Part : Key.split(u'\t', Qt::SkipEmptyParts))
+                    FEntry.Keys += Part.toString();
         } else if (Line.startsWith(u"#,")) {
             for (QStringView Flag : Line.mid(2).split(u','))
                 if (!Flag.trimmed().isEmpty())
@@ -159,17 +158,17 @@ QString UnescapePOText(QStringView Text)
 {
     QString Result;
     Result.reserve(Text.size());
-    for (qsizetype I = 0; I < Text.size(); ++I) {
-        const QChar C = Text[I];
-        if (C == u'"')
+    qsizetype I = 0;
+    while (I < Text.size()) {
+        // Runs without escapes are copied whole: per-character appends dominated loading.
+        qsizetype End = I;
+        while (End < Text.size() && Text[End] != u'\\' && Text[End] != u'"')
+            ++End;
+        Result.append(Text.mid(I, End - I));
+        if (End + 1 >= Text.size() || Text[End] == u'"')
             break;
-        if (C != u'\\') {
-            Result += C;
-            continue;
-        }
-        if (++I == Text.size())
-            break;
-        switch (Text[I].unicode()) {
+        const QChar Escaped = Text[End + 1];
+        switch (Escaped.unicode()) {
         case 'n':
             Result += u'\n';
             break;
@@ -192,16 +191,26 @@ QString UnescapePOText(QStringView Text)
             Result += u'\v';
             break;
         default:
-            Result += Text[I];
+            Result += Escaped;
         }
+        I = End + 2;
     }
     return Result;
 }
 
-QStringList SplitTextLines(const QString& Text)
+void ForEachTextLine(QStringView Text, const std::function<bool(QStringView Line)>& Visit)
 {
-    static const QRegularExpression LineEnd(QStringLiteral("\\r\\n|\\n|\\r"));
-    return Text.split(LineEnd);
+    qsizetype Begin = 0;
+    while (Begin <= Text.size()) {
+        qsizetype End = Begin;
+        while (End < Text.size() && Text[End] != u'\n' && Text[End] != u'\r')
+            ++End;
+        if (!Visit(Text.mid(Begin, End - Begin)))
+            return;
+        if (End + 1 < Text.size() && Text[End] == u'\r' && Text[End + 1] == u'\n')
+            ++End;
+        Begin = End + 1;
+    }
 }
 
 bool TPOFile::LoadFromFile(const QString& FileName, QString* ErrorText)
@@ -220,10 +229,15 @@ void TPOFile::LoadFromText(const QString& Text)
     FByContext.clear();
 
     TPOParser Parser(FEntries);
-    for (const QString& Line : SplitTextLines(Text))
+    ForEachTextLine(Text, [&Parser](QStringView Line) {
         Parser.ParseLine(Line);
+        return true;
+    });
     Parser.Flush();
 
+    FByMsgId.reserve(qsizetype(FEntries.size()));
+    FByContext.reserve(qsizetype(FEntries.size()));
+    FByKey.reserve(qsizetype(FEntries.size()));
     // The first entry of a name wins. The header (empty msgid) is never found by its source text,
     // or an empty caption would turn into the header.
     for (qsizetype I = 0; I < qsizetype(FEntries.size()); ++I) {

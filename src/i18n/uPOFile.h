@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 struct TPOEntry
@@ -53,5 +54,5 @@ private:
 // itself, a backslash at the end is dropped. Stops at the first unescaped double quote.
 QString UnescapePOText(QStringView Text);
 
-// The lines of a text; CR LF, LF and CR each end a line.
-QStringList SplitTextLines(const QString& Text);
+// Hands each line of the text to Visit until it returns false; CR LF, LF and CR each end a line.
+void ForEachTextLine(QStringView Text, const std::function<bool(QStringView Line)>& Visit);

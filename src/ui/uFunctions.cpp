@@ -12,6 +12,8 @@
 #include <QRegularExpression>
 #include <QUrl>
 
+#include <algorithm>
+
 TResourceString msg_shell_execute_error("ufunctions.msg_shell_execute_error",
                                         "Could not open the following file:\r\n\r\n%s");
 
@@ -136,4 +138,30 @@ bool ShellOpen(const QString& Target)
     if (!Opened)
         ShowMessage(TMessageKind::Warning, FormatMessage(msg_shell_execute_error.Text(), {Target}));
     return Opened;
+}
+
+QString MakeDialogFilter(const QStringList& Captions, const QStringList& Masks)
+{
+    QString Result;
+    const qsizetype Count = std::min(Captions.size(), Masks.size());
+    for (qsizetype I = 0; I < Count; ++I) {
+        if (!Result.isEmpty())
+            Result += u'|';
+        Result += FormatMessage(QStringLiteral("%s (%s)"), {Captions[I], Masks[I]}) + u'|' + Masks[I];
+    }
+    return Result;
+}
+
+QStringList DialogNameFilters(const QString& Filter)
+{
+    const QStringList Parts = Filter.split(u'|');
+    QStringList Filters;
+    for (qsizetype I = 0; I < Parts.size(); I += 2) {
+        QString Name = Parts[I];
+#ifndef Q_OS_WIN
+        Name.replace(QLatin1String("(*.*)"), QLatin1String("(*)"));
+#endif
+        Filters.append(Name);
+    }
+    return Filters;
 }

@@ -28,3 +28,10 @@ QString WebsiteUrl(const QString& Path);
 // Opens a file name, path or URL with its associated program; shows a warning naming Target
 // and returns false when that fails. A bare file name is taken from the working directory.
 bool ShellOpen(const QString& Target);
+
+// A file dialog's filter in the form "Caption (mask)|mask|...", one pair per index present in
+// both lists.
+QString MakeDialogFilter(const QStringList& Captions, const QStringList& Masks);
+// The name filters of a QFileDialog for such a filter: its "Caption (mask)" parts. Outside
+// Windows "*.*" becomes "*", which matches also the names without a dot.
+QStringList DialogNameFilters(const QString& Filter);

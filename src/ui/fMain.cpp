@@ -1,0 +1,434 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/fMain.h"
+
+#include "ui_fMain.h"
+
+#include "base/uBuildConfig.h"
+#include "base/uConfig.h"
+#include "base/uError.h"
+#include "base/uFormat.h"
+#include "base/uTextFile.h"
+#include "generator/uPasswordGenerator.h"
+#include "generator/uWordLists.h"
+#include "storage/uSettings.h"
+#include "storage/uStorage.h"
+#include "ui/uFunctions.h"
+#include "ui/uMessages.h"
+#include "ui/uSecretClipboard.h"
+#include "ui/uUpdateGuards.h"
+#include "ui/uWordCaseItems.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QScreen>
+#include <QStyle>
+
+#include <algorithm>
+
+TResourceString
+    sNoPasswordCharacters("fmain.snopasswordcharacters",
+                          "Selected parameters do not allow any characters to be used for generation of passwords.");
+TResourceString sNoWordListSelected("fmain.snowordlistselected", "No word list selected.");
+TResourceString sWordListFileNotFound("fmain.swordlistfilenotfound", "Word list file not found: %s");
+TResourceString sWordListIsEmpty("fmain.swordlistisempty", "Word list is empty.");
+TResourceString sFilterWordList("fmain.sfilterwordlist", "Word list");
+TResourceString sFilterTextFiles("fmain.sfiltertextfiles", "Text files");
+TResourceString sFilterAllFiles("fmain.sfilterallfiles", "All files");
+TResourceString sNoFileName("fmain.snofilename", "No file name was given to save the passwords to.");
+
+namespace {
+// The limit of every count of the window: passwords, characters and words per run.
+constexpr int MaxCount = 1000;
+
+const QString HistoryFileName = QStringLiteral("History.txt");
+} // namespace
+
+TFormMain::TFormMain(QWidget* Parent) : QMainWindow(Parent), FUi(std::make_unique<Ui::TFormMain>())
+{
+    FUi->setupUi(this);
+    // The window's texts are translated here, right after the layout is read and before
+    // FormCreate measures the window for its size constraints.
+
+    QFont MemoFont(QStringLiteral("Courier New"));
+    MemoFont.setStyleHint(QFont::TypeWriter);
+    MemoFont.setFixedPitch(true);
+    MemoFont.setPixelSize(13);
+    FUi->Memo_Passwords->setFont(MemoFont);
+    FUi->ActionGenerate->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
+    FUi->SpeedButton_SelectWordListFile->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
+
+    ConnectActions();
+    FormCreate();
+}
+
+TFormMain::~TFormMain() = default;
+
+void TFormMain::ConnectActions()
+{
+    const auto Bind = [this](QAction* Action, void (TFormMain::*Handler)()) {
+        connect(Action, &QAction::triggered, this,
+                [this, Handler] { RunGuarded([this, Handler] { (this->*Handler)(); }, this); });
+    };
+    // The action list: every action belongs to the window, so its shortcut works also where no
+    // menu item shows it (Select All).
+    addActions({FUi->ActionSavePasswords, FUi->ActionSettings, FUi->ActionClose, FUi->ActionGenerate,
+                FUi->ActionCheckUniqueness, FUi->ActionUpperCase, FUi->ActionLowerCase, FUi->ActionRandomCase,
+                FUi->ActionSelectAll, FUi->ActionWebsite, FUi->ActionForum, FUi->ActionVersionHistory,
+                FUi->ActionAbout});
+
+    Bind(FUi->ActionSavePasswords, &TFormMain::ActionSavePasswordsExecute);
+    Bind(FUi->ActionSettings, &TFormMain::ActionSettingsExecute);
+    Bind(FUi->ActionClose, &TFormMain::ActionCloseExecute);
+    Bind(FUi->ActionGenerate, &TFormMain::ActionGenerateExecute);
+    Bind(FUi->ActionCheckUniqueness, &TFormMain::ActionCheckUniquenessExecute);
+    Bind(FUi->ActionUpperCase, &TFormMain::ActionUpperCaseExecute);
+    Bind(FUi->ActionLowerCase, &TFormMain::ActionLowerCaseExecute);
+    Bind(FUi->ActionRandomCase, &TFormMain::ActionRandomCaseExecute);
+    Bind(FUi->ActionSelectAll, &TFormMain::ActionSelectAllExecute);
+    Bind(FUi->ActionWebsite, &TFormMain::ActionWebsiteExecute);
+    Bind(FUi->ActionForum, &TFormMain::ActionForumExecute);
+    Bind(FUi->ActionVersionHistory, &TFormMain::ActionVersionHistoryExecute);
+    Bind(FUi->ActionAbout, &TFormMain::ActionAboutExecute);
+    Bind(FUi->MI_CommandLineHelp, &TFormMain::MI_CommandLineHelpClick);
+
+    // BB_Generate shows and runs ActionGenerate, also after the action's text is translated.
+    const auto SyncGenerateButton = [this] {
+        FUi->BB_Generate->setText(FUi->ActionGenerate->text());
+        FUi->BB_Generate->setIcon(FUi->ActionGenerate->icon());
+        FUi->BB_Generate->setEnabled(FUi->ActionGenerate->isEnabled());
+    };
+    connect(FUi->ActionGenerate, &QAction::changed, this, SyncGenerateButton);
+    SyncGenerateButton();
+    connect(FUi->BB_Generate, &QPushButton::clicked, FUi->ActionGenerate, &QAction::trigger);
+
+    connect(FUi->Edit_CustomChars, &QLineEdit::textChanged, this,
+            [this](const QString& Text) { RunGuarded([&] { Edit_CustomCharsChange(Text); }, this); });
+    connect(FUi->CB_CustomFormat, &QComboBox::editTextChanged, this,
+            [this](const QString& Text) { RunGuarded([&] { CB_CustomFormatChange(Text); }, this); });
+    connect(FUi->SpeedButton_SelectWordListFile, &QToolButton::clicked, this,
+            [this] { RunGuarded([this] { SpeedButton_SelectWordListFileClick(); }, this); });
+}
+
+void TFormMain::FormCreate()
+{
+    SetSizeConstraints();
+    FillWordCaseItems(FUi->ComboBox_WordCase);
+    SetGeneratorType(1);
+    QStringList WordLists;
+    ListWordLists(WordLists);
+    FUi->ComboBox_WordListName->addItems(WordLists);
+    Settings.LocationTracker->SetForm(this);
+    LoadFromSettings();
+    // The language menu (MI_Language with the flags of ImageList_Languages) is built here.
+}
+
+void TFormMain::SetSizeConstraints()
+{
+    // Both pages put their controls in one column, whatever the length of the translated labels.
+    int LabelWidth = 0;
+    for (QGridLayout* Page : {FUi->Layout_Characters, FUi->Layout_Words})
+        for (int Row = 0; Row < Page->rowCount(); ++Row)
+            if (const QLayoutItem* Item = Page->itemAtPosition(Row, 0);
+                Item && Item->widget() && Item->widget()->inherits("QLabel"))
+                LabelWidth = std::max(LabelWidth, Item->sizeHint().width());
+    FUi->Layout_Characters->setColumnMinimumWidth(0, LabelWidth);
+    FUi->Layout_Words->setColumnMinimumWidth(0, LabelWidth);
+
+    // The designed client area, or more where the fonts of this desktop need it.
+    resize(QSize(600, 369 + menuBar()->sizeHint().height()).expandedTo(minimumSizeHint()));
+    layout()->activate();
+    FUi->CentralWidget->layout()->activate();
+    // The parameters side can never be cut off; the text area may shrink to nothing.
+    const int TextAreaLeft = FUi->Memo_Passwords->mapTo(this, QPoint(0, 0)).x();
+    setMinimumSize(TextAreaLeft, height());
+    // Centred when first shown, unless the location tracker puts it where the user left it.
+    QRect Bounds = geometry();
+    Bounds.moveCenter(screen()->availableGeometry().center());
+    move(Bounds.topLeft());
+}
+
+int TFormMain::GetGeneratorType() const
+{
+    const QWidget* Page = FUi->PageControl_Parameters->currentWidget();
+    if (Page == FUi->TabSheet_Characters)
+        return 1;
+    if (Page == FUi->TabSheet_Words)
+        return 2;
+    return 0;
+}
+
+void TFormMain::SetGeneratorType(int Code)
+{
+    if (Code == 1)
+        FUi->PageControl_Parameters->setCurrentWidget(FUi->TabSheet_Characters);
+    else if (Code == 2)
+        FUi->PageControl_Parameters->setCurrentWidget(FUi->TabSheet_Words);
+}
+
+std::unique_ptr<TPwdGen> TFormMain::CreateGenerator()
+{
+    switch (GetGeneratorType()) {
+    case 1: {
+        auto Generator = std::make_unique<TPwdGenCharacters>();
+        Generator->SetPasswordLength(std::clamp(FUi->SpinEdit_PasswordLength->value(), 1, MaxCount));
+        Generator->SetUseLowerLetters(FUi->CB_UseLowerLetters->isChecked());
+        Generator->SetUseUpperLetters(FUi->CB_UseUpperLetters->isChecked());
+        Generator->SetUseDigits(FUi->CB_UseDigits->isChecked());
+        Generator->SetDoubleProbabilityOfDigits(FUi->CB_DoubleDigitProbability->isChecked());
+        Generator->SetNoSimilarChars(FUi->CB_NoSimilarChars->isChecked());
+        Generator->SetUseCustomChars(FUi->CB_UseCustomChars->isChecked());
+        Generator->SetCustomChars(FUi->Edit_CustomChars->text());
+        Generator->SetUsePasswordFormat(FUi->CB_UseCustomFormat->isChecked());
+        Generator->SetPasswordFormat(FUi->CB_CustomFormat->currentText());
+        if (Generator->GetCharacters().isEmpty())
+            throw EVornakError(sNoPasswordCharacters.Text());
+        return Generator;
+    }
+    case 2:
+        return CreateWordGenerator();
+    default:
+        return nullptr;
+    }
+}
+
+std::unique_ptr<TPwdGen> TFormMain::CreateWordGenerator()
+{
+    // Never given the custom format: word passwords are not reshaped by a template.
+    auto Generator = std::make_unique<TPwdGenWords>();
+    Generator->SetNumWords(std::clamp(FUi->SpinEdit_NumWords->value(), 1, MaxCount));
+    Generator->SetDelimiter(FUi->Edit_WordDelimiter->text());
+    Generator->SetWordCase(WordCaseAt(FUi->ComboBox_WordCase, FUi->ComboBox_WordCase->currentIndex()));
+    Generator->SetAddRandomDigitAndSymbol(FUi->CheckBox_AddRandomDigitAndSymbol->isChecked());
+
+    const QString Name = TrimBlanks(FUi->ComboBox_WordListName->currentText());
+    if (Name.isEmpty())
+        throw EVornakError(sNoWordListSelected.Text());
+    const QString FileName = ResolveWordListFile(Name);
+    if (!QFileInfo(FileName).isFile())
+        throw EVornakError(FormatMessage(sWordListFileNotFound.Text(), {FileName}));
+    LoadWordList(FileName, Generator->Words());
+    if (Generator->Words().isEmpty())
+        throw EVornakError(sWordListIsEmpty.Text());
+    return Generator;
+}
+
+void TFormMain::GeneratePasswords(QPlainTextEdit* Lines)
+{
+    const int Count = std::clamp(FUi->SpinEdit_NumberOfPasswords->value(), 1, MaxCount);
+    const TBusyCursor Busy;
+    const TUpdateBracket Update(Lines);
+    const std::unique_ptr<TPwdGen> Generator = CreateGenerator();
+    if (!Generator)
+        return;
+    Generator->Prepare();
+
+    // The text is built once and set in one call: appending line by line redraws and relayouts
+    // the text area every time. Only the line break after the last password is left out, so a
+    // password that ends in a custom blank stays whole.
+    QString Text;
+    for (int I = 0; I < Count; ++I) {
+        const QString Password = Generator->Generate();
+        if (I == 0)
+            Text.reserve((Password.size() + 1) * Count);
+        else
+            Text += u'\n';
+        Text += Password;
+    }
+    Lines->setPlainText(Text);
+}
+
+bool TFormMain::ExecuteGenerateAction()
+{
+    if (!FUi->ActionGenerate->isEnabled())
+        return false;
+    ActionGenerateExecute();
+    return true;
+}
+
+bool TFormMain::GenerateToClipboard()
+{
+    if (!ExecuteGenerateAction())
+        return false;
+    CopySecretText(PasswordLines().join(QStringLiteral("\r\n")));
+    return true;
+}
+
+bool TFormMain::GenerateToFile(const QString& FileName)
+{
+    if (!ExecuteGenerateAction())
+        return false;
+    if (FileName.isEmpty())
+        throw EVornakError(sNoFileName.Text());
+    QString ErrorText;
+    if (!SaveLinesToFile(PasswordLines(), FileName, &ErrorText))
+        throw EVornakError(ErrorText);
+    return true;
+}
+
+QStringList TFormMain::PasswordLines() const
+{
+    // The raw text keeps every character as generated (the plain text would turn a no-break
+    // space into a space); its blocks are separated by the paragraph separator.
+    const QString Text = FUi->Memo_Passwords->document()->toRawText();
+    if (Text.isEmpty())
+        return {};
+    return Text.split(QChar::ParagraphSeparator);
+}
+
+void TFormMain::LoadFromSettings()
+{
+    // The spin edits clamp a loaded value into their limits. The texts come before their check
+    // boxes, so that the stored check box states win over the coupling rules.
+    SetGeneratorType(Settings.GeneratorType);
+    FUi->SpinEdit_PasswordLength->setValue(Settings.PasswordLength);
+    FUi->SpinEdit_NumberOfPasswords->setValue(Settings.NumberOfPasswords);
+    FUi->CB_UseLowerLetters->setChecked(Settings.UseLowerLetters);
+    FUi->CB_UseUpperLetters->setChecked(Settings.UseUpperLetters);
+    FUi->CB_UseDigits->setChecked(Settings.UseDigits);
+    FUi->CB_DoubleDigitProbability->setChecked(Settings.DoubleDigitProbability);
+    FUi->CB_NoSimilarChars->setChecked(Settings.NoSimilarChars);
+    FUi->Edit_CustomChars->setText(Settings.CustomChars);
+    FUi->CB_CustomFormat->setEditText(Settings.CustomFormat);
+    FUi->CB_UseCustomChars->setChecked(Settings.UseCustomChars);
+    FUi->CB_UseCustomFormat->setChecked(Settings.UseCustomFormat);
+    FUi->ComboBox_WordListName->setEditText(Settings.WordListName);
+    FUi->SpinEdit_NumWords->setValue(Settings.NumberOfWords);
+    FUi->Edit_WordDelimiter->setText(Settings.WordDelimiter);
+    FUi->ComboBox_WordCase->setCurrentIndex(IndexOfWordCase(FUi->ComboBox_WordCase, Settings.WordCase));
+    FUi->CheckBox_AddRandomDigitAndSymbol->setChecked(Settings.AddRandomDigitAndSymbol);
+}
+
+void TFormMain::SaveToSettings()
+{
+    Settings.GeneratorType = GetGeneratorType();
+    Settings.PasswordLength = FUi->SpinEdit_PasswordLength->value();
+    Settings.NumberOfPasswords = FUi->SpinEdit_NumberOfPasswords->value();
+    Settings.UseLowerLetters = FUi->CB_UseLowerLetters->isChecked();
+    Settings.UseUpperLetters = FUi->CB_UseUpperLetters->isChecked();
+    Settings.UseDigits = FUi->CB_UseDigits->isChecked();
+    Settings.DoubleDigitProbability = FUi->CB_DoubleDigitProbability->isChecked();
+    Settings.NoSimilarChars = FUi->CB_NoSimilarChars->isChecked();
+    Settings.UseCustomChars = FUi->CB_UseCustomChars->isChecked();
+    Settings.UseCustomFormat = FUi->CB_UseCustomFormat->isChecked();
+    Settings.CustomChars = FUi->Edit_CustomChars->text();
+    Settings.CustomFormat = FUi->CB_CustomFormat->currentText();
+    Settings.WordListName = FUi->ComboBox_WordListName->currentText();
+    Settings.NumberOfWords = FUi->SpinEdit_NumWords->value();
+    Settings.WordDelimiter = FUi->Edit_WordDelimiter->text();
+    Settings.WordCase = WordCaseAt(FUi->ComboBox_WordCase, FUi->ComboBox_WordCase->currentIndex());
+    Settings.AddRandomDigitAndSymbol = FUi->CheckBox_AddRandomDigitAndSymbol->isChecked();
+}
+
+void TFormMain::closeEvent(QCloseEvent* Event)
+{
+    // FormCloseQuery: store the controls, then always allow closing.
+    RunGuarded([this] { SaveToSettings(); }, this);
+    Event->accept();
+}
+
+QFileDialog* TFormMain::OpenDialog()
+{
+    if (!FOpenDialog) {
+        FOpenDialog = new QFileDialog(this);
+        FOpenDialog->setObjectName(QStringLiteral("OpenDialog"));
+        FOpenDialog->setAcceptMode(QFileDialog::AcceptOpen);
+        FOpenDialog->setFileMode(QFileDialog::ExistingFile);
+    }
+    return FOpenDialog;
+}
+
+QFileDialog* TFormMain::SaveDialog()
+{
+    if (!FSaveDialog) {
+        FSaveDialog = new QFileDialog(this);
+        FSaveDialog->setObjectName(QStringLiteral("SaveDialog"));
+        FSaveDialog->setAcceptMode(QFileDialog::AcceptSave);
+        FSaveDialog->setFileMode(QFileDialog::AnyFile);
+    }
+    return FSaveDialog;
+}
+
+void TFormMain::ActionGenerateExecute()
+{
+    GeneratePasswords(FUi->Memo_Passwords);
+}
+
+void TFormMain::ActionCloseExecute()
+{
+    close();
+}
+
+void TFormMain::ActionWebsiteExecute()
+{
+    ShellOpen(WebsiteUrl(QStringLiteral("/")));
+}
+
+void TFormMain::ActionForumExecute()
+{
+    ShellOpen(QStringLiteral(VORNAK_FORUM_URL));
+}
+
+void TFormMain::ActionVersionHistoryExecute()
+{
+    // Started from a desktop menu, the working directory is rarely the program folder: look
+    // there second. When neither has the file, the bare name goes out and the warning names it.
+    QString Target = HistoryFileName;
+    if (!QFileInfo(QDir::current(), HistoryFileName).isFile()) {
+        const QString Beside = ProgramFolder() + HistoryFileName;
+        if (QFileInfo(Beside).isFile())
+            Target = Beside;
+    }
+    ShellOpen(Target);
+}
+
+void TFormMain::MI_CommandLineHelpClick()
+{
+    ShowMessage(TMessageKind::Information, CommandLineHelp(), this);
+}
+
+void TFormMain::Edit_CustomCharsChange(const QString& Text)
+{
+    FUi->CB_UseCustomChars->setChecked(!Text.isEmpty());
+}
+
+void TFormMain::CB_CustomFormatChange(const QString& Text)
+{
+    FUi->CB_UseCustomFormat->setChecked(!Text.isEmpty());
+}
+
+void TFormMain::SpeedButton_SelectWordListFileClick()
+{
+    QFileDialog* Dialog = OpenDialog();
+    // Only the first time: afterwards the dialog reopens where the user last was.
+    if (!FOpenDialogHasFolder && !GetWordListFolder().isEmpty()) {
+        Dialog->setDirectory(GetWordListFolder());
+        FOpenDialogHasFolder = true;
+    }
+    Dialog->setDefaultSuffix(QString());
+    Dialog->setNameFilters(DialogNameFilters(
+        MakeDialogFilter({sFilterWordList.Text(), sFilterTextFiles.Text(), sFilterAllFiles.Text()},
+                         {QStringLiteral("*.wordlist"), QStringLiteral("*.txt"), QStringLiteral("*.*")})));
+    if (Dialog->exec() != QDialog::Accepted || Dialog->selectedFiles().isEmpty())
+        return;
+    FUi->ComboBox_WordListName->setEditText(QDir::toNativeSeparators(Dialog->selectedFiles().first()));
+}
+
+// The handlers of the list tools and the dialogs.
+
+void TFormMain::ActionSavePasswordsExecute() {}
+
+void TFormMain::ActionCheckUniquenessExecute() {}
+
+void TFormMain::ActionUpperCaseExecute() {}
+
+void TFormMain::ActionLowerCaseExecute() {}
+
+void TFormMain::ActionRandomCaseExecute() {}
+
+void TFormMain::ActionSelectAllExecute() {}
+
+void TFormMain::ActionSettingsExecute() {}
+
+void TFormMain::ActionAboutExecute() {}

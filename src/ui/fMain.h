@@ -1,0 +1,100 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The main window: the parameter pages, the password list, the actions and menus, the exchange
+// of values with Settings, and the generation pipeline that both the window and the batch mode use.
+#pragma once
+
+#include "base/uResourceStrings.h"
+
+#include <QMainWindow>
+#include <QStringList>
+#include <memory>
+
+class QFileDialog;
+class QPlainTextEdit;
+class TPwdGen;
+
+namespace Ui {
+class TFormMain;
+}
+
+extern TResourceString sNoPasswordCharacters;
+extern TResourceString sNoWordListSelected;
+extern TResourceString sWordListFileNotFound;
+extern TResourceString sWordListIsEmpty;
+extern TResourceString sFilterWordList;
+extern TResourceString sFilterTextFiles;
+extern TResourceString sFilterAllFiles;
+extern TResourceString sNoFileName;
+
+class TFormMain : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit TFormMain(QWidget* Parent = nullptr);
+    ~TFormMain() override;
+
+    // 1 for the Characters page, 2 for the Words page, 0 for any other.
+    int GetGeneratorType() const;
+    // Activates the page of code 1 or 2; any other code changes nothing.
+    void SetGeneratorType(int Code);
+    // A generator configured from the active page, or none for type 0. Throws EVornakError when
+    // the parameters cannot produce a password.
+    std::unique_ptr<TPwdGen> CreateGenerator();
+    // Fills Lines with SpinEdit_NumberOfPasswords passwords, one per line, without a line break
+    // after the last. On an error Lines keeps its content and the error propagates.
+    void GeneratePasswords(QPlainTextEdit* Lines);
+
+    // The batch deliveries. Both run the Generate action when it is enabled and return whether
+    // it ran; errors propagate to the caller (the start-up sequence reports them).
+    bool GenerateToClipboard();
+    bool GenerateToFile(const QString& FileName);
+
+    // The lines of Memo_Passwords, one per text block; an empty text has no lines.
+    QStringList PasswordLines() const;
+
+    void LoadFromSettings();
+    void SaveToSettings();
+
+    // The file dialogs are made on first use (they cost start-up time a batch run never needs)
+    // and then kept, so they reopen in the folder and with the name the user chose last.
+    QFileDialog* OpenDialog();
+    QFileDialog* SaveDialog();
+
+protected:
+    void closeEvent(QCloseEvent* Event) override;
+
+private:
+    // FormCreate: the creation steps in their order.
+    void FormCreate();
+    void ConnectActions();
+    void SetSizeConstraints();
+    std::unique_ptr<TPwdGen> CreateWordGenerator();
+    // Runs ActionGenerateExecute unguarded when the action is enabled; false when it is not.
+    bool ExecuteGenerateAction();
+
+    // Handlers. Every action and event handler runs through RunGuarded.
+    void ActionGenerateExecute();
+    void ActionCloseExecute();
+    void ActionWebsiteExecute();
+    void ActionForumExecute();
+    void ActionVersionHistoryExecute();
+    void MI_CommandLineHelpClick();
+    void Edit_CustomCharsChange(const QString& Text);
+    void CB_CustomFormatChange(const QString& Text);
+    void SpeedButton_SelectWordListFileClick();
+    // The list tools and the dialogs fill these.
+    void ActionSavePasswordsExecute();
+    void ActionCheckUniquenessExecute();
+    void ActionUpperCaseExecute();
+    void ActionLowerCaseExecute();
+    void ActionRandomCaseExecute();
+    void ActionSelectAllExecute();
+    void ActionSettingsExecute();
+    void ActionAboutExecute();
+
+    std::unique_ptr<Ui::TFormMain> FUi;
+    QFileDialog* FOpenDialog = nullptr;
+    QFileDialog* FSaveDialog = nullptr;
+    bool FOpenDialogHasFolder = false;
+};

@@ -1,0 +1,279 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The built program started as a user starts it, in a private program folder: the settings
+// file of a first run, the batch switches with their output, their errors and their exit
+// status, the start without a display, and the clipboard after the program has ended.
+#include "tst_main_Program.h"
+
+#include <QElapsedTimer>
+#include <QRegularExpression>
+#include <QThread>
+
+namespace {
+const QByteArray DefaultGeneral = "[General]\r\n"
+                                  "LanguageCode=\r\n"
+                                  "BiDiCode=\r\n"
+                                  "GeneratorType=1\r\n"
+                                  "PasswordLength=10\r\n"
+                                  "NumberOfPasswords=5\r\n"
+                                  "UseLowerLetters=1\r\n"
+                                  "UseUpperLetters=1\r\n"
+                                  "UseDigits=1\r\n"
+                                  "DoubleDigitProbability=1\r\n"
+                                  "NoSimilarChars=1\r\n"
+                                  "CustomChars=\r\n"
+                                  "CustomFormat=\r\n"
+                                  "UseCustomChars=0\r\n"
+                                  "UseCustomFormat=0\r\n"
+                                  "NumberOfWords=5\r\n"
+                                  "WordDelimiter=\"-\"\r\n"
+                                  "WordListName=\r\n"
+                                  "WordCase=0\r\n"
+                                  "AddRandomDigitAndSymbol=0\r\n"
+                                  "\r\n"
+                                  "[Location]\r\n"
+                                  "Main=";
+
+// Settings that no generator can work with: every character source is off.
+const QByteArray NoSources = "[General]\r\nUseLowerLetters=0\r\nUseUpperLetters=0\r\nUseDigits=0\r\n";
+
+const QStringList NoDisplay{"DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM="};
+
+bool WaitFor(const std::function<bool()>& Condition, int TimeoutMs = 5000)
+{
+    QElapsedTimer Timer;
+    Timer.start();
+    while (!Condition()) {
+        if (Timer.elapsed() > TimeoutMs)
+            return false;
+        QThread::msleep(20);
+    }
+    return true;
+}
+} // namespace
+
+class tst_main : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void FirstBatchRun_WritesTheDefaultSettings()
+    {
+        TProgramFolder Folder;
+        QVERIFY(Folder.IsValid());
+        const TRunResult Run = Folder.Run({"--file", "out.txt"});
+        QCOMPARE(Run.ExitCode, 0);
+        const QByteArray Written = Folder.ReadFile("Settings.ini");
+        QVERIFY2(Written.startsWith(DefaultGeneral), Written.constData());
+        QVERIFY(Written.endsWith("\r\n"));
+        QCOMPARE(Written.count("\r\n"), DefaultGeneral.count("\r\n") + 1);
+    }
+
+    void FirstInteractiveRun_ClosedAtOnce_WritesTheDefaultSettings()
+    {
+        if (QStandardPaths::findExecutable("xdotool").isEmpty())
+            QSKIP("xdotool is not installed");
+        TXvfb Server;
+        if (Server.Display().isEmpty())
+            QSKIP("Xvfb is not installed");
+        TProgramFolder Folder;
+        QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
+        Env.insert("DISPLAY", Server.Display());
+        Env.remove("QT_QPA_PLATFORM");
+        QProcess Program;
+        Program.setProcessEnvironment(Env);
+        Program.setWorkingDirectory(Folder.Path("."));
+        Program.start(Folder.Program(), {});
+        QVERIFY(Program.waitForStarted());
+        const TRunResult Found = Server.Tool("xdotool", {"search", "--sync", "--onlyvisible", "--name", "^Vornak$"});
+        QVERIFY2(Found.ExitCode == 0, Found.Err.constData());
+        // The window's own Close action (Alt+F4), as there is no window manager to ask.
+        const QString Window = QString::fromLatin1(Found.Out.trimmed().split('\n').first());
+        Server.Tool("xdotool", {"windowfocus", "--sync", Window});
+        Server.Tool("xdotool", {"key", "--clearmodifiers", "alt+F4"});
+        if (!Program.waitForFinished(10000)) {
+            Program.kill();
+            Program.waitForFinished();
+            QFAIL("the window did not close");
+        }
+        QCOMPARE(Program.exitCode(), 0);
+        const QByteArray Written = Folder.ReadFile("Settings.ini");
+        QVERIFY2(Written.startsWith(DefaultGeneral), Written.constData());
+    }
+
+    void FileSwitch_WritesTheListFormatAndKeepsTheLoadedSettings()
+    {
+        TProgramFolder Folder;
+        // Non-default values, hand-edited forms and missing keys: the run writes back what it loaded.
+        Folder.WriteFile("Settings.ini", "[General]\nPasswordLength = 7\nNumberOfPasswords=3\nUseDigits=0\n"
+                                         "CustomChars=\xC3\xA4\nUseCustomChars=1\nWordDelimiter=_\n");
+        Folder.WriteFile("out.txt", QByteArray(5000, 'x'));
+        const TRunResult Run = Folder.Run({"--file", "out.txt", "ignored", "--clipboard"});
+        QCOMPARE(Run.ExitCode, 0);
+        QVERIFY2(!Run.Err.contains("Vornak:"), Run.Err.constData());
+
+        const QByteArray Out = Folder.ReadFile("out.txt");
+        const QString Text = QString::fromUtf8(Out);
+        const QRegularExpression Line(QString::fromUtf8("^[a-zA-Z\xC3\xA4]{7}$"));
+        const QStringList Lines = Text.split(QStringLiteral("\r\n"));
+        QCOMPARE(Lines.size(), 4);
+        QVERIFY(Lines.last().isEmpty());
+        for (int I = 0; I < 3; ++I)
+            QVERIFY2(Line.match(Lines[I]).hasMatch(), qPrintable(Lines[I]));
+        QVERIFY(!Out.startsWith("\xEF\xBB\xBF"));
+
+        const QByteArray Settings = Folder.ReadFile("Settings.ini");
+        QVERIFY(Settings.contains("\r\nPasswordLength=7\r\nNumberOfPasswords=3\r\nUseLowerLetters=1\r\n"
+                                  "UseUpperLetters=1\r\nUseDigits=0\r\n"));
+        QVERIFY(Settings.contains("\r\nCustomChars=\xC3\xA4\r\n"));
+        QVERIFY(Settings.contains("\r\nUseCustomChars=1\r\n"));
+        QVERIFY(Settings.contains("\r\nWordDelimiter=\"_\"\r\n"));
+    }
+
+    void FileSwitch_WordsFromTheWordsFolder()
+    {
+        TProgramFolder Folder;
+        Folder.WriteFile("Settings.ini", "[General]\r\nGeneratorType=2\r\nWordListName=Test\r\nNumberOfWords=3\r\n"
+                                         "WordDelimiter=\".\"\r\nNumberOfPasswords=1\r\n");
+        const TRunResult Run = Folder.Run({"--file", "words.txt"});
+        QCOMPARE(Run.ExitCode, 0);
+        const QByteArray Out = Folder.ReadFile("words.txt");
+        QVERIFY2(
+            QRegularExpression("^((alpha|bravo)\\.){2}(alpha|bravo)\r\n$").match(QString::fromUtf8(Out)).hasMatch(),
+            Out.constData());
+    }
+
+    void BatchErrors_ExitNonZeroAndLeaveTheFilesAlone_data()
+    {
+        QTest::addColumn<QByteArray>("SettingsFile");
+        QTest::addColumn<QStringList>("Arguments");
+        QTest::addColumn<QString>("Message");
+        QTest::newRow("no character sources")
+            << NoSources << QStringList{"--file", "out.txt"}
+            << "Selected parameters do not allow any characters to be used for generation of passwords.";
+        QTest::newRow("word list missing") << QByteArray("[General]\r\nGeneratorType=2\r\nWordListName=Nope\r\n")
+                                           << QStringList{"--file", "out.txt"} << "Word list file not found: ";
+        QTest::newRow("folder does not exist")
+            << QByteArray("[General]\r\nPasswordLength=12\r\n") << QStringList{"--file", "no/such/folder/out.txt"}
+            << "no/such/folder/out.txt";
+        QTest::newRow("no file name") << QByteArray("[General]\r\n") << QStringList{"--file"}
+                                      << "No file name was given";
+        QTest::newRow("clipboard, no character sources")
+            << NoSources << QStringList{"--clipboard"} << "Selected parameters do not allow";
+    }
+    void BatchErrors_ExitNonZeroAndLeaveTheFilesAlone()
+    {
+        QFETCH(QByteArray, SettingsFile);
+        QFETCH(QStringList, Arguments);
+        QFETCH(QString, Message);
+        TProgramFolder Folder;
+        Folder.WriteFile("Settings.ini", SettingsFile);
+        Folder.WriteFile("out.txt", "old content\r\n");
+        // On the offscreen platform the message goes to standard error only: a box would wait forever.
+        const TRunResult Run = Folder.Run(Arguments, {"QT_QPA_PLATFORM=offscreen"}, {}, 10000);
+        QVERIFY(!Run.Crashed);
+        QVERIFY(Run.ExitCode != 0);
+        QVERIFY2(QString::fromLocal8Bit(Run.Err).contains(Message), Run.Err.constData());
+        QCOMPARE(Folder.ReadFile("Settings.ini"), SettingsFile);
+        QCOMPARE(Folder.ReadFile("out.txt"), QByteArray("old content\r\n"));
+    }
+
+    void UnreadableSettings_EndTheStartWithoutSaving()
+    {
+        if (QStandardPaths::findExecutable("setpriv").isEmpty())
+            QSKIP("setpriv is not installed");
+        TProgramFolder Folder;
+        const QByteArray Original = "[General]\r\nPasswordLength=12\r\n";
+        Folder.WriteFile("Settings.ini", Original);
+        QFile::setPermissions(Folder.Path("Settings.ini"), QFileDevice::WriteOwner);
+        // Root could read it anyway: run as an unprivileged user.
+        const TRunResult Run =
+            Folder.Run({"--file", "out.txt"}, {"HOME=/tmp"}, "setpriv --reuid=65534 --regid=65534 --clear-groups");
+        QFile::setPermissions(Folder.Path("Settings.ini"), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QVERIFY(!Run.Crashed);
+        QVERIFY(Run.ExitCode != 0);
+        QVERIFY2(Run.Err.contains("Settings.ini"), Run.Err.constData());
+        QCOMPARE(Folder.ReadFile("Settings.ini"), Original);
+        QVERIFY(!QFile::exists(Folder.Path("out.txt")));
+    }
+
+    void NoDisplay_FileWorksAndTheWindowExplainsItself_data()
+    {
+        QTest::addColumn<QStringList>("Arguments");
+        QTest::addColumn<QString>("Message");
+        QTest::newRow("--file") << QStringList{"--file", "out.txt"} << "";
+        QTest::newRow("no switch") << QStringList{} << "needs a desktop session";
+        QTest::newRow("letter case differs") << QStringList{"--FILE", "out.txt"} << "needs a desktop session";
+        QTest::newRow("single dash") << QStringList{"-file", "out.txt"} << "needs a desktop session";
+        QTest::newRow("switch not first") << QStringList{"out.txt", "--file"} << "needs a desktop session";
+        QTest::newRow("--clipboard") << QStringList{"--clipboard"} << "The clipboard needs a desktop session";
+    }
+    void NoDisplay_FileWorksAndTheWindowExplainsItself()
+    {
+        QFETCH(QStringList, Arguments);
+        QFETCH(QString, Message);
+        TProgramFolder Folder;
+        const TRunResult Run = Folder.Run(Arguments, NoDisplay, {}, 10000);
+        QVERIFY(!Run.Crashed);
+        if (Message.isEmpty()) {
+            QCOMPARE(Run.ExitCode, 0);
+            QCOMPARE(Folder.ReadFile("out.txt").count("\r\n"), 5);
+            QVERIFY(QFile::exists(Folder.Path("Settings.ini")));
+            return;
+        }
+        QVERIFY(Run.ExitCode != 0);
+        QVERIFY2(Run.Err.contains(Message.toUtf8()), Run.Err.constData());
+        QVERIFY(Run.Err.contains("--file NAME"));
+        QVERIFY(!QFile::exists(Folder.Path("Settings.ini")));
+        QVERIFY(!QFile::exists(Folder.Path("out.txt")));
+    }
+
+    void ClipboardSwitch_TextOutlivesTheProgram()
+    {
+        if (QStandardPaths::findExecutable("xclip").isEmpty())
+            QSKIP("xclip is not installed");
+        TXvfb Server;
+        if (Server.Display().isEmpty())
+            QSKIP("Xvfb is not installed");
+        TProgramFolder Folder;
+        Folder.WriteFile("Settings.ini", "[General]\r\nNumberOfPasswords=3\r\nPasswordLength=12\r\n");
+        const TRunResult Run = Folder.Run({"--clipboard"}, {"DISPLAY=" + Server.Display(), "QT_QPA_PLATFORM="});
+        QVERIFY(!Run.Crashed);
+        QCOMPARE(Run.ExitCode, 0);
+
+        const TRunResult Paste = Server.Tool("xclip", {"-o", "-selection", "clipboard"});
+        QCOMPARE(Paste.ExitCode, 0);
+        QVERIFY2(QRegularExpression("^[a-zA-Z2-9]{12}\r\n[a-zA-Z2-9]{12}\r\n[a-zA-Z2-9]{12}$")
+                     .match(QString::fromUtf8(Paste.Out))
+                     .hasMatch(),
+                 Paste.Out.constData());
+        const TRunResult Targets = Server.Tool("xclip", {"-o", "-selection", "clipboard", "-t", "TARGETS"});
+        QVERIFY(Targets.Out.contains("x-kde-passwordManagerHint"));
+        const TRunResult Hint =
+            Server.Tool("xclip", {"-o", "-selection", "clipboard", "-t", "x-kde-passwordManagerHint"});
+        QCOMPARE(Hint.Out, QByteArray("secret"));
+        QCOMPARE(Folder.RunningCopies().size(), 1);
+
+        // Another program takes the clipboard: the holder goes.
+        Server.Tool("xclip", {"-i", "-selection", "clipboard"}, "other text");
+        QVERIFY(WaitFor([&] { return Folder.RunningCopies().isEmpty(); }));
+        QCOMPARE(Server.Tool("xclip", {"-o", "-selection", "clipboard"}).Out, QByteArray("other text"));
+    }
+
+    void ClipboardHolder_EndsWithTheDisplay()
+    {
+        if (QStandardPaths::findExecutable("xclip").isEmpty())
+            QSKIP("xclip is not installed");
+        TXvfb Server;
+        if (Server.Display().isEmpty())
+            QSKIP("Xvfb is not installed");
+        TProgramFolder Folder;
+        const TRunResult Run = Folder.Run({"--clipboard"}, {"DISPLAY=" + Server.Display(), "QT_QPA_PLATFORM="});
+        QCOMPARE(Run.ExitCode, 0);
+        QCOMPARE(Folder.RunningCopies().size(), 1);
+        Server.Stop();
+        QVERIFY(WaitFor([&] { return Folder.RunningCopies().isEmpty(); }));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_main)
+#include "tst_main.moc"

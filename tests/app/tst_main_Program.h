@@ -1,0 +1,162 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Fixtures of the end-to-end tests: a private program folder holding a copy of the built
+// executable, runs of it as a user would start it, and a private X server.
+#pragma once
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+struct TRunResult
+{
+    int ExitCode = -1;
+    bool Crashed = false;
+    QByteArray Out;
+    QByteArray Err;
+};
+
+class TProgramFolder
+{
+public:
+    TProgramFolder()
+    {
+        // Others (the unprivileged user of the permission tests) may enter and write.
+        QFile::setPermissions(FDir.path(), QFileDevice::Permissions(0x7777));
+        QFile::copy(QStringLiteral(VORNAK_PROGRAM_DIR "/vornak"), Program());
+        QDir(FDir.path()).mkdir(QStringLiteral("Words"));
+        WriteFile(QStringLiteral("Words/Test.wordlist"), "### test list\r\nalpha\r\nbravo\r\n");
+    }
+
+    bool IsValid() const { return FDir.isValid() && QFile::exists(Program()); }
+    QString Path(const QString& Name) const { return FDir.filePath(Name); }
+    QString Program() const { return Path(QStringLiteral("vornak")); }
+
+    void WriteFile(const QString& Name, const QByteArray& Bytes) const
+    {
+        QFile File(Path(Name));
+        if (File.open(QIODevice::WriteOnly))
+            File.write(Bytes);
+    }
+    QByteArray ReadFile(const QString& Name) const
+    {
+        QFile File(Path(Name));
+        return File.open(QIODevice::ReadOnly) ? File.readAll() : QByteArray();
+    }
+
+    // Runs the program in its folder. Environment entries "NAME=" remove NAME.
+    TRunResult Run(const QStringList& Arguments, const QStringList& Environment = {}, const QString& Wrapper = {},
+                   int TimeoutMs = 30000) const
+    {
+        QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
+        for (const QString& Entry : Environment) {
+            const qsizetype Equals = Entry.indexOf(u'=');
+            const QString Name = Entry.left(Equals);
+            const QString Value = Entry.mid(Equals + 1);
+            if (Value.isEmpty())
+                Env.remove(Name);
+            else
+                Env.insert(Name, Value);
+        }
+        QProcess Process;
+        Process.setProcessEnvironment(Env);
+        Process.setWorkingDirectory(FDir.path());
+        if (Wrapper.isEmpty()) {
+            Process.start(Program(), Arguments);
+        } else {
+            QStringList WrapperArguments = QProcess::splitCommand(Wrapper);
+            const QString WrapperProgram = WrapperArguments.takeFirst();
+            Process.start(WrapperProgram, WrapperArguments + QStringList{Program()} + Arguments);
+        }
+        TRunResult Result;
+        if (!Process.waitForFinished(TimeoutMs)) {
+            Process.kill();
+            Process.waitForFinished();
+            Result.Crashed = true;
+        }
+        Result.Crashed = Result.Crashed || Process.exitStatus() != QProcess::NormalExit;
+        Result.ExitCode = Process.exitCode();
+        Result.Out = Process.readAllStandardOutput();
+        Result.Err = Process.readAllStandardError();
+        return Result;
+    }
+
+    // The processes (holders) that run the executable of this folder.
+    QList<qint64> RunningCopies() const
+    {
+        QList<qint64> Found;
+        const QString Target = QFileInfo(Program()).canonicalFilePath();
+        for (const QString& Entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+            bool IsNumber = false;
+            const qint64 Pid = Entry.toLongLong(&IsNumber);
+            if (IsNumber && QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(Entry)) == Target)
+                Found.append(Pid);
+        }
+        return Found;
+    }
+
+private:
+    QTemporaryDir FDir;
+};
+
+// A private X server on a free display number, which it reports itself once it is ready.
+class TXvfb
+{
+public:
+    TXvfb()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
+            return;
+        FServer.start(QStringLiteral("Xvfb"),
+                      {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                       QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
+                       QStringLiteral("tcp")});
+        if (!FServer.waitForStarted())
+            return;
+        QByteArray Number;
+        while (!Number.endsWith('\n') && FServer.waitForReadyRead(10000))
+            Number += FServer.readAllStandardOutput();
+        if (!Number.trimmed().isEmpty())
+            FDisplay = QStringLiteral(":") + QString::fromLatin1(Number.trimmed());
+    }
+    ~TXvfb() { Stop(); }
+    TXvfb(const TXvfb&) = delete;
+    TXvfb& operator=(const TXvfb&) = delete;
+
+    QString Display() const { return FDisplay; }
+    void Stop()
+    {
+        if (FServer.state() != QProcess::NotRunning) {
+            FServer.terminate();
+            if (!FServer.waitForFinished(5000)) {
+                FServer.kill();
+                FServer.waitForFinished();
+            }
+        }
+    }
+
+    // Runs a helper program (xclip, xdotool) on this display.
+    TRunResult Tool(const QString& Program, const QStringList& Arguments, const QByteArray& Input = {}) const
+    {
+        QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
+        Env.insert(QStringLiteral("DISPLAY"), FDisplay);
+        QProcess Process;
+        Process.setProcessEnvironment(Env);
+        Process.start(Program, Arguments);
+        Process.write(Input);
+        Process.closeWriteChannel();
+        TRunResult Result;
+        // xclip -i stays behind to serve what it copied; its output channels are closed then.
+        Result.Crashed = !Process.waitForFinished(10000);
+        Result.ExitCode = Process.exitCode();
+        Result.Out = Process.readAllStandardOutput();
+        Result.Err = Process.readAllStandardError();
+        return Result;
+    }
+
+private:
+    QProcess FServer;
+    QString FDisplay;
+};

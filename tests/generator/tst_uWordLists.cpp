@@ -1,0 +1,189 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The word list catalogue: listing, name and path resolution, and the reading rules of the file.
+#include "base/uError.h"
+#include "generator/uWordLists.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStringDecoder>
+#include <QTemporaryDir>
+#include <QTest>
+
+class tst_uWordLists : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir FDir;
+
+    QString Path(const QString& Name) const { return FDir.path() + QDir::separator() + Name; }
+    void WriteFile(const QString& Name, const QByteArray& Bytes) const
+    {
+        QFile File(Path(Name));
+        QVERIFY(File.open(QIODevice::WriteOnly));
+        QCOMPARE(File.write(Bytes), Bytes.size());
+    }
+    QStringList LoadBytes(const QByteArray& Bytes) const
+    {
+        WriteFile(QStringLiteral("load.txt"), Bytes);
+        QStringList Words{QStringLiteral("stale")};
+        LoadWordList(Path(QStringLiteral("load.txt")), Words);
+        return Words;
+    }
+
+private slots:
+    void init()
+    {
+        QVERIFY(FDir.isValid());
+        SetWordListFolder(FDir.path());
+    }
+    void cleanupTestCase() { SetWordListFolder(QString()); }
+
+    void SetWordListFolder_AppendsDelimiterOnce_data()
+    {
+        QTest::addColumn<QString>("Folder");
+        QTest::addColumn<QString>("Stored");
+        QTest::newRow("empty stays empty") << ""
+                                           << "";
+        QTest::newRow("delimiter appended") << "/opt/vornak/Words"
+                                            << "/opt/vornak/Words" + QString(QDir::separator());
+        QTest::newRow("slash kept") << "/opt/Words/"
+                                    << "/opt/Words/";
+        QTest::newRow("backslash kept") << "C:\\Vornak\\Words\\"
+                                        << "C:\\Vornak\\Words\\";
+    }
+    void SetWordListFolder_AppendsDelimiterOnce()
+    {
+        QFETCH(QString, Folder);
+        QFETCH(QString, Stored);
+        SetWordListFolder(Folder);
+        QCOMPARE(GetWordListFolder(), Stored);
+    }
+
+    void ListWordLists_SortsIgnoringCaseAndSkipsOtherFilesAndSubfolders()
+    {
+        WriteFile(QStringLiteral("English.wordlist"), "a\n");
+        WriteFile(QStringLiteral("basic.wordlist"), "b\n");
+        WriteFile(QStringLiteral("English.basic.wordlist"), "c\n");
+        WriteFile(QStringLiteral("Notes.txt"), "d\n");
+        WriteFile(QStringLiteral("German.WORDLIST"), "e\n");
+        WriteFile(QStringLiteral(".wordlist"), "f\n");
+        QVERIFY(QDir(FDir.path()).mkpath(QStringLiteral("Sub")));
+        WriteFile(QStringLiteral("Sub/Hidden.wordlist"), "g\n");
+
+        QStringList Items{QStringLiteral("old entry")};
+        ListWordLists(Items);
+        // Entries that are not "<name>.wordlist" exactly keep their full path, which sorts
+        // them by the folder they are in; the path still resolves to the same file.
+        QStringList Expected{QStringLiteral("basic"), QStringLiteral("English"), QStringLiteral("English.basic"),
+                             Path(QStringLiteral(".wordlist")), Path(QStringLiteral("German.WORDLIST"))};
+        std::stable_sort(Expected.begin(), Expected.end(),
+                         [](const QString& A, const QString& B) { return A.compare(B, Qt::CaseInsensitive) < 0; });
+        QCOMPARE(Items, Expected);
+
+        QStringList Words;
+        LoadWordList(ResolveWordListFile(Path(QStringLiteral("German.WORDLIST"))), Words);
+        QCOMPARE(Words, QStringList{QStringLiteral("e")});
+    }
+
+    void FindWordLists_MissingOrEmptyFolderFindsNothing()
+    {
+        QStringList Items{QStringLiteral("old entry")};
+        FindWordLists(Path(QStringLiteral("does-not-exist")), Items, true);
+        QVERIFY(Items.isEmpty());
+        Items = QStringList{QStringLiteral("old entry")};
+        FindWordLists(QString(), Items, false);
+        QVERIFY(Items.isEmpty());
+    }
+
+    void ResolveWordListFile_NamesAndPaths_data()
+    {
+        QTest::addColumn<QString>("Name");
+        QTest::addColumn<bool>("IsPath");
+        QTest::newRow("bare name") << "basic" << false;
+        QTest::newRow("name with a dot") << "English.basic" << false;
+        QTest::newRow("slash path, any ending") << "/tmp/list.txt" << true;
+        QTest::newRow("relative path") << "lists/mine" << true;
+        QTest::newRow("backslash path") << "C:\\lists\\mine.dic" << true;
+    }
+    void ResolveWordListFile_NamesAndPaths()
+    {
+        QFETCH(QString, Name);
+        QFETCH(bool, IsPath);
+        const QString Expected = IsPath ? Name : GetWordListFolder() + Name + ".wordlist";
+        QCOMPARE(ResolveWordListFile(Name), Expected);
+    }
+
+    void LoadWordList_ReadingRules_data()
+    {
+        QTest::addColumn<QByteArray>("Bytes");
+        QTest::addColumn<QStringList>("Expected");
+        QTest::newRow("header skipped") << QByteArray("### EFF list\r\n###\r\nalpha\r\nbeta\r\n")
+                                        << QStringList{"alpha", "beta"};
+        QTest::newRow("header must start on line one")
+            << QByteArray("\n### not a header\nalpha\n") << QStringList{"### not a header", "alpha"};
+        QTest::newRow("### after the body is a word")
+            << QByteArray("alpha\n###beta\n") << QStringList{"alpha", "###beta"};
+        QTest::newRow("blanks and tabs trimmed, blank lines dropped")
+            << QByteArray(" \talpha \t\r\n   \r\n\r\nbeta\x01\n") << QStringList{"alpha", "beta"};
+        QTest::newRow("inner spaces, duplicates and case kept")
+            << QByteArray("ice cream\nIce\nice\nice\n") << QStringList{"ice cream", "Ice", "ice", "ice"};
+        QTest::newRow("mixed line ends, no final line end")
+            << QByteArray("a\r\nb\nc\rd") << QStringList{"a", "b", "c", "d"};
+        QTest::newRow("header only") << QByteArray("### one\r\n### two\r\n") << QStringList{};
+        QTest::newRow("empty file") << QByteArray() << QStringList{};
+        QTest::newRow("UTF-8 with BOM and header")
+            << QByteArray("\xEF\xBB\xBF### h\r\nk\xC3\xA4se\r\n") << QStringList{QString::fromUtf8("k\xC3\xA4se")};
+        QTest::newRow("legacy 8-bit file") << QByteArray("k\xE4se\n") << QStringList{QString::fromUtf8("k\xC3\xA4se")};
+    }
+    void LoadWordList_ReadingRules()
+    {
+        QFETCH(QByteArray, Bytes);
+        QFETCH(QStringList, Expected);
+        QCOMPARE(LoadBytes(Bytes), Expected);
+    }
+
+    void LoadWordList_Utf16WithBomEqualsUtf8()
+    {
+        const QString Text = QString::fromUtf8("### header\r\n\xCE\xB1\xCE\xBB\xCF\x86\xCE\xB1\r\n  beta \r\n");
+        const QStringList Utf8 = LoadBytes(Text.toUtf8());
+        QCOMPARE(Utf8.size(), 2);
+        QByteArray Le("\xFF\xFE");
+        QByteArray Be("\xFE\xFF");
+        for (QChar C : Text) {
+            const char16_t U = C.unicode();
+            Le += char(U & 0xFF);
+            Le += char(U >> 8);
+            Be += char(U >> 8);
+            Be += char(U & 0xFF);
+        }
+        QCOMPARE(LoadBytes(Le), Utf8);
+        QCOMPARE(LoadBytes(Be), Utf8);
+    }
+
+    void LoadWordList_UnreadableFileThrowsAndLeavesWordsEmpty()
+    {
+        QStringList Words{QStringLiteral("stale")};
+        const QString Missing = Path(QStringLiteral("gone.wordlist"));
+        try {
+            LoadWordList(Missing, Words);
+            QFAIL("no error raised");
+        } catch (const EVornakError& Error) {
+            QVERIFY2(Error.Message().contains(Missing), qPrintable(Error.Message()));
+        }
+        QVERIFY(Words.isEmpty());
+    }
+
+    void ShippedEnglishList_HasTheEffWords()
+    {
+        QStringList Words;
+        LoadWordList(QStringLiteral(VORNAK_SOURCE_DIR "/data/Words/English.wordlist"), Words);
+        QCOMPARE(Words.size(), 7776);
+        QCOMPARE(Words.first(), QStringLiteral("abacus"));
+        QCOMPARE(Words.last(), QStringLiteral("zoom"));
+        QCOMPARE(QSet<QString>(Words.begin(), Words.end()).size(), 7776);
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_uWordLists)
+#include "tst_uWordLists.moc"

@@ -1,0 +1,538 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The real main window on the offscreen platform: generation through the action, the error
+// boxes, the coupling rules, the Words page, the exchange with Settings and the Help actions.
+#include "base/uBuildConfig.h"
+#include "base/uConfig.h"
+#include "generator/uWordLists.h"
+#include "storage/uSettings.h"
+#include "storage/uStorage.h"
+#include "ui/fMain.h"
+#include "ui/uFunctions.h"
+#include "ui/uMessages.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+
+// Records what QDesktopServices would open, so no browser or viewer is started.
+class TUrlRecorder : public QObject
+{
+    Q_OBJECT
+
+public:
+    QList<QUrl> Urls;
+
+public slots:
+    void Open(const QUrl& Url) { Urls.append(Url); }
+};
+
+class tst_fMain : public QObject
+{
+    Q_OBJECT
+
+private:
+    struct TMessage
+    {
+        TMessageKind Kind;
+        QString Text;
+    };
+    QList<TMessage> FMessages;
+    std::unique_ptr<TFormMain> FForm;
+    TUrlRecorder FUrls;
+    const QString FWordsFolder = QStringLiteral(VORNAK_FIXTURES_DIR "/ui/Words/");
+
+    // A component of the window by its name; a missing one fails the test.
+    template <typename T> T* W(const char* Name) const
+    {
+        T* Component = FForm->findChild<T*>(QLatin1String(Name));
+        if (!Component)
+            qFatal("no component %s", Name);
+        return Component;
+    }
+    QStringList Lines() const { return FForm->PasswordLines(); }
+    void Generate()
+    {
+        FMessages.clear();
+        W<QAction>("ActionGenerate")->trigger();
+    }
+    void ExpectError(const QString& Text)
+    {
+        QCOMPARE(FMessages.size(), 1);
+        QCOMPARE(FMessages[0].Kind, TMessageKind::Error);
+        QCOMPARE(FMessages[0].Text, Text);
+    }
+    void SelectOnlySources(bool Lower, bool Upper, bool Digits, bool Custom, const QString& CustomChars)
+    {
+        W<QCheckBox>("CB_UseLowerLetters")->setChecked(Lower);
+        W<QCheckBox>("CB_UseUpperLetters")->setChecked(Upper);
+        W<QCheckBox>("CB_UseDigits")->setChecked(Digits);
+        W<QLineEdit>("Edit_CustomChars")->setText(CustomChars);
+        W<QCheckBox>("CB_UseCustomChars")->setChecked(Custom);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        SetMessageSink([this](TMessageKind Kind, const QString& Text) { FMessages.append({Kind, Text}); });
+        for (const char* Scheme : {"file", "https", "mailto"})
+            QDesktopServices::setUrlHandler(QLatin1String(Scheme), &FUrls, "Open");
+    }
+    void init()
+    {
+        Settings.Reset();
+        SetWordListFolder(FWordsFolder);
+        FForm = std::make_unique<TFormMain>();
+        FMessages.clear();
+        FUrls.Urls.clear();
+    }
+    void cleanup() { FForm.reset(); }
+    void cleanupTestCase()
+    {
+        for (const char* Scheme : {"file", "https", "mailto"})
+            QDesktopServices::unsetUrlHandler(QLatin1String(Scheme));
+        SetWordListFolder(QString());
+        SetMessageSink(nullptr);
+    }
+
+    void Generate_CharacterSources_data()
+    {
+        QTest::addColumn<bool>("Lower");
+        QTest::addColumn<bool>("Upper");
+        QTest::addColumn<bool>("Digits");
+        QTest::addColumn<bool>("NoSimilar");
+        QTest::addColumn<QString>("Custom");
+        QTest::addColumn<QString>("Allowed");
+        QTest::newRow("defaults") << true << true << true << true << ""
+                                  << "abcdefghjkmnpqrstuvwxyzABCDEFGHJKLMNPQRSTUVWXYZ23456789";
+        QTest::newRow("lower only, similar allowed") << true << false << false << false << ""
+                                                     << "abcdefghijklmnopqrstuvwxyz";
+        QTest::newRow("digits without look-alikes") << false << false << true << true << ""
+                                                    << "23456789";
+        QTest::newRow("custom keeps what the filter drops") << false << false << false << true << "0O"
+                                                            << "0O";
+        QTest::newRow("custom beside upper") << false << true << false << false << "#"
+                                             << "ABCDEFGHIJKLMNOPQRSTUVWXYZ#";
+    }
+    void Generate_CharacterSources()
+    {
+        QFETCH(bool, Lower);
+        QFETCH(bool, Upper);
+        QFETCH(bool, Digits);
+        QFETCH(bool, NoSimilar);
+        QFETCH(QString, Custom);
+        QFETCH(QString, Allowed);
+        SelectOnlySources(Lower, Upper, Digits, !Custom.isEmpty(), Custom);
+        W<QCheckBox>("CB_NoSimilarChars")->setChecked(NoSimilar);
+        W<QSpinBox>("SpinEdit_PasswordLength")->setValue(40);
+        W<QSpinBox>("SpinEdit_NumberOfPasswords")->setValue(25);
+        Generate();
+        QVERIFY(FMessages.isEmpty());
+        QCOMPARE(Lines().size(), 25);
+        for (const QString& Line : Lines()) {
+            QCOMPARE(Line.size(), 40);
+            for (QChar Char : Line)
+                QVERIFY2(Allowed.contains(Char), qPrintable(Line));
+        }
+        QVERIFY(!W<QPlainTextEdit>("Memo_Passwords")->toPlainText().endsWith(u'\n'));
+    }
+
+    void Generate_KeepsPasswordsThatEndInBlanks()
+    {
+        // Only the line break after the last password goes: passwords of spaces stay whole.
+        SelectOnlySources(false, false, false, true, QStringLiteral(" "));
+        W<QSpinBox>("SpinEdit_PasswordLength")->setValue(3);
+        W<QSpinBox>("SpinEdit_NumberOfPasswords")->setValue(4);
+        Generate();
+        QCOMPARE(Lines(), QStringList(4, QStringLiteral("   ")));
+        QCOMPARE(W<QPlainTextEdit>("Memo_Passwords")->toPlainText(), QStringLiteral("   \n   \n   \n   "));
+    }
+
+    void Generate_OnePasswordHasNoLineBreak()
+    {
+        W<QSpinBox>("SpinEdit_NumberOfPasswords")->setValue(1);
+        Generate();
+        QCOMPARE(Lines().size(), 1);
+        QVERIFY(!W<QPlainTextEdit>("Memo_Passwords")->toPlainText().contains(u'\n'));
+    }
+
+    void Generate_CustomFormatShapesCharactersOnly()
+    {
+        W<QSpinBox>("SpinEdit_PasswordLength")->setValue(16);
+        W<QComboBox>("CB_CustomFormat")->setEditText(QStringLiteral("4-*-4"));
+        Generate();
+        const QRegularExpression Shape(QStringLiteral("^[^-]{4}-[^-]{8}-[^-]{4}$"));
+        for (const QString& Line : Lines())
+            QVERIFY2(Shape.match(Line).hasMatch(), qPrintable(Line));
+
+        FForm->SetGeneratorType(2);
+        W<QComboBox>("ComboBox_WordListName")->setEditText(QStringLiteral("basic"));
+        W<QSpinBox>("SpinEdit_NumWords")->setValue(2);
+        W<QLineEdit>("Edit_WordDelimiter")->setText(QStringLiteral("+"));
+        Generate();
+        const QRegularExpression Words(QStringLiteral("^(one|two)\\+(one|two)$"));
+        for (const QString& Line : Lines())
+            QVERIFY2(Words.match(Line).hasMatch(), qPrintable(Line));
+    }
+
+    void Generate_F5ShortcutAndButton()
+    {
+        FForm->show();
+        QVERIFY(QTest::qWaitForWindowActive(FForm.get()));
+        QTest::keyClick(FForm.get(), Qt::Key_F5);
+        QCOMPARE(Lines().size(), 5);
+        W<QSpinBox>("SpinEdit_NumberOfPasswords")->setValue(2);
+        QTest::mouseClick(W<QPushButton>("BB_Generate"), Qt::LeftButton);
+        QCOMPARE(Lines().size(), 2);
+        QCOMPARE(W<QPushButton>("BB_Generate")->text(), W<QAction>("ActionGenerate")->text());
+    }
+
+    void Generate_ErrorsLeaveTheListUnchanged_data()
+    {
+        QTest::addColumn<int>("Page");
+        QTest::addColumn<QString>("Custom");
+        QTest::addColumn<bool>("UseCustom");
+        QTest::addColumn<QString>("WordList");
+        QTest::addColumn<QString>("Message");
+        const QString NoCharacters = sNoPasswordCharacters.DefaultText();
+        QTest::newRow("every source off") << 1 << "" << false << "" << NoCharacters;
+        QTest::newRow("custom ticked but empty") << 1 << "" << true << "" << NoCharacters;
+        QTest::newRow("custom text but not ticked") << 1 << "abc" << false << "" << NoCharacters;
+        QTest::newRow("word list name of blanks") << 2 << "" << false << " \t "
+                                                  << "No word list selected.";
+        QTest::newRow("word list not found") << 2 << "" << false << "nope"
+                                             << "Word list file not found: " + FWordsFolder + "nope.wordlist";
+        QTest::newRow("word list path not found") << 2 << "" << false << "/no/such/list.txt"
+                                                  << "Word list file not found: /no/such/list.txt";
+        QTest::newRow("word list of header and blanks") << 2 << "" << false << "Empty"
+                                                        << "Word list is empty.";
+    }
+    void Generate_ErrorsLeaveTheListUnchanged()
+    {
+        QFETCH(int, Page);
+        QFETCH(QString, Custom);
+        QFETCH(bool, UseCustom);
+        QFETCH(QString, WordList);
+        QFETCH(QString, Message);
+        W<QPlainTextEdit>("Memo_Passwords")->setPlainText(QStringLiteral("kept\nas it was"));
+        SelectOnlySources(false, false, false, UseCustom, Custom);
+        W<QCheckBox>("CB_UseCustomChars")->setChecked(UseCustom);
+        W<QComboBox>("ComboBox_WordListName")->setEditText(WordList);
+        FForm->SetGeneratorType(Page);
+        Generate();
+        ExpectError(Message);
+        QCOMPARE(W<QPlainTextEdit>("Memo_Passwords")->toPlainText(), QStringLiteral("kept\nas it was"));
+        QVERIFY(!QGuiApplication::overrideCursor());
+        QVERIFY(W<QPlainTextEdit>("Memo_Passwords")->updatesEnabled());
+    }
+
+    void WordsPage_ListsTheFolderAndLoadsTheChosenList()
+    {
+        QStringList Items;
+        for (int I = 0; I < W<QComboBox>("ComboBox_WordListName")->count(); ++I)
+            Items.append(W<QComboBox>("ComboBox_WordListName")->itemText(I));
+        QCOMPARE(Items, (QStringList{"basic", "Empty", "Small"}));
+        QCOMPARE(W<QComboBox>("ComboBox_WordCase")->count(), 5);
+
+        FForm->SetGeneratorType(2);
+        W<QComboBox>("ComboBox_WordListName")->setEditText(QStringLiteral("  Small "));
+        W<QSpinBox>("SpinEdit_NumWords")->setValue(3);
+        W<QLineEdit>("Edit_WordDelimiter")->setText(QString());
+        W<QComboBox>("ComboBox_WordCase")->setCurrentIndex(2);
+        W<QCheckBox>("CheckBox_AddRandomDigitAndSymbol")->setChecked(true);
+        Generate();
+        QVERIFY(FMessages.isEmpty());
+        const QRegularExpression Shape(
+            QStringLiteral("^[0-9!#$%&()*+,./:;<=>?@\\[\\\\\\]^_`{|}~-]{0,2}"
+                           "((ALPHA|BRAVO|CHARLIE|DELTA)[0-9!#$%&()*+,./:;<=>?@\\[\\\\\\]^_`{|}~-]{0,2}){3}$"));
+        for (const QString& Line : Lines()) {
+            QVERIFY2(Shape.match(Line).hasMatch(), qPrintable(Line));
+            QCOMPARE(Line.count(QRegularExpression(QStringLiteral("[0-9]"))), 1);
+        }
+    }
+
+    void CouplingRules_TickAndClearTheBoxes()
+    {
+        QTest::keyClicks(W<QLineEdit>("Edit_CustomChars"), QStringLiteral("ab"));
+        QVERIFY(W<QCheckBox>("CB_UseCustomChars")->isChecked());
+        W<QCheckBox>("CB_UseCustomChars")->setChecked(false);
+        QTest::keyClick(W<QLineEdit>("Edit_CustomChars"), Qt::Key_Backspace);
+        QVERIFY(W<QCheckBox>("CB_UseCustomChars")->isChecked());
+        QTest::keyClick(W<QLineEdit>("Edit_CustomChars"), Qt::Key_Backspace);
+        QVERIFY(!W<QCheckBox>("CB_UseCustomChars")->isChecked());
+
+        QCOMPARE(W<QComboBox>("CB_CustomFormat")->itemText(0), QStringLiteral("4-*-4"));
+        W<QComboBox>("CB_CustomFormat")->setCurrentIndex(0);
+        QVERIFY(W<QCheckBox>("CB_UseCustomFormat")->isChecked());
+        W<QComboBox>("CB_CustomFormat")->setEditText(QString());
+        QVERIFY(!W<QCheckBox>("CB_UseCustomFormat")->isChecked());
+    }
+
+    void LoadFromSettings_ClampsAndKeepsStoredBoxes_data()
+    {
+        QTest::addColumn<int>("GeneratorType");
+        QTest::addColumn<int>("Stored");
+        QTest::addColumn<int>("Shown");
+        QTest::addColumn<int>("WordCase");
+        QTest::addColumn<int>("SavedWordCase");
+        QTest::newRow("too large") << 7 << 5000 << 1000 << 9 << 0;
+        QTest::newRow("too small") << 0 << -3 << 1 << -1 << 0;
+        QTest::newRow("in range") << 2 << 77 << 77 << 4 << 4;
+    }
+    void LoadFromSettings_ClampsAndKeepsStoredBoxes()
+    {
+        QFETCH(int, GeneratorType);
+        QFETCH(int, Stored);
+        QFETCH(int, Shown);
+        QFETCH(int, WordCase);
+        QFETCH(int, SavedWordCase);
+        Settings.GeneratorType = GeneratorType;
+        Settings.PasswordLength = Stored;
+        Settings.NumberOfPasswords = Stored;
+        Settings.NumberOfWords = Stored;
+        Settings.WordCase = WordCase;
+        Settings.CustomChars = QStringLiteral("abc");
+        Settings.UseCustomChars = false;
+        Settings.CustomFormat = QString();
+        Settings.UseCustomFormat = true;
+        FForm->LoadFromSettings();
+
+        QCOMPARE(FForm->GetGeneratorType(), GeneratorType == 2 ? 2 : 1);
+        QCOMPARE(W<QSpinBox>("SpinEdit_PasswordLength")->value(), Shown);
+        QCOMPARE(W<QSpinBox>("SpinEdit_NumberOfPasswords")->value(), Shown);
+        QCOMPARE(W<QSpinBox>("SpinEdit_NumWords")->value(), Shown);
+        QCOMPARE(W<QComboBox>("ComboBox_WordCase")->currentIndex(), SavedWordCase == WordCase ? WordCase : -1);
+        // The stored boxes win over the coupling rules that setting the texts fired.
+        QCOMPARE(W<QLineEdit>("Edit_CustomChars")->text(), QStringLiteral("abc"));
+        QVERIFY(!W<QCheckBox>("CB_UseCustomChars")->isChecked());
+        QVERIFY(W<QCheckBox>("CB_UseCustomFormat")->isChecked());
+
+        FForm->SaveToSettings();
+        QCOMPARE(Settings.GeneratorType, GeneratorType == 2 ? 2 : 1);
+        QCOMPARE(Settings.PasswordLength, Shown);
+        QCOMPARE(Settings.NumberOfPasswords, Shown);
+        QCOMPARE(Settings.NumberOfWords, Shown);
+        QCOMPARE(Settings.WordCase, SavedWordCase);
+    }
+
+    void SettingsExchange_RoundTripsEveryControl()
+    {
+        Settings.GeneratorType = 2;
+        Settings.PasswordLength = 33;
+        Settings.NumberOfPasswords = 44;
+        Settings.UseLowerLetters = false;
+        Settings.UseUpperLetters = false;
+        Settings.UseDigits = false;
+        Settings.DoubleDigitProbability = false;
+        Settings.NoSimilarChars = false;
+        Settings.CustomChars = QStringLiteral("ä ß\\");
+        Settings.CustomFormat = QStringLiteral("{8-4}");
+        Settings.UseCustomChars = true;
+        Settings.UseCustomFormat = false;
+        Settings.WordListName = QStringLiteral("/some/where/list.txt");
+        Settings.NumberOfWords = 6;
+        Settings.WordDelimiter = QStringLiteral(" ");
+        Settings.WordCase = 3;
+        Settings.AddRandomDigitAndSymbol = true;
+        FForm->LoadFromSettings();
+        Settings.Reset();
+        FForm->SaveToSettings();
+        QCOMPARE(Settings.GeneratorType, 2);
+        QCOMPARE(Settings.PasswordLength, 33);
+        QCOMPARE(Settings.NumberOfPasswords, 44);
+        QVERIFY(!Settings.UseLowerLetters && !Settings.UseUpperLetters && !Settings.UseDigits);
+        QVERIFY(!Settings.DoubleDigitProbability && !Settings.NoSimilarChars);
+        QCOMPARE(Settings.CustomChars, QStringLiteral("ä ß\\"));
+        QCOMPARE(Settings.CustomFormat, QStringLiteral("{8-4}"));
+        QVERIFY(Settings.UseCustomChars);
+        QVERIFY(!Settings.UseCustomFormat);
+        QCOMPARE(Settings.WordListName, QStringLiteral("/some/where/list.txt"));
+        QCOMPARE(Settings.NumberOfWords, 6);
+        QCOMPARE(Settings.WordDelimiter, QStringLiteral(" "));
+        QCOMPARE(Settings.WordCase, 3);
+        QVERIFY(Settings.AddRandomDigitAndSymbol);
+    }
+
+    void Close_StoresTheControls()
+    {
+        FForm->show();
+        W<QSpinBox>("SpinEdit_PasswordLength")->setValue(123);
+        W<QAction>("ActionClose")->trigger();
+        QVERIFY(!FForm->isVisible());
+        QCOMPARE(Settings.PasswordLength, 123);
+    }
+
+    void SizeConstraints_KeepTheParametersSide()
+    {
+        QCOMPARE(FForm->minimumHeight(), FForm->height());
+        QCOMPARE(FForm->minimumWidth(), W<QPlainTextEdit>("Memo_Passwords")->mapTo(FForm.get(), QPoint(0, 0)).x());
+        QVERIFY(FForm->minimumWidth() >= W<QPushButton>("BB_Generate")->mapTo(FForm.get(), QPoint(0, 0)).x() +
+                                             W<QPushButton>("BB_Generate")->width());
+    }
+
+    void GenerateToFile_SavesTheListFormat()
+    {
+        QTemporaryDir Dir;
+        const QString FileName = Dir.filePath(QStringLiteral("out.txt"));
+        // A no-break space must reach the file as generated, not as a plain space.
+        SelectOnlySources(false, false, false, true, QString(QChar(0x00A0)));
+        W<QSpinBox>("SpinEdit_PasswordLength")->setValue(2);
+        W<QSpinBox>("SpinEdit_NumberOfPasswords")->setValue(3);
+        QVERIFY(FForm->GenerateToFile(FileName));
+        QFile File(FileName);
+        QVERIFY(File.open(QIODevice::ReadOnly));
+        QCOMPARE(File.readAll(), QByteArray("\xC2\xA0\xC2\xA0\r\n").repeated(3));
+    }
+
+    void Actions_HaveTheirCaptionsCategoriesAndShortcuts_data()
+    {
+        QTest::addColumn<QString>("Name");
+        QTest::addColumn<QString>("Caption");
+        QTest::addColumn<QString>("Category");
+        QTest::addColumn<QString>("Shortcut");
+        QTest::newRow("save") << "ActionSavePasswords"
+                              << "Save passwords"
+                              << "File"
+                              << "Ctrl+S";
+        QTest::newRow("settings") << "ActionSettings"
+                                  << "Settings"
+                                  << "File"
+                                  << "";
+        QTest::newRow("close") << "ActionClose"
+                               << "Close"
+                               << "File"
+                               << "Alt+F4";
+        QTest::newRow("generate") << "ActionGenerate"
+                                  << "Generate passwords"
+                                  << "Actions"
+                                  << "F5";
+        QTest::newRow("uniqueness") << "ActionCheckUniqueness"
+                                    << "Check uniqueness"
+                                    << "Actions"
+                                    << "";
+        QTest::newRow("upper") << "ActionUpperCase"
+                               << "Convert to upper case"
+                               << "Actions"
+                               << "Ctrl+U";
+        QTest::newRow("lower") << "ActionLowerCase"
+                               << "Convert to lower case"
+                               << "Actions"
+                               << "Ctrl+L";
+        QTest::newRow("random") << "ActionRandomCase"
+                                << "Convert to random case"
+                                << "Actions"
+                                << "Ctrl+R";
+        QTest::newRow("select all") << "ActionSelectAll"
+                                    << "Select All"
+                                    << "Edit"
+                                    << "Ctrl+A";
+        QTest::newRow("website") << "ActionWebsite"
+                                 << "Website (online)"
+                                 << "Help"
+                                 << "";
+        QTest::newRow("forum") << "ActionForum"
+                               << "Forum (online)"
+                               << "Help"
+                               << "";
+        QTest::newRow("history") << "ActionVersionHistory"
+                                 << "Version History"
+                                 << "Help"
+                                 << "";
+        QTest::newRow("about") << "ActionAbout"
+                               << "About"
+                               << "Help"
+                               << "Shift+F1";
+    }
+    void Actions_HaveTheirCaptionsCategoriesAndShortcuts()
+    {
+        QFETCH(QString, Name);
+        QFETCH(QString, Caption);
+        QFETCH(QString, Category);
+        QFETCH(QString, Shortcut);
+        const auto* Action = FForm->findChild<QAction*>(Name);
+        QVERIFY(Action);
+        QCOMPARE(Action->text(), Caption);
+        QCOMPARE(Action->property("category").toString(), Category);
+        QCOMPARE(Action->shortcut().toString(), Shortcut);
+        // Part of the window's action list, so the shortcut works without a menu item too.
+        QVERIFY(FForm->actions().contains(const_cast<QAction*>(Action)));
+    }
+
+    void Menus_ListTheActionsInOrder()
+    {
+        const auto Names = [](const QMenu* Menu) {
+            QStringList Result;
+            for (const QAction* Action : Menu->actions())
+                Result.append(Action->isSeparator() ? QStringLiteral("-") : Action->objectName());
+            return Result;
+        };
+        QCOMPARE(Names(W<QMenu>("MI_File")),
+                 (QStringList{"ActionSavePasswords", "-", "ActionSettings", "-", "ActionClose"}));
+        QCOMPARE(Names(W<QMenu>("MI_Actions")),
+                 (QStringList{"ActionGenerate", "-", "ActionCheckUniqueness", "ActionUpperCase", "ActionLowerCase",
+                              "ActionRandomCase"}));
+        QCOMPARE(Names(W<QMenu>("MI_Help")), (QStringList{"ActionWebsite", "ActionForum", "-", "MI_CommandLineHelp",
+                                                          "-", "ActionVersionHistory", "ActionAbout"}));
+        QCOMPARE(W<QMenuBar>("MainMenu")->actions().size(), 4);
+        QCOMPARE(W<QMenuBar>("MainMenu")->actions()[2], W<QMenu>("MI_Language")->menuAction());
+    }
+
+    void CommandLineHelp_ShowsAnInformationBox()
+    {
+        W<QAction>("MI_CommandLineHelp")->trigger();
+        QCOMPARE(FMessages.size(), 1);
+        QCOMPARE(FMessages[0].Kind, TMessageKind::Information);
+        QCOMPARE(FMessages[0].Text, CommandLineHelp());
+    }
+
+    void HelpLinks_OpenTheMakersPages()
+    {
+        W<QAction>("ActionWebsite")->trigger();
+        W<QAction>("ActionForum")->trigger();
+        QCOMPARE(FUrls.Urls, (QList<QUrl>{QUrl(QStringLiteral("https://" VORNAK_WEBSITE_HOST "/")),
+                                          QUrl(QStringLiteral(VORNAK_FORUM_URL))}));
+    }
+
+    void VersionHistory_WorkingDirectoryThenProgramFolder()
+    {
+        QTemporaryDir WorkDir;
+        const QString Previous = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(WorkDir.path()));
+        const QString BesideProgram = ProgramFolder() + QStringLiteral("History.txt");
+        QVERIFY(!QFile::exists(BesideProgram));
+
+        W<QAction>("ActionVersionHistory")->trigger();
+        QCOMPARE(FMessages.size(), 1);
+        QCOMPARE(FMessages[0].Kind, TMessageKind::Warning);
+        QCOMPARE(FMessages[0].Text, QStringLiteral("Could not open the following file:\r\n\r\nHistory.txt"));
+
+        QFile Beside(BesideProgram);
+        QVERIFY(Beside.open(QIODevice::WriteOnly));
+        Beside.close();
+        W<QAction>("ActionVersionHistory")->trigger();
+        QFile Local(WorkDir.filePath(QStringLiteral("History.txt")));
+        QVERIFY(Local.open(QIODevice::WriteOnly));
+        Local.close();
+        W<QAction>("ActionVersionHistory")->trigger();
+        QFile::remove(BesideProgram);
+        QDir::setCurrent(Previous);
+
+        QCOMPARE(FMessages.size(), 1);
+        QCOMPARE(FUrls.Urls, (QList<QUrl>{QUrl::fromLocalFile(QFileInfo(BesideProgram).absoluteFilePath()),
+                                          QUrl::fromLocalFile(QFileInfo(Local).absoluteFilePath())}));
+    }
+};
+
+QTEST_MAIN(tst_fMain)
+#include "tst_fMain.moc"
