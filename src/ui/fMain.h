@@ -6,11 +6,14 @@
 #include "base/uResourceStrings.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QStringList>
 #include <memory>
 
 class QFileDialog;
 class QPlainTextEdit;
+class TFormAbout;
+class TFormSettings;
 class TPwdGen;
 
 namespace Ui {
@@ -25,6 +28,8 @@ extern TResourceString sFilterWordList;
 extern TResourceString sFilterTextFiles;
 extern TResourceString sFilterAllFiles;
 extern TResourceString sNoFileName;
+extern TResourceString sPasswordsAreUnique;
+extern TResourceString sFoundDuplicated;
 
 class TFormMain : public QMainWindow
 {
@@ -50,8 +55,12 @@ public:
     bool GenerateToClipboard();
     bool GenerateToFile(const QString& FileName);
 
-    // The lines of Memo_Passwords, one per text block; an empty text has no lines.
+    // The lines of Memo_Passwords, one per text block; the empty piece after a final line break
+    // is not a line, so an empty text has no lines.
     QStringList PasswordLines() const;
+
+    // Start-up creates the About and then the Settings dialog, owned by this window.
+    void CreateDialogs();
 
     void LoadFromSettings();
     void SaveToSettings();
@@ -90,11 +99,17 @@ private:
     void ActionLowerCaseExecute();
     void ActionRandomCaseExecute();
     void ActionSelectAllExecute();
+    void ActionSelectAllUpdate();
     void ActionSettingsExecute();
     void ActionAboutExecute();
+    // Converts the lines of Memo_Passwords as one undoable edit, redrawn once.
+    void ConvertPasswordLines(void (*Convert)(QStringList& Lines));
 
     std::unique_ptr<Ui::TFormMain> FUi;
     QFileDialog* FOpenDialog = nullptr;
     QFileDialog* FSaveDialog = nullptr;
     bool FOpenDialogHasFolder = false;
+    QString FSaveFileName;
+    QPointer<TFormAbout> FFormAbout;
+    QPointer<TFormSettings> FFormSettings;
 };
