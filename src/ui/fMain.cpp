@@ -15,6 +15,7 @@
 #include "ui/uFunctions.h"
 #include "ui/uMessages.h"
 #include "ui/uSecretClipboard.h"
+#include "ui/uStrengthIndicator.h"
 #include "ui/uUpdateGuards.h"
 #include "ui/uWordCaseItems.h"
 
@@ -23,6 +24,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QScreen>
+#include <QStatusBar>
 #include <QStyle>
 
 #include <algorithm>
@@ -60,6 +62,7 @@ TFormMain::TFormMain(QWidget* Parent) : QMainWindow(Parent), FUi(std::make_uniqu
     FUi->SpeedButton_SelectWordListFile->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
 
     ConnectActions();
+    ConnectStrengthIndicator();
     FormCreate();
 }
 
@@ -109,6 +112,29 @@ void TFormMain::ConnectActions()
             [this](const QString& Text) { RunGuarded([&] { CB_CustomFormatChange(Text); }, this); });
     connect(FUi->SpeedButton_SelectWordListFile, &QToolButton::clicked, this,
             [this] { RunGuarded([this] { SpeedButton_SelectWordListFileClick(); }, this); });
+}
+
+void TFormMain::ConnectStrengthIndicator()
+{
+    // In the status bar, so the parameter column keeps its designed layout.
+    FStrengthIndicator = new TStrengthIndicator(this);
+    FStrengthIndicator->setObjectName(QStringLiteral("Label_Strength"));
+    FStrengthIndicator->setIndent(FUi->Layout_Main->contentsMargins().left());
+    statusBar()->setObjectName(QStringLiteral("StatusBar"));
+    statusBar()->addWidget(FStrengthIndicator);
+    const auto Changed = [this] { FStrengthIndicator->ParametersChanged(); };
+    connect(FUi->PageControl_Parameters, &QTabWidget::currentChanged, this, Changed);
+    for (QSpinBox* Spin : {FUi->SpinEdit_PasswordLength, FUi->SpinEdit_NumWords})
+        connect(Spin, &QSpinBox::valueChanged, this, Changed);
+    for (QCheckBox* Box : {FUi->CB_UseLowerLetters, FUi->CB_UseUpperLetters, FUi->CB_UseDigits,
+                           FUi->CB_DoubleDigitProbability, FUi->CB_NoSimilarChars, FUi->CB_UseCustomChars,
+                           FUi->CB_UseCustomFormat, FUi->CheckBox_AddRandomDigitAndSymbol})
+        connect(Box, &QCheckBox::toggled, this, Changed);
+    for (QLineEdit* Edit : {FUi->Edit_CustomChars, FUi->Edit_WordDelimiter})
+        connect(Edit, &QLineEdit::textChanged, this, Changed);
+    for (QComboBox* Box : {FUi->CB_CustomFormat, FUi->ComboBox_WordListName})
+        connect(Box, &QComboBox::editTextChanged, this, Changed);
+    connect(FUi->ComboBox_WordCase, &QComboBox::currentIndexChanged, this, Changed);
 }
 
 void TFormMain::FormCreate()
@@ -193,7 +219,7 @@ std::unique_ptr<TPwdGen> TFormMain::CreateGenerator()
     }
 }
 
-std::unique_ptr<TPwdGen> TFormMain::CreateWordGenerator()
+std::unique_ptr<TPwdGenWords> TFormMain::WordGeneratorFromControls() const
 {
     // Never given the custom format: word passwords are not reshaped by a template.
     auto Generator = std::make_unique<TPwdGenWords>();
@@ -201,14 +227,24 @@ std::unique_ptr<TPwdGen> TFormMain::CreateWordGenerator()
     Generator->SetDelimiter(FUi->Edit_WordDelimiter->text());
     Generator->SetWordCase(WordCaseAt(FUi->ComboBox_WordCase, FUi->ComboBox_WordCase->currentIndex()));
     Generator->SetAddRandomDigitAndSymbol(FUi->CheckBox_AddRandomDigitAndSymbol->isChecked());
+    return Generator;
+}
 
+QString TFormMain::WordListFileFromControls() const
+{
     const QString Name = TrimBlanks(FUi->ComboBox_WordListName->currentText());
     if (Name.isEmpty())
         throw EVornakError(sNoWordListSelected.Text());
     const QString FileName = ResolveWordListFile(Name);
     if (!QFileInfo(FileName).isFile())
         throw EVornakError(FormatMessage(sWordListFileNotFound.Text(), {FileName}));
-    LoadWordList(FileName, Generator->Words());
+    return FileName;
+}
+
+std::unique_ptr<TPwdGen> TFormMain::CreateWordGenerator()
+{
+    std::unique_ptr<TPwdGenWords> Generator = WordGeneratorFromControls();
+    LoadWordList(WordListFileFromControls(), Generator->Words());
     if (Generator->Words().isEmpty())
         throw EVornakError(sWordListIsEmpty.Text());
     return Generator;

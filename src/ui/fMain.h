@@ -12,6 +12,8 @@
 class QFileDialog;
 class QPlainTextEdit;
 class TPwdGen;
+class TPwdGenWords;
+class TStrengthIndicator;
 
 namespace Ui {
 class TFormMain;
@@ -41,6 +43,11 @@ public:
     // A generator configured from the active page, or none for type 0. Throws EVornakError when
     // the parameters cannot produce a password.
     std::unique_ptr<TPwdGen> CreateGenerator();
+    // The Words page's generator without its list, and the file of the chosen list (throws
+    // EVornakError when none is chosen or the file does not exist): the strength figure reads
+    // these on every change, without loading the list each time.
+    std::unique_ptr<TPwdGenWords> WordGeneratorFromControls() const;
+    QString WordListFileFromControls() const;
     // Fills Lines with SpinEdit_NumberOfPasswords passwords, one per line, without a line break
     // after the last. On an error Lines keeps its content and the error propagates.
     void GeneratePasswords(QPlainTextEdit* Lines);
@@ -68,6 +75,7 @@ private:
     // FormCreate: the creation steps in their order.
     void FormCreate();
     void ConnectActions();
+    void ConnectStrengthIndicator();
     void SetSizeConstraints();
     std::unique_ptr<TPwdGen> CreateWordGenerator();
     // Runs ActionGenerateExecute unguarded when the action is enabled; false when it is not.
@@ -97,4 +105,5 @@ private:
     QFileDialog* FOpenDialog = nullptr;
     QFileDialog* FSaveDialog = nullptr;
     bool FOpenDialogHasFolder = false;
+    TStrengthIndicator* FStrengthIndicator = nullptr;
 };
