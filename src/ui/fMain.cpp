@@ -156,8 +156,9 @@ void TFormMain::SetSizeConstraints()
     int LabelWidth = 0;
     for (QGridLayout* Page : {FUi->Layout_Characters, FUi->Layout_Words})
         for (int Row = 0; Row < Page->rowCount(); ++Row)
+            // Labels of a row of their own span the columns and do not count.
             if (const QLayoutItem* Item = Page->itemAtPosition(Row, 0);
-                Item && Item->widget() && Item->widget()->inherits("QLabel"))
+                Item && Item->widget() && Item->widget()->inherits("QLabel") && Page->itemAtPosition(Row, 1) != Item)
                 LabelWidth = std::max(LabelWidth, Item->sizeHint().width());
     FUi->Layout_Characters->setColumnMinimumWidth(0, LabelWidth);
     FUi->Layout_Words->setColumnMinimumWidth(0, LabelWidth);
@@ -451,7 +452,8 @@ void TFormMain::SpeedButton_SelectWordListFileClick()
     FUi->ComboBox_WordListName->setEditText(QDir::toNativeSeparators(Dialog->selectedFiles().first()));
 }
 
-// The handlers of the list tools and the dialogs.
+// Handlers filled by the list tools (save, uniqueness, the case actions, select all) and by the
+// dialogs (Settings, About). The actions, their captions and shortcuts exist already.
 
 void TFormMain::ActionSavePasswordsExecute() {}
 
