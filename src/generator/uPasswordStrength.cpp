@@ -171,29 +171,38 @@ TWordListStrength::TWordListStrength(const QStringList& Words, TPwdGenCase Case)
     FLengthBits = Entropy(LengthCounts, Total);
 }
 
-void TWordListStrength::UpdateChains(const QString& Delimiter) const
+qsizetype TWordListStrength::PrefixChain(const QString& Delimiter) const
 {
-    if (FChainsValid && FChainDelimiter == Delimiter)
-        return;
-    QStringList Codes;
-    Codes.reserve(FWords.size());
-    for (const QString& Word : FWords)
-        Codes.append(Word + Delimiter);
-    FPrefixChain = LongestPrefixChain(Codes);
-    // Read from the right: a delimiter followed by a word, reversed.
-    Codes.clear();
-    const QString ReversedDelimiter = Reversed(Delimiter);
-    for (const QString& Word : FWords)
-        Codes.append(Reversed(Word) + ReversedDelimiter);
-    FSuffixChain = LongestPrefixChain(Codes);
-    FChainDelimiter = Delimiter;
-    FChainsValid = true;
+    if (!FPrefixChain.Valid || FPrefixChain.Delimiter != Delimiter) {
+        QStringList Codes;
+        Codes.reserve(FWords.size());
+        for (const QString& Word : FWords)
+            Codes.append(Word + Delimiter);
+        FPrefixChain = {true, Delimiter, LongestPrefixChain(Codes)};
+    }
+    return FPrefixChain.Length;
+}
+
+qsizetype TWordListStrength::SuffixChain(const QString& Delimiter) const
+{
+    if (!FSuffixChain.Valid || FSuffixChain.Delimiter != Delimiter) {
+        // A delimiter followed by a word, reversed.
+        QStringList Codes;
+        Codes.reserve(FWords.size());
+        const QString ReversedDelimiter = Reversed(Delimiter);
+        for (const QString& Word : FWords)
+            Codes.append(Reversed(Word) + ReversedDelimiter);
+        FSuffixChain = {true, Delimiter, LongestPrefixChain(Codes)};
+    }
+    return FSuffixChain.Length;
 }
 
 double TWordListStrength::WordEndBits(const QString& Delimiter) const
 {
-    UpdateChains(Delimiter);
-    const qsizetype Chain = std::min(FPrefixChain, FSuffixChain);
+    // The suffix chain is only worked out when the prefix chain leaves a doubt: it costs as much.
+    if (PrefixChain(Delimiter) <= 1)
+        return 0.0;
+    const qsizetype Chain = std::min(FPrefixChain.Length, SuffixChain(Delimiter));
     if (Chain <= 1)
         return 0.0;
     return std::min(FLengthBits, std::log2(double(Chain)));
@@ -207,8 +216,7 @@ bool TWordListStrength::DelimiterMarksWordEnds(const QString& Delimiter) const
 
 bool TWordListStrength::SplitsWithInsertions(const QString& Delimiter) const
 {
-    UpdateChains(Delimiter);
-    return (FPrefixChain == 1 && FPrefixSafe) || (FSuffixChain == 1 && FSuffixSafe);
+    return (FPrefixSafe && PrefixChain(Delimiter) == 1) || (FSuffixSafe && SuffixChain(Delimiter) == 1);
 }
 
 TPasswordStrength TWordListStrength::Strength(std::int32_t NumWords, const QString& Delimiter,

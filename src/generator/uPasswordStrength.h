@@ -83,8 +83,9 @@ public:
     TPasswordStrength Strength(std::int32_t NumWords, const QString& Delimiter, bool AddRandomDigitAndSymbol) const;
 
 private:
-    // The longest chains of words that begin or end one another, joined by Delimiter.
-    void UpdateChains(const QString& Delimiter) const;
+    // The most words joined by Delimiter of which each begins (ends) the next.
+    qsizetype PrefixChain(const QString& Delimiter) const;
+    qsizetype SuffixChain(const QString& Delimiter) const;
     // The uncertainty of one word end when the words are joined by Delimiter; 0 when there is none.
     double WordEndBits(const QString& Delimiter) const;
     // True when Delimiter holds a character that neither a word nor an inserted digit or symbol holds.
@@ -105,11 +106,15 @@ private:
     bool FPrefixSafe = true;
     bool FSuffixSafe = true;
 
-    // For the last delimiter asked.
-    mutable bool FChainsValid = false;
-    mutable QString FChainDelimiter;
-    mutable qsizetype FPrefixChain = 1;
-    mutable qsizetype FSuffixChain = 1;
+    // Each for the last delimiter asked.
+    struct TChain
+    {
+        bool Valid = false;
+        QString Delimiter;
+        qsizetype Length = 1;
+    };
+    mutable TChain FPrefixChain;
+    mutable TChain FSuffixChain;
 };
 
 TPasswordStrength WordsStrength(const TPwdGenWords& Generator);
