@@ -4,7 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 . scripts/common.sh
 vornak_install_packages "${VORNAK_BUILD_PACKAGES[@]}" \
-    xvfb xauth xclip xdotool gettext
+    xvfb xauth xclip xdotool gettext desktop-file-utils appstream dpkg-dev file
 vornak_build
 cd build
 ctest --output-on-failure -j"$(nproc)"

@@ -17,6 +17,7 @@
 #include "ui/uFunctions.h"
 #include "ui/uMessages.h"
 #include "ui/uSecretClipboard.h"
+#include "ui/uStrengthIndicator.h"
 #include "ui/uUpdateGuards.h"
 #include "ui/uWordCaseItems.h"
 
@@ -27,6 +28,7 @@
 #include <QFileInfo>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QStyle>
 
 #include <algorithm>
@@ -66,6 +68,7 @@ TFormMain::TFormMain(QWidget* Parent) : QMainWindow(Parent), FUi(std::make_uniqu
     FUi->SpeedButton_SelectWordListFile->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
 
     ConnectActions();
+    ConnectStrengthIndicator();
     FormCreate();
 }
 
@@ -127,6 +130,29 @@ void TFormMain::ConnectActions()
     ActionSelectAllUpdate();
 }
 
+void TFormMain::ConnectStrengthIndicator()
+{
+    // In the status bar, so the parameter column keeps its designed layout.
+    FStrengthIndicator = new TStrengthIndicator(this);
+    FStrengthIndicator->setObjectName(QStringLiteral("Label_Strength"));
+    FStrengthIndicator->setIndent(FUi->Layout_Main->contentsMargins().left());
+    statusBar()->setObjectName(QStringLiteral("StatusBar"));
+    statusBar()->addWidget(FStrengthIndicator);
+    const auto Changed = [this] { FStrengthIndicator->ParametersChanged(); };
+    connect(FUi->PageControl_Parameters, &QTabWidget::currentChanged, this, Changed);
+    for (QSpinBox* Spin : {FUi->SpinEdit_PasswordLength, FUi->SpinEdit_NumWords})
+        connect(Spin, &QSpinBox::valueChanged, this, Changed);
+    for (QCheckBox* Box : {FUi->CB_UseLowerLetters, FUi->CB_UseUpperLetters, FUi->CB_UseDigits,
+                           FUi->CB_DoubleDigitProbability, FUi->CB_NoSimilarChars, FUi->CB_UseCustomChars,
+                           FUi->CB_UseCustomFormat, FUi->CheckBox_AddRandomDigitAndSymbol})
+        connect(Box, &QCheckBox::toggled, this, Changed);
+    for (QLineEdit* Edit : {FUi->Edit_CustomChars, FUi->Edit_WordDelimiter})
+        connect(Edit, &QLineEdit::textChanged, this, Changed);
+    for (QComboBox* Box : {FUi->CB_CustomFormat, FUi->ComboBox_WordListName})
+        connect(Box, &QComboBox::editTextChanged, this, Changed);
+    connect(FUi->ComboBox_WordCase, &QComboBox::currentIndexChanged, this, Changed);
+}
+
 void TFormMain::FormCreate()
 {
     SetSizeConstraints();
@@ -146,8 +172,9 @@ void TFormMain::SetSizeConstraints()
     int LabelWidth = 0;
     for (QGridLayout* Page : {FUi->Layout_Characters, FUi->Layout_Words})
         for (int Row = 0; Row < Page->rowCount(); ++Row)
+            // Labels of a row of their own span the columns and do not count.
             if (const QLayoutItem* Item = Page->itemAtPosition(Row, 0);
-                Item && Item->widget() && Item->widget()->inherits("QLabel"))
+                Item && Item->widget() && Item->widget()->inherits("QLabel") && Page->itemAtPosition(Row, 1) != Item)
                 LabelWidth = std::max(LabelWidth, Item->sizeHint().width());
     FUi->Layout_Characters->setColumnMinimumWidth(0, LabelWidth);
     FUi->Layout_Words->setColumnMinimumWidth(0, LabelWidth);
@@ -209,7 +236,7 @@ std::unique_ptr<TPwdGen> TFormMain::CreateGenerator()
     }
 }
 
-std::unique_ptr<TPwdGen> TFormMain::CreateWordGenerator()
+std::unique_ptr<TPwdGenWords> TFormMain::WordGeneratorFromControls() const
 {
     // Never given the custom format: word passwords are not reshaped by a template.
     auto Generator = std::make_unique<TPwdGenWords>();
@@ -217,14 +244,24 @@ std::unique_ptr<TPwdGen> TFormMain::CreateWordGenerator()
     Generator->SetDelimiter(FUi->Edit_WordDelimiter->text());
     Generator->SetWordCase(WordCaseAt(FUi->ComboBox_WordCase, FUi->ComboBox_WordCase->currentIndex()));
     Generator->SetAddRandomDigitAndSymbol(FUi->CheckBox_AddRandomDigitAndSymbol->isChecked());
+    return Generator;
+}
 
+QString TFormMain::WordListFileFromControls() const
+{
     const QString Name = TrimBlanks(FUi->ComboBox_WordListName->currentText());
     if (Name.isEmpty())
         throw EVornakError(sNoWordListSelected.Text());
     const QString FileName = ResolveWordListFile(Name);
     if (!QFileInfo(FileName).isFile())
         throw EVornakError(FormatMessage(sWordListFileNotFound.Text(), {FileName}));
-    LoadWordList(FileName, Generator->Words());
+    return FileName;
+}
+
+std::unique_ptr<TPwdGen> TFormMain::CreateWordGenerator()
+{
+    std::unique_ptr<TPwdGenWords> Generator = WordGeneratorFromControls();
+    LoadWordList(WordListFileFromControls(), Generator->Words());
     if (Generator->Words().isEmpty())
         throw EVornakError(sWordListIsEmpty.Text());
     return Generator;
@@ -437,7 +474,8 @@ void TFormMain::SpeedButton_SelectWordListFileClick()
     FUi->ComboBox_WordListName->setEditText(QDir::toNativeSeparators(Dialog->selectedFiles().first()));
 }
 
-// The handlers of the list tools and the dialogs.
+// Handlers filled by the list tools (save, uniqueness, the case actions, select all) and by the
+// dialogs (Settings, About). The actions, their captions and shortcuts exist already.
 
 void TFormMain::ActionSavePasswordsExecute()
 {

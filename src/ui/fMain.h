@@ -15,6 +15,8 @@ class QPlainTextEdit;
 class TFormAbout;
 class TFormSettings;
 class TPwdGen;
+class TPwdGenWords;
+class TStrengthIndicator;
 
 namespace Ui {
 class TFormMain;
@@ -46,6 +48,11 @@ public:
     // A generator configured from the active page, or none for type 0. Throws EVornakError when
     // the parameters cannot produce a password.
     std::unique_ptr<TPwdGen> CreateGenerator();
+    // The Words page's generator without its list, and the file of the chosen list (throws
+    // EVornakError when none is chosen or the file does not exist): the strength figure reads
+    // these on every change, without loading the list each time.
+    std::unique_ptr<TPwdGenWords> WordGeneratorFromControls() const;
+    QString WordListFileFromControls() const;
     // Fills Lines with SpinEdit_NumberOfPasswords passwords, one per line, without a line break
     // after the last. On an error Lines keeps its content and the error propagates.
     void GeneratePasswords(QPlainTextEdit* Lines);
@@ -77,6 +84,7 @@ private:
     // FormCreate: the creation steps in their order.
     void FormCreate();
     void ConnectActions();
+    void ConnectStrengthIndicator();
     void SetSizeConstraints();
     std::unique_ptr<TPwdGen> CreateWordGenerator();
     // Runs ActionGenerateExecute unguarded when the action is enabled; false when it is not.
@@ -109,6 +117,7 @@ private:
     QFileDialog* FOpenDialog = nullptr;
     QFileDialog* FSaveDialog = nullptr;
     bool FOpenDialogHasFolder = false;
+    TStrengthIndicator* FStrengthIndicator = nullptr;
     QString FSaveFileName;
     QPointer<TFormAbout> FFormAbout;
     QPointer<TFormSettings> FFormSettings;

@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Remakes the README's screenshots (docs/screenshots/*.png): the built program on a virtual X
+# display, each shot from a fresh copy of the program folder, so saved settings never leak in.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+ROOT=$(pwd)
+. scripts/common.sh
+vornak_install_packages "${VORNAK_BUILD_PACKAGES[@]}" xvfb xauth xdotool imagemagick fonts-dejavu-core
+vornak_build
+
+OUTPUT="$ROOT/docs/screenshots"
+mkdir -p "$OUTPUT"
+WORK=$(mktemp -d)
+XVFB_PID=""
+APP_PID=""
+cleanup()
+{
+    [ -n "$APP_PID" ] && kill "$APP_PID" 2>/dev/null
+    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+# Xvfb picks a free display number itself and reports it on the given descriptor.
+exec 3>"$WORK/display"
+Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+XVFB_PID=$!
+exec 3>&-
+for _ in $(seq 100); do
+    [ -s "$WORK/display" ] && break
+    sleep 0.1
+done
+[ -s "$WORK/display" ] || { cat "$WORK/xvfb.log" >&2; echo "Xvfb did not start" >&2; exit 1; }
+DISPLAY=":$(cat "$WORK/display")"
+export DISPLAY
+
+# shot NAME SETTINGS [VARIABLE=VALUE ...]: starts the program with SETTINGS as the "General"
+# lines of its Settings.ini, presses F5 and saves the main window as NAME.png.
+shot()
+{
+    local name=$1 settings=$2
+    shift 2
+    local program="$WORK/program"
+    rm -rf "$program"
+    mkdir -p "$program"
+    cp -r "$ROOT/build/bin/vornak" "$ROOT/build/bin/Words" "$ROOT/build/bin/Languages" \
+        "$ROOT/build/bin/History.txt" "$program/"
+    printf '[General]\n%s\n' "$settings" | sed 's/$/\r/' >"$program/Settings.ini"
+
+    env LANG=C.UTF-8 "$@" "$program/vornak" >"$WORK/$name.log" 2>&1 &
+    APP_PID=$!
+    local window
+    window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$APP_PID" | head -n 1) || {
+        cat "$WORK/$name.log" >&2
+        echo "no window for $name" >&2
+        exit 1
+    }
+    # Wide enough for a line of five words.
+    xdotool windowsize --sync "$window" 900 420
+    xdotool windowfocus --sync "$window"
+    sleep 0.5
+    xdotool key F5
+    sleep 1
+    import -window "$window" -strip "$OUTPUT/$name.png"
+    kill "$APP_PID"
+    wait "$APP_PID" 2>/dev/null || true
+    APP_PID=""
+    echo "docs/screenshots/$name.png"
+}
+
+shot main-window $'LanguageCode=DEFAULT\nGeneratorType=1'
+shot words $'LanguageCode=DEFAULT\nGeneratorType=2\nWordListName=English\nWordCase=3'
