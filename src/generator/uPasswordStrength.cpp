@@ -48,6 +48,18 @@ QString Reversed(QString Text)
     return Text;
 }
 
+double BinaryEntropy(double P)
+{
+    if (P <= 0.0 || P >= 1.0)
+        return 0.0;
+    return -P * std::log2(P) - (1.0 - P) * std::log2(1.0 - P);
+}
+
+double DigitAndSymbolBits()
+{
+    return std::log2(double(TPwdGenWords::RandomDigits.size())) + std::log2(double(TPwdGenWords::RandomSymbols.size()));
+}
+
 bool IsInsertable(QChar Ch)
 {
     return TPwdGenWords::RandomDigits.contains(Ch) || TPwdGenWords::RandomSymbols.contains(Ch);
@@ -138,40 +150,59 @@ TWordListStrength::TWordListStrength(const QStringList& Words, TPwdGenCase Case)
         const QString& Word = It.key();
         FWords.append(Word);
         LengthCounts[Word.size()] += It.value();
-        if (Word.isEmpty() || IsInsertable(Word.front()) || IsInsertable(Word.back()))
+        if (Word.isEmpty()) {
+            FNoEmptyWord = false;
             FPlainEnds = false;
-        for (const QChar Ch : Word) {
-            FCharacters.insert(Ch.unicode());
-            if (IsInsertable(Ch))
-                FPlainWords = false;
+        } else if (IsInsertable(Word.front()) || IsInsertable(Word.back())) {
+            FPlainEnds = false;
         }
-        FPlainWords = FPlainWords && FPlainEnds;
+        for (qsizetype At = 0; At < Word.size(); ++At) {
+            FCharacters.insert(Word[At].unicode());
+            if (!IsInsertable(Word[At]))
+                continue;
+            // A word that another word continues with a digit or symbol, or ends after one.
+            if (Counts.contains(Word.first(At)))
+                FPrefixSafe = false;
+            if (Counts.contains(Word.sliced(At + 1)))
+                FSuffixSafe = false;
+        }
     }
     FWordBits = Entropy(Counts, Total);
     FLengthBits = Entropy(LengthCounts, Total);
 }
 
-double TWordListStrength::WordEndBits(const QString& Delimiter) const
+qsizetype TWordListStrength::PrefixChain(const QString& Delimiter) const
 {
-    if (!FChainsValid || FChainDelimiter != Delimiter) {
+    if (!FPrefixChain.Valid || FPrefixChain.Delimiter != Delimiter) {
         QStringList Codes;
         Codes.reserve(FWords.size());
         for (const QString& Word : FWords)
             Codes.append(Word + Delimiter);
-        FPrefixChain = LongestPrefixChain(Codes);
-        FSuffixChain = FPrefixChain;
-        if (FPrefixChain > 1) {
-            // Read from the right: a delimiter followed by a word, reversed.
-            Codes.clear();
-            const QString ReversedDelimiter = Reversed(Delimiter);
-            for (const QString& Word : FWords)
-                Codes.append(Reversed(Word) + ReversedDelimiter);
-            FSuffixChain = LongestPrefixChain(Codes);
-        }
-        FChainDelimiter = Delimiter;
-        FChainsValid = true;
+        FPrefixChain = {true, Delimiter, LongestPrefixChain(Codes)};
     }
-    const qsizetype Chain = std::min(FPrefixChain, FSuffixChain);
+    return FPrefixChain.Length;
+}
+
+qsizetype TWordListStrength::SuffixChain(const QString& Delimiter) const
+{
+    if (!FSuffixChain.Valid || FSuffixChain.Delimiter != Delimiter) {
+        // A delimiter followed by a word, reversed.
+        QStringList Codes;
+        Codes.reserve(FWords.size());
+        const QString ReversedDelimiter = Reversed(Delimiter);
+        for (const QString& Word : FWords)
+            Codes.append(Reversed(Word) + ReversedDelimiter);
+        FSuffixChain = {true, Delimiter, LongestPrefixChain(Codes)};
+    }
+    return FSuffixChain.Length;
+}
+
+double TWordListStrength::WordEndBits(const QString& Delimiter) const
+{
+    // The suffix chain is only worked out when the prefix chain leaves a doubt: it costs as much.
+    if (PrefixChain(Delimiter) <= 1)
+        return 0.0;
+    const qsizetype Chain = std::min(FPrefixChain.Length, SuffixChain(Delimiter));
     if (Chain <= 1)
         return 0.0;
     return std::min(FLengthBits, std::log2(double(Chain)));
@@ -183,6 +214,11 @@ bool TWordListStrength::DelimiterMarksWordEnds(const QString& Delimiter) const
                        [this](QChar Ch) { return !FCharacters.contains(Ch.unicode()) && !IsInsertable(Ch); });
 }
 
+bool TWordListStrength::SplitsWithInsertions(const QString& Delimiter) const
+{
+    return (FPrefixSafe && PrefixChain(Delimiter) == 1) || (FSuffixSafe && SuffixChain(Delimiter) == 1);
+}
+
 TPasswordStrength TWordListStrength::Strength(std::int32_t NumWords, const QString& Delimiter,
                                               bool AddRandomDigitAndSymbol) const
 {
@@ -190,34 +226,46 @@ TPasswordStrength TWordListStrength::Strength(std::int32_t NumWords, const QStri
         return {};
     const double Words = NumWords;
     const double WordEnds = Words - 1.0;
-    const double CharacterChoiceBits =
-        std::log2(double(TPwdGenWords::RandomDigits.size())) + std::log2(double(TPwdGenWords::RandomSymbols.size()));
-    const bool DelimiterHasDigit = std::any_of(Delimiter.begin(), Delimiter.end(),
-                                               [](QChar Ch) { return TPwdGenWords::RandomDigits.contains(Ch); });
-    if (AddRandomDigitAndSymbol && FPlainEnds && DelimiterMarksWordEnds(Delimiter)) {
-        // Every word end is marked, and what a word starts or ends with tells what was inserted.
-        return {Words * FWordBits + CharacterChoiceBits + PlaceBits(Words, true), true};
-    }
-    if (AddRandomDigitAndSymbol && (!FPlainWords || DelimiterHasDigit)) {
-        // The digit and the symbol cannot be told from the words: count their characters only,
-        // as if where they went were known, and let every word end cost its length.
-        const double Lost = DelimiterMarksWordEnds(Delimiter) ? 0.0 : WordEnds * FLengthBits;
-        return {Words * FWordBits + CharacterChoiceBits - Lost, false};
-    }
-    const double Lost = NumWords > 1 ? WordEnds * WordEndBits(Delimiter) : 0.0;
-    TPasswordStrength Result{Words * FWordBits - Lost, Lost == 0.0};
+    const double SplitLoss = NumWords > 1 ? WordEnds * WordEndBits(Delimiter) : 0.0;
     if (!AddRandomDigitAndSymbol)
-        return Result;
-    // Symbols that the delimiter holds may sit on either side of a delimiter (only where there is one).
-    qsizetype SharedSymbols = 0;
-    if (NumWords > 1) {
-        for (const QChar Symbol : TPwdGenWords::RandomSymbols)
-            SharedSymbols += Delimiter.contains(Symbol) ? 1 : 0;
+        return {Words * FWordBits - SplitLoss, SplitLoss == 0.0};
+
+    const bool Marked = DelimiterMarksWordEnds(Delimiter);
+    if (Marked && FPlainEnds) {
+        // Every word end is marked, and the digit and the symbol are what a word begins or ends with.
+        return {Words * FWordBits + DigitAndSymbolBits() + PlaceBits(Words, true), true};
     }
-    const double Shared = double(SharedSymbols) / double(TPwdGenWords::RandomSymbols.size());
-    Result.Bits += CharacterChoiceBits + (1.0 - Shared) * PlaceBits(Words, !Delimiter.isEmpty());
-    Result.Exact = Result.Exact && SharedSymbols == 0;
-    return Result;
+    // A digit or symbol found nowhere else in the password (in no word, and in no delimiter when
+    // there is one) can be picked out, and whether it is such a one shows in the password.
+    const QString Between = NumWords > 1 ? Delimiter : QString();
+    const auto CountFound = [&](QStringView Set) {
+        return std::count_if(Set.begin(), Set.end(),
+                             [&](QChar Ch) { return !FCharacters.contains(Ch.unicode()) && !Between.contains(Ch); });
+    };
+    const double Digits = TPwdGenWords::RandomDigits.size();
+    const double Symbols = TPwdGenWords::RandomSymbols.size();
+    const double DigitsFound = double(CountFound(TPwdGenWords::RandomDigits));
+    const double SymbolsFound = double(CountFound(TPwdGenWords::RandomSymbols));
+    // Both picked out: the words are what is left, split as without them, and their places show
+    // (unless an empty word makes its start and end one place).
+    const double BothFound = -SplitLoss + (FNoEmptyWord ? PlaceBits(Words, !Delimiter.isEmpty()) : 0.0);
+    // Otherwise the places are taken as unknown; the figure is what the password holds when they
+    // are known, and then the words split unless nothing marks where they end.
+    const double NotBoth = Marked || SplitsWithInsertions(Delimiter) ? 0.0 : -WordEnds * FLengthBits;
+    double Bits = Words * FWordBits + BinaryEntropy(DigitsFound / Digits) + BinaryEntropy(SymbolsFound / Symbols);
+    for (const bool DigitFound : {true, false}) {
+        for (const bool SymbolFound : {true, false}) {
+            const double DigitChoices = DigitFound ? DigitsFound : Digits - DigitsFound;
+            const double SymbolChoices = SymbolFound ? SymbolsFound : Symbols - SymbolsFound;
+            if (DigitChoices == 0.0 || SymbolChoices == 0.0)
+                continue;
+            Bits += DigitChoices / Digits * SymbolChoices / Symbols *
+                    (std::log2(DigitChoices) + std::log2(SymbolChoices) +
+                     (DigitFound && SymbolFound ? BothFound : NotBoth));
+        }
+    }
+    const bool Exact = DigitsFound == Digits && SymbolsFound == Symbols && SplitLoss == 0.0 && FNoEmptyWord;
+    return {Bits, Exact};
 }
 
 TPasswordStrength WordsStrength(const TPwdGenWords& Generator)

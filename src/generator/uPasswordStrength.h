@@ -29,17 +29,21 @@
 //   occurs inside words) each of the N - 1 word ends costs what it takes to place it: the smaller
 //   of the entropy of a word's length and log2 of the most words of which each begins the next
 //   (or ends it), among which a reading must choose.
-// - Digit and symbol, when they can be found: they add log2 10 + log2 30 bits and where they went,
-//   which of the 2N word starts and ends each took and their order when both took the same. They
-//   can be found when no word is empty or begins or ends with a digit or symbol and the delimiter
-//   holds a character that neither a word nor the digit or symbol can hold, which marks every
-//   word end; the figure is then exact. They can also be found when no word holds a digit or
-//   symbol anywhere and the delimiter holds no digit; then the words are split as above, and
-//   without a delimiter the end of a word and the start of the next are one place, so only the
-//   N + 1 places count. A symbol that is also a character of the delimiter may stand on either
-//   side of a delimiter; for such symbols the places count nothing.
-// - Digit and symbol otherwise: only the two characters count (log2 10 + log2 30), and each word
-//   end loses the entropy of a word's length unless the delimiter marks the word ends.
+// - Digit and symbol. When the delimiter holds a character that neither a word nor the digit or
+//   symbol can hold, it marks every word end; if besides no word is empty or begins or ends with
+//   a digit or symbol, the inserted characters are what the words begin and end with, and the
+//   figure is exact: log2 10 + log2 30 bits for the characters plus where they went, which of the
+//   2N word starts and ends each took and their order when both took the same.
+//   Otherwise a digit or symbol that no word holds, nor the delimiter (when there is one), is the
+//   only one of its kind in the password, so it can be picked out, and whether it is one of those
+//   shows too (that yes or no counts). When both are picked out, the rest is the joined words,
+//   split as above, and the places count; without a delimiter the end of a word and the start of
+//   the next are one place, so only the N + 1 places count, and an empty word makes places count
+//   nothing. When either is not, the places are taken as unknown: only the characters count, and
+//   each word end costs the entropy of a word's length, unless the delimiter marks the ends or
+//   the words split from one side even with the characters in place (no word is another one
+//   followed, or preceded, by a digit or symbol and more). Exact when every digit and symbol can
+//   be picked out, no word is empty and the words split.
 // Word passwords are never reshaped by a template; a word generator with one gets 0 bits.
 
 struct TPasswordStrength
@@ -79,10 +83,15 @@ public:
     TPasswordStrength Strength(std::int32_t NumWords, const QString& Delimiter, bool AddRandomDigitAndSymbol) const;
 
 private:
-    // The uncertainty of one word end when the words are joined by Delimiter; 0 when it is none.
+    // The most words joined by Delimiter of which each begins (ends) the next.
+    qsizetype PrefixChain(const QString& Delimiter) const;
+    qsizetype SuffixChain(const QString& Delimiter) const;
+    // The uncertainty of one word end when the words are joined by Delimiter; 0 when there is none.
     double WordEndBits(const QString& Delimiter) const;
     // True when Delimiter holds a character that neither a word nor an inserted digit or symbol holds.
     bool DelimiterMarksWordEnds(const QString& Delimiter) const;
+    // True when the words split, from one side, also with digits and symbols at known places.
+    bool SplitsWithInsertions(const QString& Delimiter) const;
 
     // The distinct words after the case rule.
     QStringList FWords;
@@ -90,16 +99,22 @@ private:
     double FLengthBits = 0.0;
     // Every code unit of every word.
     QSet<char16_t> FCharacters;
+    bool FNoEmptyWord = true;
     // No word is empty, or begins or ends with a digit or a symbol that may be inserted.
     bool FPlainEnds = true;
-    // Besides, no word holds such a digit or symbol anywhere.
-    bool FPlainWords = true;
+    // No word is another followed (preceded) by a digit or symbol and more.
+    bool FPrefixSafe = true;
+    bool FSuffixSafe = true;
 
-    // The longest chains of words that begin or end one another, for the last delimiter asked.
-    mutable bool FChainsValid = false;
-    mutable QString FChainDelimiter;
-    mutable qsizetype FPrefixChain = 1;
-    mutable qsizetype FSuffixChain = 1;
+    // Each for the last delimiter asked.
+    struct TChain
+    {
+        bool Valid = false;
+        QString Delimiter;
+        qsizetype Length = 1;
+    };
+    mutable TChain FPrefixChain;
+    mutable TChain FSuffixChain;
 };
 
 TPasswordStrength WordsStrength(const TPwdGenWords& Generator);

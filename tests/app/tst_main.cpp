@@ -251,7 +251,7 @@ private slots:
         const TRunResult Hint =
             Server.Tool("xclip", {"-o", "-selection", "clipboard", "-t", "x-kde-passwordManagerHint"});
         QCOMPARE(Hint.Out, QByteArray("secret"));
-        QCOMPARE(Folder.RunningCopies().size(), 1);
+        QVERIFY(WaitFor([&] { return Folder.RunningCopies().size() == 1; }));
 
         // Another program takes the clipboard: the holder goes.
         Server.Tool("xclip", {"-i", "-selection", "clipboard"}, "other text");
@@ -269,7 +269,7 @@ private slots:
         TProgramFolder Folder;
         const TRunResult Run = Folder.Run({"--clipboard"}, {"DISPLAY=" + Server.Display(), "QT_QPA_PLATFORM="});
         QCOMPARE(Run.ExitCode, 0);
-        QCOMPARE(Folder.RunningCopies().size(), 1);
+        QVERIFY(WaitFor([&] { return Folder.RunningCopies().size() == 1; }));
         Server.Stop();
         QVERIFY(WaitFor([&] { return Folder.RunningCopies().isEmpty(); }));
     }

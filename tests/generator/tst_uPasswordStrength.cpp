@@ -234,10 +234,16 @@ void tst_uPasswordStrength::WordsFigure_data()
         << Two << pgcNone << 2 << "-" << true << 2.0 + DigitAndSymbolBits + 29.0 / 30.0 * 4.25 << false;
     QTest::newRow("digit and symbol, one word, hyphen")
         << Two << pgcNone << 1 << "-" << true << 1.0 + DigitAndSymbolBits + 2.5 << true;
-    QTest::newRow("digit and symbol, a word with a digit")
-        << QStringList{"a1", "b"} << pgcNone << 2 << "-" << true << 2.0 + DigitAndSymbolBits - 1.0 << false;
-    QTest::newRow("digit and symbol, delimiter marks the ends")
-        << QStringList{"a1", "b"} << pgcNone << 2 << " " << true << 2.0 + DigitAndSymbolBits << false;
+    // The places count only when neither the digit nor the symbol occurs in a word or the delimiter.
+    QTest::newRow("digit and symbol, a word with a digit, hyphen")
+        << QStringList{"a1", "b"} << pgcNone << 2 << "-" << true << 2.0 + DigitAndSymbolBits + 0.9 * 29.0 / 30.0 * 4.25
+        << false;
+    QTest::newRow("digit and symbol, a word with a digit, space")
+        << QStringList{"a1", "b"} << pgcNone << 2 << " " << true << 2.0 + DigitAndSymbolBits + 0.9 * 4.25 << false;
+    // a-b cannot be split into a, symbol, b here: neither a nor b is a word.
+    QTest::newRow("digit and symbol, hyphenated word, hyphen")
+        << QStringList{"a-b", "c"} << pgcNone << 2 << "-" << true << 2.0 + DigitAndSymbolBits + 29.0 / 30.0 * 4.25
+        << false;
     QTest::newRow("digit and symbol, marked, inner symbol")
         << QStringList{"a-b", "c"} << pgcNone << 2 << " -" << true << 2.0 + DigitAndSymbolBits + 4.25 << true;
     QTest::newRow("empty list") << QStringList{} << pgcNone << 5 << "-" << true << 0.0 << true;
@@ -333,6 +339,12 @@ void tst_uPasswordStrength::WordsMatchEnumeration_data()
     QTest::newRow("digit and symbol, marked, a word ending in a symbol")
         << QStringList{"a-", "b"} << pgcNone << 2 << " " << true << false;
     QTest::newRow("digit and symbol, an empty word") << QStringList{"", "a"} << pgcNone << 2 << "-" << true << false;
+    QTest::newRow("digit and symbol, hyphenated word")
+        << QStringList{"a-b", "b", "cd"} << pgcNone << 2 << "-" << true << false;
+    QTest::newRow("digit and symbol, hyphenated word, no delimiter")
+        << QStringList{"a-b", "b", "cd"} << pgcNone << 2 << "" << true << false;
+    QTest::newRow("digit and symbol, words that continue others")
+        << QStringList{"ab-c", "ab", "c"} << pgcNone << 2 << "-" << true << false;
     QTest::newRow("digit and symbol, digit delimiter") << AB << pgcNone << 2 << "7" << true << false;
 }
 
