@@ -96,62 +96,64 @@ void tst_uTextFile::ReadRefusesWhatIsNoRegularFile()
     QCOMPARE(Error, QStringLiteral("Not a regular file"));
     QString Text;
     QVERIFY(!ReadTextFile(Name, Text));
-    void tst_uTextFile::WriteKeepsOldFileWhenDiskIsFull()
-    {
+}
+
+void tst_uTextFile::WriteKeepsOldFileWhenDiskIsFull()
+{
 #ifdef Q_OS_UNIX
-        QTemporaryDir Dir;
-        const QString Name = Dir.filePath(QStringLiteral("list.txt"));
-        QVERIFY(SaveLinesToFile({QStringLiteral("old")}, Name));
-        // A full disk, also for root: no file of this process may grow beyond 4 bytes meanwhile.
-        rlimit Saved{};
-        QCOMPARE(getrlimit(RLIMIT_FSIZE, &Saved), 0);
-        rlimit Small = Saved;
-        Small.rlim_cur = 4;
-        const auto OldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        QCOMPARE(setrlimit(RLIMIT_FSIZE, &Small), 0);
-        QString Error;
-        const bool Written = SaveLinesToFile({QStringLiteral("new"), QStringLiteral("list")}, Name, &Error);
-        setrlimit(RLIMIT_FSIZE, &Saved);
-        std::signal(SIGXFSZ, OldHandler);
-        QVERIFY(!Written);
-        QCOMPARE(Error, Name + QStringLiteral(": File too large"));
-        QByteArray Bytes;
-        QVERIFY(ReadFileBytes(Name, Bytes));
-        QCOMPARE(Bytes, QByteArray("old\r\n"));
-        QCOMPARE(QDir(Dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("list.txt")});
+    QTemporaryDir Dir;
+    const QString Name = Dir.filePath(QStringLiteral("list.txt"));
+    QVERIFY(SaveLinesToFile({QStringLiteral("old")}, Name));
+    // A full disk, also for root: no file of this process may grow beyond 4 bytes meanwhile.
+    rlimit Saved{};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &Saved), 0);
+    rlimit Small = Saved;
+    Small.rlim_cur = 4;
+    const auto OldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &Small), 0);
+    QString Error;
+    const bool Written = SaveLinesToFile({QStringLiteral("new"), QStringLiteral("list")}, Name, &Error);
+    setrlimit(RLIMIT_FSIZE, &Saved);
+    std::signal(SIGXFSZ, OldHandler);
+    QVERIFY(!Written);
+    QCOMPARE(Error, Name + QStringLiteral(": File too large"));
+    QByteArray Bytes;
+    QVERIFY(ReadFileBytes(Name, Bytes));
+    QCOMPARE(Bytes, QByteArray("old\r\n"));
+    QCOMPARE(QDir(Dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("list.txt")});
 #else
-        QSKIP("The full disk is simulated with a file size limit");
+    QSKIP("The full disk is simulated with a file size limit");
 #endif
-    }
+}
 
-    void tst_uTextFile::FormatMessage_data()
-    {
-        QTest::addColumn<QString>("Pattern");
-        QTest::addColumn<QStringList>("Arguments");
-        QTest::addColumn<QString>("Expected");
-        QTest::newRow("one") << "Open %s now" << QStringList{"x"} << "Open x now";
-        QTest::newRow("argument with %s is not expanded again") << "%s and %s" << QStringList{"%s", "b"} << "%s and b";
-        QTest::newRow("missing argument") << "%s-%s" << QStringList{"a"} << "a-";
-        QTest::newRow("other percent signs stay") << "100% %d" << QStringList{} << "100% %d";
-    }
+void tst_uTextFile::FormatMessage_data()
+{
+    QTest::addColumn<QString>("Pattern");
+    QTest::addColumn<QStringList>("Arguments");
+    QTest::addColumn<QString>("Expected");
+    QTest::newRow("one") << "Open %s now" << QStringList{"x"} << "Open x now";
+    QTest::newRow("argument with %s is not expanded again") << "%s and %s" << QStringList{"%s", "b"} << "%s and b";
+    QTest::newRow("missing argument") << "%s-%s" << QStringList{"a"} << "a-";
+    QTest::newRow("other percent signs stay") << "100% %d" << QStringList{} << "100% %d";
+}
 
-    void tst_uTextFile::FormatMessage()
-    {
-        QFETCH(QString, Pattern);
-        QFETCH(QStringList, Arguments);
-        QFETCH(QString, Expected);
-        QCOMPARE(::FormatMessage(Pattern, Arguments), Expected);
-    }
+void tst_uTextFile::FormatMessage()
+{
+    QFETCH(QString, Pattern);
+    QFETCH(QStringList, Arguments);
+    QFETCH(QString, Expected);
+    QCOMPARE(::FormatMessage(Pattern, Arguments), Expected);
+}
 
-    void tst_uTextFile::CommandLineHelpHasFourLines()
-    {
-        const QStringList Lines = CommandLineHelp().split(QStringLiteral("\r\n"));
-        QCOMPARE(Lines.size(), 4);
-        QCOMPARE(Lines[0], QStringLiteral("Command line parameters:"));
-        QVERIFY(Lines[1].isEmpty());
-        QVERIFY(Lines[2].startsWith(QStringLiteral("--file <filename> - ")));
-        QVERIFY(Lines[3].startsWith(QStringLiteral("--clipboard - ")));
-    }
+void tst_uTextFile::CommandLineHelpHasFourLines()
+{
+    const QStringList Lines = CommandLineHelp().split(QStringLiteral("\r\n"));
+    QCOMPARE(Lines.size(), 4);
+    QCOMPARE(Lines[0], QStringLiteral("Command line parameters:"));
+    QVERIFY(Lines[1].isEmpty());
+    QVERIFY(Lines[2].startsWith(QStringLiteral("--file <filename> - ")));
+    QVERIFY(Lines[3].startsWith(QStringLiteral("--clipboard - ")));
+}
 
-    QTEST_GUILESS_MAIN(tst_uTextFile)
+QTEST_GUILESS_MAIN(tst_uTextFile)
 #include "tst_uTextFile.moc"
