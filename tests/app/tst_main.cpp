@@ -78,6 +78,7 @@ private slots:
         TProgramFolder Folder;
         QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
         Env.insert("DISPLAY", Server.Display());
+        Env.insert("LSAN_OPTIONS", "suppressions=" VORNAK_FIXTURES_DIR "/app/lsan.supp");
         Env.remove("QT_QPA_PLATFORM");
         QProcess Program;
         Program.setProcessEnvironment(Env);
