@@ -11,6 +11,7 @@
 #include "storage/uSettings.h"
 #include "storage/uStorage.h"
 #include "ui/fMain.h"
+#include "ui/uProgramIcon.h"
 
 #include <QApplication>
 
@@ -38,11 +39,13 @@ int Run(QApplication& App, const QStringList& Arguments)
     // 7: the application object. Qt 6 scales to the display's pixel density by itself.
     App.setApplicationName(QLatin1String(Config::ApplicationName));
     App.setOrganizationName(QLatin1String(Config::VendorName));
+    App.setWindowIcon(ProgramIcon());
 
     // 8: the main window first (closing it ends the message loop), then the About and Settings
     // dialogs, created here with the main window as their parent so that they never keep the
     // loop running on their own.
     const auto FormMain = std::make_unique<TFormMain>();
+    FormMain->CreateDialogs();
 
     // 9-10: a batch run, or the window and the message loop.
     if (!ProcessCommandLine(*FormMain, Arguments)) {

@@ -162,9 +162,18 @@ bool WriteFileBytes(const QString& FileName, const QByteArray& Bytes, QString* E
     if (Info.exists() && Info.isFile() && !Info.isWritable())
         return Fail(QStringLiteral("%1: %2").arg(FileName, QStringLiteral("Permission denied")));
     QSaveFile File(FileName);
-    if (!File.open(QIODevice::WriteOnly))
+    // Unbuffered, so that a short write (disk full) shows here: written from Qt's buffer at
+    // commit, its error is lost and the truncated file replaces the old one as a success.
+    if (!File.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return Fail(QStringLiteral("%1: %2").arg(FileName, File.errorString()));
-    if (File.write(Bytes) != Bytes.size() || !File.commit())
+    for (qint64 Written = 0; Written < Bytes.size();) {
+        // After a short write the next one fails with the file system's reason.
+        const qint64 Count = File.write(Bytes.constData() + Written, Bytes.size() - Written);
+        if (Count <= 0)
+            return Fail(QStringLiteral("%1: %2").arg(FileName, File.errorString()));
+        Written += Count;
+    }
+    if (!File.commit())
         return Fail(QStringLiteral("%1: %2").arg(FileName, File.errorString()));
     return true;
 }

@@ -21,9 +21,6 @@ constexpr QStringView LowerLetters = u"abcdefghijklmnopqrstuvwxyz";
 constexpr QStringView UpperLetters = u"ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 constexpr QStringView Digits = u"1234567890";
 constexpr QStringView SimilarChars = u"1iIl0oO";
-// All ASCII punctuation but the double quote and the apostrophe, so a password can be quoted as
-// it stands.
-constexpr QStringView Symbols = u"!#$%&()*+,-./:;<=>?@[\\]^_`{|}~";
 
 void AppendCodePoint(QString& Text, char32_t CodePoint)
 {
@@ -231,8 +228,8 @@ QString TPwdGenWords::DoGenerate()
     for (std::int32_t I = 0; I < FNumWords; ++I)
         Drawn.append(ApplyWordCase(FWords[RandomBetween(0, LastWord)], FWordCase));
     if (FAddRandomDigitAndSymbol) {
-        const QString DigitSet = Digits.toString();
-        const QString SymbolSet = Symbols.toString();
+        const QString DigitSet = RandomDigits.toString();
+        const QString SymbolSet = RandomSymbols.toString();
         const bool DigitFirst = RandomBoolean();
         InsertRandomCharacter(Drawn, DigitFirst ? DigitSet : SymbolSet);
         InsertRandomCharacter(Drawn, DigitFirst ? SymbolSet : DigitSet);

@@ -115,6 +115,11 @@ public:
     bool AddRandomDigitAndSymbol() const { return FAddRandomDigitAndSymbol; }
     void SetAddRandomDigitAndSymbol(bool Value) { FAddRandomDigitAndSymbol = Value; }
 
+    // The sets that AddRandomDigitAndSymbol draws from. The symbols are all ASCII punctuation but
+    // the double quote and the apostrophe, so a password can be quoted as it stands.
+    static constexpr QStringView RandomDigits = u"1234567890";
+    static constexpr QStringView RandomSymbols = u"!#$%&()*+,-./:;<=>?@[\\]^_`{|}~";
+
     // Attaches one random code point of Characters to the start or end of a random entry of List;
     // nothing when either is empty.
     static void InsertRandomCharacter(QStringList& List, const QString& Characters);

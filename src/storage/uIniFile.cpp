@@ -41,26 +41,6 @@ bool SameAsciiText(QStringView A, QStringView B)
     return true;
 }
 
-// Lines end at CR LF, a lone LF or a lone CR; a line break at the very end starts no new line.
-std::vector<QStringView> SplitLines(QStringView Text)
-{
-    std::vector<QStringView> Lines;
-    qsizetype Begin = 0;
-    const qsizetype Size = Text.size();
-    for (qsizetype I = 0; I < Size; ++I) {
-        const QChar C = Text[I];
-        if (C != u'\r' && C != u'\n')
-            continue;
-        Lines.push_back(Text.sliced(Begin, I - Begin));
-        if (C == u'\r' && I + 1 < Size && Text[I + 1] == u'\n')
-            ++I;
-        Begin = I + 1;
-    }
-    if (Begin < Size)
-        Lines.push_back(Text.sliced(Begin));
-    return Lines;
-}
-
 int DigitValue(QChar C)
 {
     const char16_t U = C.unicode();
@@ -120,6 +100,28 @@ bool TryStrToInt32(QStringView Text, qint32& Value)
     return true;
 }
 
+void TIniFile::Clear()
+{
+    FText.clear();
+    FExtra.clear();
+    FSections.clear();
+    FEntries.clear();
+}
+
+QStringView TIniFile::View(TSpan Span) const
+{
+    if (Span.Pos < FText.size())
+        return QStringView(FText).sliced(Span.Pos, Span.Length);
+    return QStringView(FExtra).sliced(Span.Pos - FText.size(), Span.Length);
+}
+
+TIniFile::TSpan TIniFile::Store(QStringView Text)
+{
+    const TSpan Span{FText.size() + FExtra.size(), Text.size()};
+    FExtra += Text;
+    return Span;
+}
+
 void TIniFile::LoadFromBytes(const QByteArray& Bytes)
 {
     LoadFromText(DecodeText(Bytes));
@@ -127,88 +129,121 @@ void TIniFile::LoadFromBytes(const QByteArray& Bytes)
 
 void TIniFile::LoadFromText(const QString& Text)
 {
-    FSections.clear();
-    const std::vector<QStringView> Raw = SplitLines(Text);
-    QString Joined;
-    for (size_t I = 0; I < Raw.size(); ++I) {
-        QStringView Line = Raw[I];
+    Clear();
+    FText = Text;
+    const QStringView All(FText);
+    const qsizetype Size = All.size();
+    qsizetype Pos = 0;
+    // Lines end at CR LF, a lone LF or a lone CR; a line break at the very end starts no new line.
+    const auto NextLine = [&](QStringView& Line) {
+        if (Pos >= Size)
+            return false;
+        qsizetype End = Pos;
+        while (End < Size && All[End] != u'\r' && All[End] != u'\n')
+            ++End;
+        Line = All.sliced(Pos, End - Pos);
+        if (End < Size && All[End] == u'\r' && End + 1 < Size && All[End + 1] == u'\n')
+            ++End;
+        Pos = End + 1;
+        return true;
+    };
+    QStringView Line;
+    while (NextLine(Line)) {
         // A line ending in a backslash loses it and takes the next line; checked from the
         // second-to-last line upwards, so a run of such lines becomes one, built here in one pass.
-        if (I + 1 < Raw.size() && Line.endsWith(u'\\')) {
-            Joined.clear();
-            while (I + 1 < Raw.size() && Raw[I].endsWith(u'\\')) {
-                Joined += Raw[I].chopped(1);
-                ++I;
-            }
-            Joined += Raw[I];
-            Line = Joined;
-        }
-        Line = Trimmed(Line);
-        if (Line.isEmpty() || Line.front() == u';')
-            continue;
-        if (Line.size() >= 2 && Line.front() == u'[' && Line.back() == u']') {
-            FSections.push_back({Line.sliced(1, Line.size() - 2).toString(), {}});
+        if (!Line.endsWith(u'\\') || Pos >= Size) {
+            ParseLine(Line, Line.data() - All.data());
             continue;
         }
-        // Lines before the first section, and lines without "=" (an empty key), carry nothing.
-        const qsizetype Equal = Line.indexOf(u'=');
-        if (FSections.empty() || Equal < 0)
-            continue;
-        const QStringView Key = Trimmed(Line.first(Equal));
-        if (Key.isEmpty())
-            continue;
-        FSections.back().Entries.push_back({Key.toString(), Trimmed(Line.sliced(Equal + 1)).toString()});
+        const qsizetype Joined = FExtra.size();
+        do {
+            FExtra += Line.chopped(1);
+            NextLine(Line);
+        } while (Line.endsWith(u'\\') && Pos < Size);
+        FExtra += Line;
+        ParseLine(QStringView(FExtra).sliced(Joined), FText.size() + Joined);
     }
+}
+
+void TIniFile::ParseLine(QStringView Line, qsizetype Pos)
+{
+    const QStringView Trim = Trimmed(Line);
+    Pos += Trim.data() - Line.data();
+    if (Trim.isEmpty() || Trim.front() == u';')
+        return;
+    if (Trim.size() >= 2 && Trim.front() == u'[' && Trim.back() == u']') {
+        FSections.push_back({{Pos + 1, Trim.size() - 2}, FEntries.size()});
+        return;
+    }
+    // Lines before the first section, and lines without "=" (an empty key), carry nothing.
+    const qsizetype Equal = Trim.indexOf(u'=');
+    if (FSections.empty() || Equal < 0)
+        return;
+    const QStringView Key = Trimmed(Trim.first(Equal));
+    if (Key.isEmpty())
+        return;
+    const QStringView Value = Trimmed(Trim.sliced(Equal + 1));
+    FEntries.push_back(
+        {{Pos + (Key.data() - Trim.data()), Key.size()}, {Pos + (Value.data() - Trim.data()), Value.size()}});
+    FSections.back().End = FEntries.size();
 }
 
 QByteArray TIniFile::SaveToBytes() const
 {
     QStringList Lines;
-    for (const TSection& Section : FSections) {
-        if (!Lines.isEmpty())
+    for (size_t S = 0; S < FSections.size(); ++S) {
+        if (S > 0)
             Lines.append(QString());
-        Lines.append(u'[' + Section.Name + u']');
-        for (const TEntry& Entry : Section.Entries) {
+        Lines.append(u'[' + View(FSections[S].Name).toString() + u']');
+        for (size_t E = Begin(S); E < FSections[S].End; ++E) {
+            const QStringView Value = View(FEntries[E].Value);
+            const QString Line = View(FEntries[E].Key).toString() + u'=' + Value.toString();
             // A value ending in a backslash would swallow the next line on reading. One more
             // backslash and an empty line make the continuation rule give the value back exactly.
-            if (Entry.Value.endsWith(u'\\')) {
-                Lines.append(Entry.Key + u'=' + Entry.Value + u'\\');
+            if (Value.endsWith(u'\\')) {
+                Lines.append(Line + u'\\');
                 Lines.append(QString());
             } else {
-                Lines.append(Entry.Key + u'=' + Entry.Value);
+                Lines.append(Line);
             }
         }
     }
     return EncodeLines(Lines);
 }
 
+size_t TIniFile::FindSection(QStringView Name) const
+{
+    for (size_t S = 0; S < FSections.size(); ++S)
+        if (SameAsciiText(View(FSections[S].Name), Name))
+            return S;
+    return FSections.size();
+}
+
 const TIniFile::TEntry* TIniFile::FindEntry(QStringView Section, QStringView Key) const
 {
     if (Key.isEmpty() || Key.front() == u';')
         return nullptr;
-    for (const TSection& S : FSections) {
-        if (!SameAsciiText(S.Name, Section))
-            continue;
-        // Only the first section of that name is searched.
-        for (const TEntry& Entry : S.Entries)
-            if (SameAsciiText(Entry.Key, Key))
-                return &Entry;
+    // Only the first section of that name is searched.
+    const size_t S = FindSection(Section);
+    if (S == FSections.size())
         return nullptr;
-    }
+    for (size_t E = Begin(S); E < FSections[S].End; ++E)
+        if (SameAsciiText(View(FEntries[E].Key), Key))
+            return &FEntries[E];
     return nullptr;
 }
 
 QString TIniFile::ReadString(QStringView Section, QStringView Key, const QString& Default) const
 {
     const TEntry* Entry = FindEntry(Section, Key);
-    return Entry ? Entry->Value : Default;
+    return Entry ? View(Entry->Value).toString() : Default;
 }
 
 qint32 TIniFile::ReadInteger(QStringView Section, QStringView Key, qint32 Default) const
 {
     const TEntry* Entry = FindEntry(Section, Key);
     qint32 Value;
-    if (Entry && TryStrToInt32(Entry->Value, Value))
+    if (Entry && TryStrToInt32(View(Entry->Value), Value))
         return Value;
     return Default;
 }
@@ -216,28 +251,27 @@ qint32 TIniFile::ReadInteger(QStringView Section, QStringView Key, qint32 Defaul
 bool TIniFile::ReadBool(QStringView Section, QStringView Key, bool Default) const
 {
     const TEntry* Entry = FindEntry(Section, Key);
-    if (!Entry || Entry->Value.isEmpty())
+    if (!Entry || Entry->Value.Length == 0)
         return Default;
-    return Entry->Value.front() == u'1';
+    return View(Entry->Value).front() == u'1';
 }
 
 void TIniFile::WriteString(QStringView Section, QStringView Key, const QString& Value)
 {
-    auto It = std::find_if(FSections.begin(), FSections.end(),
-                           [Section](const TSection& S) { return SameAsciiText(S.Name, Section); });
-    if (It == FSections.end()) {
-        FSections.push_back({Section.toString(), {}});
-        It = std::prev(FSections.end());
-    }
-    for (TEntry& Entry : It->Entries) {
-        if (SameAsciiText(Entry.Key, Key)) {
-            Entry.Value = Value;
+    size_t S = FindSection(Section);
+    if (S == FSections.size())
+        FSections.push_back({Store(Section), FEntries.size()});
+    for (size_t E = Begin(S); E < FSections[S].End; ++E) {
+        if (SameAsciiText(View(FEntries[E].Key), Key)) {
+            FEntries[E].Value = Store(Value);
             return;
         }
     }
-    It->Entries.push_back({Key.toString(), Value});
+    const TSpan KeySpan = Store(Key);
+    FEntries.insert(FEntries.begin() + qsizetype(FSections[S].End), {KeySpan, Store(Value)});
+    for (size_t Later = S; Later < FSections.size(); ++Later)
+        ++FSections[Later].End;
 }
-
 void TIniFile::WriteInteger(QStringView Section, QStringView Key, qint32 Value)
 {
     WriteString(Section, Key, QString::number(Value));

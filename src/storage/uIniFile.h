@@ -6,7 +6,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringView>
-#include <vector>
+#include <deque>
 
 // The whole text converts to a 32-bit signed integer: optional leading spaces or tabs, an optional
 // sign, then decimal digits, or hexadecimal after "$", "x", "X", "0x", "0X", octal after "&" and
@@ -22,7 +22,7 @@ public:
     void LoadFromText(const QString& Text);
     // The written form: UTF-8 without BOM, CR LF after every line, one empty line between sections.
     QByteArray SaveToBytes() const;
-    void Clear() { FSections.clear(); }
+    void Clear();
 
     // Each read gives Default when the entry is missing or its value is unusable.
     QString ReadString(QStringView Section, QStringView Key, const QString& Default) const;
@@ -36,18 +36,35 @@ public:
     void WriteBool(QStringView Section, QStringView Key, bool Value);
 
 private:
+    // Spans into the document's text: positions below FText.size() are in the loaded text, the
+    // others in FExtra (joined continuation lines and written texts). A few machine words per line,
+    // in deques that grow without copying, keep even a huge hand-edited file small in memory.
+    struct TSpan
+    {
+        qsizetype Pos = 0;
+        qsizetype Length = 0;
+    };
     struct TEntry
     {
-        QString Key;
-        QString Value;
+        TSpan Key;
+        TSpan Value;
     };
     struct TSection
     {
-        QString Name;
-        std::vector<TEntry> Entries;
+        TSpan Name;
+        // One past its last entry in FEntries; a section's entries follow the previous one's.
+        size_t End = 0;
     };
 
+    QStringView View(TSpan Span) const;
+    TSpan Store(QStringView Text);
+    void ParseLine(QStringView Line, qsizetype Pos);
+    size_t Begin(size_t Section) const { return Section == 0 ? 0 : FSections[Section - 1].End; }
+    size_t FindSection(QStringView Name) const;
     const TEntry* FindEntry(QStringView Section, QStringView Key) const;
 
-    std::vector<TSection> FSections;
+    QString FText;
+    QString FExtra;
+    std::deque<TSection> FSections;
+    std::deque<TEntry> FEntries;
 };

@@ -14,17 +14,23 @@
 #include "i18n/uTranslationKit.h"
 #include "storage/uSettings.h"
 #include "storage/uStorage.h"
+#include "ui/fAbout.h"
+#include "ui/fSettings.h"
 #include "ui/uFunctions.h"
 #include "ui/uMessages.h"
 #include "ui/uSecretClipboard.h"
+#include "ui/uStrengthIndicator.h"
 #include "ui/uUpdateGuards.h"
 #include "ui/uWordCaseItems.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QScreen>
+#include <QScrollBar>
+#include <QStatusBar>
 #include <QStyle>
 
 #include <algorithm>
@@ -39,6 +45,8 @@ TResourceString sFilterWordList("fmain.sfilterwordlist", "Word list");
 TResourceString sFilterTextFiles("fmain.sfiltertextfiles", "Text files");
 TResourceString sFilterAllFiles("fmain.sfilterallfiles", "All files");
 TResourceString sNoFileName("fmain.snofilename", "No file name was given to save the passwords to.");
+TResourceString sPasswordsAreUnique("fmain.spasswordsareunique", "No duplicated passwords have been found.");
+TResourceString sFoundDuplicated("fmain.sfoundduplicated", "Found at least one duplicated password:");
 
 namespace {
 // The limit of every count of the window: passwords, characters and words per run.
@@ -63,6 +71,7 @@ TFormMain::TFormMain(QWidget* Parent) : QMainWindow(Parent), FUi(std::make_uniqu
     FUi->SpeedButton_SelectWordListFile->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
 
     ConnectActions();
+    ConnectStrengthIndicator();
     FormCreate();
 }
 
@@ -71,6 +80,9 @@ TFormMain::~TFormMain()
     // The catalogue outlives the window; it must not call back into it.
     Languages.SetOnLanguageSelected({});
     Languages.SetOnHowToTranslate({});
+    // The children are destroyed after this body, and their focus changes must not reach the
+    // Select All update of a window that is gone.
+    disconnect(qApp, nullptr, this, nullptr);
 }
 
 void TFormMain::ConnectActions()
@@ -117,6 +129,34 @@ void TFormMain::ConnectActions()
             [this](const QString& Text) { RunGuarded([&] { CB_CustomFormatChange(Text); }, this); });
     connect(FUi->SpeedButton_SelectWordListFile, &QToolButton::clicked, this,
             [this] { RunGuarded([this] { SpeedButton_SelectWordListFileClick(); }, this); });
+
+    // Select All's update event: Qt has no idle-time action update, but only a focus change can
+    // change its answer.
+    connect(qApp, &QApplication::focusChanged, this, &TFormMain::ActionSelectAllUpdate);
+    ActionSelectAllUpdate();
+}
+
+void TFormMain::ConnectStrengthIndicator()
+{
+    // In the status bar, so the parameter column keeps its designed layout.
+    FStrengthIndicator = new TStrengthIndicator(this);
+    FStrengthIndicator->setObjectName(QStringLiteral("Label_Strength"));
+    FStrengthIndicator->setIndent(FUi->Layout_Main->contentsMargins().left());
+    statusBar()->setObjectName(QStringLiteral("StatusBar"));
+    statusBar()->addWidget(FStrengthIndicator);
+    const auto Changed = [this] { FStrengthIndicator->ParametersChanged(); };
+    connect(FUi->PageControl_Parameters, &QTabWidget::currentChanged, this, Changed);
+    for (QSpinBox* Spin : {FUi->SpinEdit_PasswordLength, FUi->SpinEdit_NumWords})
+        connect(Spin, &QSpinBox::valueChanged, this, Changed);
+    for (QCheckBox* Box : {FUi->CB_UseLowerLetters, FUi->CB_UseUpperLetters, FUi->CB_UseDigits,
+                           FUi->CB_DoubleDigitProbability, FUi->CB_NoSimilarChars, FUi->CB_UseCustomChars,
+                           FUi->CB_UseCustomFormat, FUi->CheckBox_AddRandomDigitAndSymbol})
+        connect(Box, &QCheckBox::toggled, this, Changed);
+    for (QLineEdit* Edit : {FUi->Edit_CustomChars, FUi->Edit_WordDelimiter})
+        connect(Edit, &QLineEdit::textChanged, this, Changed);
+    for (QComboBox* Box : {FUi->CB_CustomFormat, FUi->ComboBox_WordListName})
+        connect(Box, &QComboBox::editTextChanged, this, Changed);
+    connect(FUi->ComboBox_WordCase, &QComboBox::currentIndexChanged, this, Changed);
 }
 
 void TFormMain::FormCreate()
@@ -159,8 +199,9 @@ void TFormMain::SetSizeConstraints()
     int LabelWidth = 0;
     for (QGridLayout* Page : {FUi->Layout_Characters, FUi->Layout_Words})
         for (int Row = 0; Row < Page->rowCount(); ++Row)
+            // Labels of a row of their own span the columns and do not count.
             if (const QLayoutItem* Item = Page->itemAtPosition(Row, 0);
-                Item && Item->widget() && Item->widget()->inherits("QLabel"))
+                Item && Item->widget() && Item->widget()->inherits("QLabel") && Page->itemAtPosition(Row, 1) != Item)
                 LabelWidth = std::max(LabelWidth, Item->sizeHint().width());
     FUi->Layout_Characters->setColumnMinimumWidth(0, LabelWidth);
     FUi->Layout_Words->setColumnMinimumWidth(0, LabelWidth);
@@ -222,7 +263,7 @@ std::unique_ptr<TPwdGen> TFormMain::CreateGenerator()
     }
 }
 
-std::unique_ptr<TPwdGen> TFormMain::CreateWordGenerator()
+std::unique_ptr<TPwdGenWords> TFormMain::WordGeneratorFromControls() const
 {
     // Never given the custom format: word passwords are not reshaped by a template.
     auto Generator = std::make_unique<TPwdGenWords>();
@@ -230,14 +271,24 @@ std::unique_ptr<TPwdGen> TFormMain::CreateWordGenerator()
     Generator->SetDelimiter(FUi->Edit_WordDelimiter->text());
     Generator->SetWordCase(WordCaseAt(FUi->ComboBox_WordCase, FUi->ComboBox_WordCase->currentIndex()));
     Generator->SetAddRandomDigitAndSymbol(FUi->CheckBox_AddRandomDigitAndSymbol->isChecked());
+    return Generator;
+}
 
+QString TFormMain::WordListFileFromControls() const
+{
     const QString Name = TrimBlanks(FUi->ComboBox_WordListName->currentText());
     if (Name.isEmpty())
         throw EVornakError(sNoWordListSelected.Text());
     const QString FileName = ResolveWordListFile(Name);
     if (!QFileInfo(FileName).isFile())
         throw EVornakError(FormatMessage(sWordListFileNotFound.Text(), {FileName}));
-    LoadWordList(FileName, Generator->Words());
+    return FileName;
+}
+
+std::unique_ptr<TPwdGen> TFormMain::CreateWordGenerator()
+{
+    std::unique_ptr<TPwdGenWords> Generator = WordGeneratorFromControls();
+    LoadWordList(WordListFileFromControls(), Generator->Words());
     if (Generator->Words().isEmpty())
         throw EVornakError(sWordListIsEmpty.Text());
     return Generator;
@@ -300,10 +351,16 @@ QStringList TFormMain::PasswordLines() const
 {
     // The raw text keeps every character as generated (the plain text would turn a no-break
     // space into a space); its blocks are separated by the paragraph separator.
-    const QString Text = FUi->Memo_Passwords->document()->toRawText();
-    if (Text.isEmpty())
-        return {};
-    return Text.split(QChar::ParagraphSeparator);
+    QStringList Lines = FUi->Memo_Passwords->document()->toRawText().split(QChar::ParagraphSeparator);
+    if (Lines.last().isEmpty())
+        Lines.removeLast();
+    return Lines;
+}
+
+void TFormMain::CreateDialogs()
+{
+    FFormAbout = new TFormAbout(this);
+    FFormSettings = new TFormSettings(this);
 }
 
 void TFormMain::LoadFromSettings()
@@ -444,20 +501,126 @@ void TFormMain::SpeedButton_SelectWordListFileClick()
     FUi->ComboBox_WordListName->setEditText(QDir::toNativeSeparators(Dialog->selectedFiles().first()));
 }
 
-// The handlers of the list tools and the dialogs.
+// Handlers filled by the list tools (save, uniqueness, the case actions, select all) and by the
+// dialogs (Settings, About). The actions, their captions and shortcuts exist already.
 
-void TFormMain::ActionSavePasswordsExecute() {}
+void TFormMain::ActionSavePasswordsExecute()
+{
+    QFileDialog* Dialog = SaveDialog();
+    Dialog->setDefaultSuffix(QStringLiteral("txt"));
+    Dialog->setNameFilters(DialogNameFilters(MakeDialogFilter({sFilterTextFiles.Text(), sFilterAllFiles.Text()},
+                                                              {QStringLiteral("*.txt"), QStringLiteral("*.*")})));
+    if (!FSaveFileName.isEmpty())
+        Dialog->selectFile(FSaveFileName);
+    if (Dialog->exec() != QDialog::Accepted || Dialog->selectedFiles().isEmpty())
+        return;
+    FSaveFileName = Dialog->selectedFiles().first();
+    // The same saving as --file: replaced in one step, so a failed save leaves the old file whole.
+    QString ErrorText;
+    if (!SaveLinesToFile(PasswordLines(), FSaveFileName, &ErrorText))
+        throw EVornakError(ErrorText);
+}
 
-void TFormMain::ActionCheckUniquenessExecute() {}
+void TFormMain::ActionCheckUniquenessExecute()
+{
+    QString Duplicate;
+    if (FindDuplicateLine(PasswordLines(), true, Duplicate))
+        ShowMessage(TMessageKind::Information, sPasswordsAreUnique.Text(), this);
+    else
+        ShowMessage(TMessageKind::Warning, sFoundDuplicated.Text() + QStringLiteral("\r\n\r\n") + Duplicate, this);
+}
 
-void TFormMain::ActionUpperCaseExecute() {}
+void TFormMain::ConvertPasswordLines(void (*Convert)(QStringList& Lines))
+{
+    QPlainTextEdit* Memo = FUi->Memo_Passwords;
+    const TUpdateBracket Update(Memo);
+    QStringList Lines = PasswordLines();
+    Convert(Lines);
+    QString Text = Lines.join(u'\n');
+    if (Memo->document()->toRawText().endsWith(QChar::ParagraphSeparator))
+        Text += u'\n';
 
-void TFormMain::ActionLowerCaseExecute() {}
+    // One edit through the cursor rather than setPlainText, which would clear the undo history:
+    // Ctrl+Z takes a conversion back. Selection and scroll position stay where the user had them.
+    const int Anchor = Memo->textCursor().anchor();
+    const int Position = Memo->textCursor().position();
+    const int Horizontal = Memo->horizontalScrollBar()->value();
+    const int Vertical = Memo->verticalScrollBar()->value();
+    QTextCursor Cursor(Memo->document());
+    Cursor.beginEditBlock();
+    Cursor.select(QTextCursor::Document);
+    Cursor.insertText(Text);
+    Cursor.endEditBlock();
+    const int End = Cursor.position();
+    Cursor.setPosition(std::min(Anchor, End));
+    Cursor.setPosition(std::min(Position, End), QTextCursor::KeepAnchor);
+    Memo->setTextCursor(Cursor);
+    Memo->horizontalScrollBar()->setValue(Horizontal);
+    Memo->verticalScrollBar()->setValue(Vertical);
+}
 
-void TFormMain::ActionRandomCaseExecute() {}
+void TFormMain::ActionUpperCaseExecute()
+{
+    ConvertPasswordLines(UpperCaseLines);
+}
 
-void TFormMain::ActionSelectAllExecute() {}
+void TFormMain::ActionLowerCaseExecute()
+{
+    ConvertPasswordLines(LowerCaseLines);
+}
 
-void TFormMain::ActionSettingsExecute() {}
+void TFormMain::ActionRandomCaseExecute()
+{
+    ConvertPasswordLines(RandomCaseLines);
+}
 
-void TFormMain::ActionAboutExecute() {}
+namespace {
+// The focused control when it is edit-like: a one-line edit, a spin edit or the text area. The
+// line edit inside an editable combo box does not count, the one inside a spin edit stands for it.
+QWidget* EditLikeControl(QWidget* Focused)
+{
+    if (!Focused)
+        return nullptr;
+    QWidget* Parent = Focused->parentWidget();
+    if (qobject_cast<QLineEdit*>(Focused)) {
+        if (qobject_cast<QAbstractSpinBox*>(Parent))
+            return Parent;
+        return qobject_cast<QComboBox*>(Parent) ? nullptr : Focused;
+    }
+    if (qobject_cast<QAbstractSpinBox*>(Focused) || qobject_cast<QPlainTextEdit*>(Focused))
+        return Focused;
+    return nullptr;
+}
+} // namespace
+
+void TFormMain::ActionSelectAllExecute()
+{
+    QWidget* Control = EditLikeControl(focusWidget());
+    if (auto* Edit = qobject_cast<QLineEdit*>(Control))
+        Edit->selectAll();
+    else if (auto* Spin = qobject_cast<QAbstractSpinBox*>(Control))
+        Spin->selectAll();
+    else if (auto* Memo = qobject_cast<QPlainTextEdit*>(Control))
+        Memo->selectAll();
+}
+
+void TFormMain::ActionSelectAllUpdate()
+{
+    FUi->ActionSelectAll->setEnabled(EditLikeControl(focusWidget()) != nullptr);
+}
+
+void TFormMain::ActionSettingsExecute()
+{
+    if (FFormSettings)
+        FFormSettings->exec();
+}
+
+void TFormMain::ActionAboutExecute()
+{
+    // Not modal: the user may keep working in both windows; asked again, it comes to the front.
+    if (!FFormAbout)
+        return;
+    FFormAbout->show();
+    FFormAbout->raise();
+    FFormAbout->activateWindow();
+}

@@ -7,12 +7,17 @@
 #include "i18n/uImageList.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QStringList>
 #include <memory>
 
 class QFileDialog;
 class QPlainTextEdit;
+class TFormAbout;
+class TFormSettings;
 class TPwdGen;
+class TPwdGenWords;
+class TStrengthIndicator;
 
 namespace Ui {
 class TFormMain;
@@ -26,6 +31,8 @@ extern TResourceString sFilterWordList;
 extern TResourceString sFilterTextFiles;
 extern TResourceString sFilterAllFiles;
 extern TResourceString sNoFileName;
+extern TResourceString sPasswordsAreUnique;
+extern TResourceString sFoundDuplicated;
 
 class TFormMain : public QMainWindow
 {
@@ -42,6 +49,11 @@ public:
     // A generator configured from the active page, or none for type 0. Throws EVornakError when
     // the parameters cannot produce a password.
     std::unique_ptr<TPwdGen> CreateGenerator();
+    // The Words page's generator without its list, and the file of the chosen list (throws
+    // EVornakError when none is chosen or the file does not exist): the strength figure reads
+    // these on every change, without loading the list each time.
+    std::unique_ptr<TPwdGenWords> WordGeneratorFromControls() const;
+    QString WordListFileFromControls() const;
     // Fills Lines with SpinEdit_NumberOfPasswords passwords, one per line, without a line break
     // after the last. On an error Lines keeps its content and the error propagates.
     void GeneratePasswords(QPlainTextEdit* Lines);
@@ -51,8 +63,12 @@ public:
     bool GenerateToClipboard();
     bool GenerateToFile(const QString& FileName);
 
-    // The lines of Memo_Passwords, one per text block; an empty text has no lines.
+    // The lines of Memo_Passwords, one per text block; the empty piece after a final line break
+    // is not a line, so an empty text has no lines.
     QStringList PasswordLines() const;
+
+    // Start-up creates the About and then the Settings dialog, owned by this window.
+    void CreateDialogs();
 
     void LoadFromSettings();
     void SaveToSettings();
@@ -69,6 +85,7 @@ private:
     // FormCreate: the creation steps in their order.
     void FormCreate();
     void ConnectActions();
+    void ConnectStrengthIndicator();
     void SetSizeConstraints();
     std::unique_ptr<TPwdGen> CreateWordGenerator();
     // Runs ActionGenerateExecute unguarded when the action is enabled; false when it is not.
@@ -91,8 +108,11 @@ private:
     void ActionLowerCaseExecute();
     void ActionRandomCaseExecute();
     void ActionSelectAllExecute();
+    void ActionSelectAllUpdate();
     void ActionSettingsExecute();
     void ActionAboutExecute();
+    // Converts the lines of Memo_Passwords as one undoable edit, redrawn once.
+    void ConvertPasswordLines(void (*Convert)(QStringList& Lines));
     // The Language menu's handlers: a new choice is stored for the next start, with a notice.
     void LanguageSelected(const QString& LangCode);
     void HowToTranslate(QObject* Sender);
@@ -102,4 +122,8 @@ private:
     QFileDialog* FOpenDialog = nullptr;
     QFileDialog* FSaveDialog = nullptr;
     bool FOpenDialogHasFolder = false;
+    TStrengthIndicator* FStrengthIndicator = nullptr;
+    QString FSaveFileName;
+    QPointer<TFormAbout> FFormAbout;
+    QPointer<TFormSettings> FFormSettings;
 };

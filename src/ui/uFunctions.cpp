@@ -154,8 +154,10 @@ QString MakeDialogFilter(const QStringList& Captions, const QStringList& Masks)
 
 QStringList DialogNameFilters(const QString& Filter)
 {
-    const QStringList Parts = Filter.split(u'|');
     QStringList Filters;
+    if (Filter.isEmpty())
+        return Filters;
+    const QStringList Parts = Filter.split(u'|');
     for (qsizetype I = 0; I < Parts.size(); I += 2) {
         QString Name = Parts[I];
 #ifndef Q_OS_WIN

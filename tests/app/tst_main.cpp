@@ -92,6 +92,7 @@ private slots:
         TProgramFolder Folder;
         QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
         Env.insert("DISPLAY", Server.Display());
+        Env.insert("LSAN_OPTIONS", "suppressions=" VORNAK_FIXTURES_DIR "/app/lsan.supp");
         Env.remove("QT_QPA_PLATFORM");
         QProcess Program;
         Program.setProcessEnvironment(Env);
@@ -308,7 +309,7 @@ private slots:
         const TRunResult Hint =
             Server.Tool("xclip", {"-o", "-selection", "clipboard", "-t", "x-kde-passwordManagerHint"});
         QCOMPARE(Hint.Out, QByteArray("secret"));
-        QCOMPARE(Folder.RunningCopies().size(), 1);
+        QVERIFY(WaitFor([&] { return Folder.RunningCopies().size() == 1; }));
 
         // Another program takes the clipboard: the holder goes.
         Server.Tool("xclip", {"-i", "-selection", "clipboard"}, "other text");
@@ -326,7 +327,7 @@ private slots:
         TProgramFolder Folder;
         const TRunResult Run = Folder.Run({"--clipboard"}, {"DISPLAY=" + Server.Display(), "QT_QPA_PLATFORM="});
         QCOMPARE(Run.ExitCode, 0);
-        QCOMPARE(Folder.RunningCopies().size(), 1);
+        QVERIFY(WaitFor([&] { return Folder.RunningCopies().size() == 1; }));
         Server.Stop();
         QVERIFY(WaitFor([&] { return Folder.RunningCopies().isEmpty(); }));
     }

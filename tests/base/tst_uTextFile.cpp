@@ -3,8 +3,14 @@
 #include "base/uFormat.h"
 #include "base/uTextFile.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <csignal>
+#ifdef Q_OS_UNIX
+#include <sys/resource.h>
+#endif
 
 class tst_uTextFile : public QObject
 {
@@ -14,6 +20,7 @@ private Q_SLOTS:
     void DecodeText();
     void EncodeLines();
     void WriteKeepsOldFileWhenFolderIsGone();
+    void WriteKeepsOldFileWhenDiskIsFull();
     void FormatMessage_data();
     void FormatMessage();
     void CommandLineHelpHasFourLines();
@@ -56,6 +63,34 @@ void tst_uTextFile::WriteKeepsOldFileWhenFolderIsGone()
     QByteArray Bytes;
     QVERIFY(ReadFileBytes(Name, Bytes));
     QCOMPARE(Bytes, QByteArray("old\r\n"));
+}
+
+void tst_uTextFile::WriteKeepsOldFileWhenDiskIsFull()
+{
+#ifdef Q_OS_UNIX
+    QTemporaryDir Dir;
+    const QString Name = Dir.filePath(QStringLiteral("list.txt"));
+    QVERIFY(SaveLinesToFile({QStringLiteral("old")}, Name));
+    // A full disk, also for root: no file of this process may grow beyond 4 bytes meanwhile.
+    rlimit Saved{};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &Saved), 0);
+    rlimit Small = Saved;
+    Small.rlim_cur = 4;
+    const auto OldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &Small), 0);
+    QString Error;
+    const bool Written = SaveLinesToFile({QStringLiteral("new"), QStringLiteral("list")}, Name, &Error);
+    setrlimit(RLIMIT_FSIZE, &Saved);
+    std::signal(SIGXFSZ, OldHandler);
+    QVERIFY(!Written);
+    QCOMPARE(Error, Name + QStringLiteral(": File too large"));
+    QByteArray Bytes;
+    QVERIFY(ReadFileBytes(Name, Bytes));
+    QCOMPARE(Bytes, QByteArray("old\r\n"));
+    QCOMPARE(QDir(Dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("list.txt")});
+#else
+    QSKIP("The full disk is simulated with a file size limit");
+#endif
 }
 
 void tst_uTextFile::FormatMessage_data()

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "DataRow.h"
 #include "storage/uFormLocation.h"
 #include "storage/uSettings.h"
 
@@ -54,35 +55,29 @@ void tst_uFormLocation::PlacementText_data()
     QTest::addColumn<QList<int>>("Numbers"); // Left, Top, Width, Height, WindowState
     QTest::addColumn<QString>("ReadBack");
     const QList<int> None{0, 0, 0, 0, 0};
-    QTest::newRow("empty") << "" << false << false << None << "0";
-    QTest::newRow("remember only") << "1" << true << false << None << "1";
-    QTest::newRow("five pieces") << "1,10,20,300,200" << true << true << QList<int>{10, 20, 300, 200, 0}
-                                 << "1,10,20,300,200,0";
-    QTest::newRow("maximized") << "1,10,20,300,200,2" << true << true << QList<int>{10, 20, 300, 200, 2}
-                               << "1,10,20,300,200,2";
-    QTest::newRow("piece does not convert") << "1,10,x,300,200,0" << true << false << None << "1";
-    QTest::newRow("remember off keeps numbers")
-        << "0,10,20,300,200,0" << false << true << QList<int>{10, 20, 300, 200, 0} << "0,10,20,300,200,0";
-    QTest::newRow("yes is not remember") << "yes,10,20,300,200,0" << false << true << QList<int>{10, 20, 300, 200, 0}
-                                         << "0,10,20,300,200,0";
-    QTest::newRow("true is not remember") << "true" << false << false << None << "0";
-    QTest::newRow("empty first piece") << ",10,20,300,200" << false << true << QList<int>{10, 20, 300, 200, 0}
-                                       << "0,10,20,300,200,0";
-    QTest::newRow("prefixed numbers") << "1,$A,x1F,0x10,%11,&7" << true << true << QList<int>{10, 31, 16, 3, 7}
-                                      << "1,10,31,16,3,7";
-    QTest::newRow("negative") << "1,-10,-20,300,200,3" << true << true << QList<int>{-10, -20, 300, 200, 3}
-                              << "1,-10,-20,300,200,3";
-    QTest::newRow("leading blank") << "1, 10,\t20,300,200" << true << true << QList<int>{10, 20, 300, 200, 0}
-                                   << "1,10,20,300,200,0";
-    QTest::newRow("trailing blank") << "1,10 ,20,300,200" << true << false << None << "1";
-    QTest::newRow("missing piece") << "1,10,20,300" << true << false << None << "1";
-    QTest::newRow("empty piece") << "1,,20,300,200" << true << false << None << "1";
-    QTest::newRow("remember and delimiter") << "1," << true << false << None << "1";
-    QTest::newRow("state does not convert")
-        << "1,10,20,300,200,x" << true << true << QList<int>{10, 20, 300, 200, 0} << "1,10,20,300,200,0";
-    QTest::newRow("pieces after the sixth")
-        << "1,10,20,300,200,2,9,9" << true << true << QList<int>{10, 20, 300, 200, 2} << "1,10,20,300,200,2";
-    QTest::newRow("beyond 32 bits") << "1,10,20,300,4294967296" << true << false << None << "1";
+    Row("empty", "", false, false, None, "0");
+    Row("remember only", "1", true, false, None, "1");
+    Row("five pieces", "1,10,20,300,200", true, true, QList<int>{10, 20, 300, 200, 0}, "1,10,20,300,200,0");
+    Row("maximized", "1,10,20,300,200,2", true, true, QList<int>{10, 20, 300, 200, 2}, "1,10,20,300,200,2");
+    Row("piece does not convert", "1,10,x,300,200,0", true, false, None, "1");
+    Row("remember off keeps numbers", "0,10,20,300,200,0", false, true, QList<int>{10, 20, 300, 200, 0},
+        "0,10,20,300,200,0");
+    Row("yes is not remember", "yes,10,20,300,200,0", false, true, QList<int>{10, 20, 300, 200, 0},
+        "0,10,20,300,200,0");
+    Row("true is not remember", "true", false, false, None, "0");
+    Row("empty first piece", ",10,20,300,200", false, true, QList<int>{10, 20, 300, 200, 0}, "0,10,20,300,200,0");
+    Row("prefixed numbers", "1,$A,x1F,0x10,%11,&7", true, true, QList<int>{10, 31, 16, 3, 7}, "1,10,31,16,3,7");
+    Row("negative", "1,-10,-20,300,200,3", true, true, QList<int>{-10, -20, 300, 200, 3}, "1,-10,-20,300,200,3");
+    Row("leading blank", "1, 10,\t20,300,200", true, true, QList<int>{10, 20, 300, 200, 0}, "1,10,20,300,200,0");
+    Row("trailing blank", "1,10 ,20,300,200", true, false, None, "1");
+    Row("missing piece", "1,10,20,300", true, false, None, "1");
+    Row("empty piece", "1,,20,300,200", true, false, None, "1");
+    Row("remember and delimiter", "1,", true, false, None, "1");
+    Row("state does not convert", "1,10,20,300,200,x", true, true, QList<int>{10, 20, 300, 200, 0},
+        "1,10,20,300,200,0");
+    Row("pieces after the sixth", "1,10,20,300,200,2,9,9", true, true, QList<int>{10, 20, 300, 200, 2},
+        "1,10,20,300,200,2");
+    Row("beyond 32 bits", "1,10,20,300,4294967296", true, false, None, "1");
 }
 
 void tst_uFormLocation::PlacementText()
@@ -106,16 +101,15 @@ void tst_uFormLocation::RestoreWhenShown_data()
     const QRect D = Desktop();
     QTest::addColumn<QString>("Text");
     QTest::addColumn<QRect>("Expected");
-    QTest::newRow("normal") << "1,10,20,300,200,0" << QRect(10, 20, 300, 200);
-    QTest::newRow("not parsed: designed place") << "1,10,x,300,200,0" << Designed;
-    QTest::newRow("remember off: designed place") << "0,10,20,300,200,0" << Designed;
-    QTest::newRow("minimized: bounds only") << "1,10,20,300,200,1" << QRect(10, 20, 300, 200);
-    QTest::newRow("full screen: bounds only") << "1,10,20,300,200,3" << QRect(10, 20, 300, 200);
-    QTest::newRow("unknown state: bounds only") << "1,10,20,300,200,7" << QRect(10, 20, 300, 200);
-    QTest::newRow("left of the desktop") << "1,-5000,20,300,200,0" << QRect(D.x(), 20, 300, 200);
-    QTest::newRow("wider than the desktop") << "1,10,20,50000,200,0" << QRect(D.x(), 20, D.width(), 200);
-    QTest::newRow("beyond bottom right") << "1,50000,50000,300,200,0"
-                                         << QRect(D.right() + 1 - 300, D.bottom() + 1 - 200, 300, 200);
+    Row("normal", "1,10,20,300,200,0", QRect(10, 20, 300, 200));
+    Row("not parsed: designed place", "1,10,x,300,200,0", Designed);
+    Row("remember off: designed place", "0,10,20,300,200,0", Designed);
+    Row("minimized: bounds only", "1,10,20,300,200,1", QRect(10, 20, 300, 200));
+    Row("full screen: bounds only", "1,10,20,300,200,3", QRect(10, 20, 300, 200));
+    Row("unknown state: bounds only", "1,10,20,300,200,7", QRect(10, 20, 300, 200));
+    Row("left of the desktop", "1,-5000,20,300,200,0", QRect(D.x(), 20, 300, 200));
+    Row("wider than the desktop", "1,10,20,50000,200,0", QRect(D.x(), 20, D.width(), 200));
+    Row("beyond bottom right", "1,50000,50000,300,200,0", QRect(D.right() + 1 - 300, D.bottom() + 1 - 200, 300, 200));
 }
 
 void tst_uFormLocation::RestoreWhenShown()

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "DataRow.h"
 #include "storage/uIniFile.h"
 
 #include <QTest>
@@ -54,96 +55,44 @@ void tst_uIniFile::ReadingRules_data()
     QTest::addColumn<QString>("Expected");
 
     const QByteArray Ends("[s]\r\na=1\nb=2\rc=3\r\n");
-    QTest::newRow("crlf") << Ends << "s"
-                          << "a"
-                          << "1";
-    QTest::newRow("lone lf") << Ends << "s"
-                             << "b"
-                             << "2";
-    QTest::newRow("lone cr") << Ends << "s"
-                             << "c"
-                             << "3";
-    QTest::newRow("continuation") << QByteArray("[s]\r\na=x\\\r\ny\r\nb=1") << "s"
-                                  << "a"
-                                  << "xy";
-    QTest::newRow("continued line is gone") << QByteArray("[s]\r\na=x\\\r\nb=1\r\n") << "s"
-                                            << "b" << Missing;
-    QTest::newRow("run of continuations") << QByteArray("[s]\na=1\\\n2\\\n3\n") << "s"
-                                          << "a"
-                                          << "123";
-    QTest::newRow("last line keeps its backslash") << QByteArray("[s]\na=1\\") << "s"
-                                                   << "a"
-                                                   << "1\\";
-    QTest::newRow("one of two backslashes goes") << QByteArray("[s]\na=x\\\\\nb=2") << "s"
-                                                 << "a"
-                                                 << "x\\b=2";
-    QTest::newRow("continuation makes a header") << QByteArray("[s\\\n]\na=1") << "s"
-                                                 << "a"
-                                                 << "1";
-    QTest::newRow("continuation before trimming") << QByteArray("[s]\na=x \\\n  y  ") << "s"
-                                                  << "a"
-                                                  << "x   y";
-    QTest::newRow("codes 0 to 32 trimmed") << QByteArray("[s]\n\t \x01"
-                                                         "a\x1f= v \x02\n",
-                                                         18)
-                                           << "s"
-                                           << "a"
-                                           << "v";
-    QTest::newRow("nul bytes trimmed") << QByteArray("[s]\n\0a=v\0", 9) << "s"
-                                       << "a"
-                                       << "v";
-    QTest::newRow("comment") << QByteArray("[s]\n;a=1\n  ;b=2\na=3") << "s"
-                             << "a"
-                             << "3";
-    QTest::newRow("comment after blanks") << QByteArray("[s]\n  ;b=2") << "s"
-                                          << ";b" << Missing;
-    QTest::newRow("header keeps inner blanks") << QByteArray("[ my sec ]\na=1") << " my sec "
-                                               << "a"
-                                               << "1";
-    QTest::newRow("header inner blanks matter") << QByteArray("[ my sec ]\na=1") << "my sec"
-                                                << "a" << Missing;
-    QTest::newRow("header lone bracket is no header") << QByteArray("[s]\n[\n[t\na=1") << "s"
-                                                      << "a"
-                                                      << "1";
-    QTest::newRow("empty section name") << QByteArray("[]\na=1") << ""
-                                        << "a"
-                                        << "1";
-    QTest::newRow("ascii case folded") << QByteArray("[general]\npasswordlength=7") << "General"
-                                       << "PasswordLength"
-                                       << "7";
-    QTest::newRow("only ascii case folded")
-        << QByteArray("[s]\n\xc3\xa4=1") << "s" << QStringLiteral(u"\u00c4") << Missing;
-    QTest::newRow("first entry counts") << QByteArray("[s]\na=1\nA=2") << "s"
-                                        << "a"
-                                        << "1";
-    QTest::newRow("only first section searched") << QByteArray("[s]\na=1\n[S]\nb=2") << "s"
-                                                 << "b" << Missing;
-    QTest::newRow("before first section") << QByteArray("a=1\n[s]\nb=2") << "s"
-                                          << "a" << Missing;
-    QTest::newRow("no equal sign: empty key") << QByteArray("[s]\nfoo\n=bar") << "s"
-                                              << "foo" << Missing;
-    QTest::newRow("empty key never found") << QByteArray("[s]\n=bar") << "s"
-                                           << "" << Missing;
-    QTest::newRow("quotes stay") << QByteArray("[s]\na=\"x\"") << "s"
-                                 << "a"
-                                 << "\"x\"";
-    QTest::newRow("split at first equal sign") << QByteArray("[s]\na=b=c") << "s"
-                                               << "a"
-                                               << "b=c";
-    QTest::newRow("key and value trimmed") << QByteArray("[s]\n a b = c d ") << "s"
-                                           << "a b"
-                                           << "c d";
-    QTest::newRow("empty value found") << QByteArray("[s]\na=") << "s"
-                                       << "a"
-                                       << "";
-    QTest::newRow("utf-8 without bom") << QByteArray("[s]\na=\xc3\xa4") << "s"
-                                       << "a" << QStringLiteral(u"\u00e4");
-    QTest::newRow("utf-8 bom") << QByteArray("\xef\xbb\xbf[s]\na=\xc3\xa4") << "s"
-                               << "a" << QStringLiteral(u"\u00e4");
-    QTest::newRow("utf-16 le bom") << Utf16WithBom(QStringLiteral(u"[s]\r\na=\u00e4\u20ac"), false) << "s"
-                                   << "a" << QStringLiteral(u"\u00e4\u20ac");
-    QTest::newRow("utf-16 be bom") << Utf16WithBom(QStringLiteral(u"[s]\r\na=\u00e4\u20ac"), true) << "s"
-                                   << "a" << QStringLiteral(u"\u00e4\u20ac");
+    Row("crlf", Ends, "s", "a", "1");
+    Row("lone lf", Ends, "s", "b", "2");
+    Row("lone cr", Ends, "s", "c", "3");
+    Row("continuation", QByteArray("[s]\r\na=x\\\r\ny\r\nb=1"), "s", "a", "xy");
+    Row("continued line is gone", QByteArray("[s]\r\na=x\\\r\nb=1\r\n"), "s", "b", Missing);
+    Row("run of continuations", QByteArray("[s]\na=1\\\n2\\\n3\n"), "s", "a", "123");
+    Row("last line keeps its backslash", QByteArray("[s]\na=1\\"), "s", "a", "1\\");
+    Row("one of two backslashes goes", QByteArray("[s]\na=x\\\\\nb=2"), "s", "a", "x\\b=2");
+    Row("continuation makes a header", QByteArray("[s\\\n]\na=1"), "s", "a", "1");
+    Row("continuation before trimming", QByteArray("[s]\na=x \\\n  y  "), "s", "a", "x   y");
+    Row("codes 0 to 32 trimmed",
+        QByteArray("[s]\n\t \x01"
+                   "a\x1f= v \x02\n"),
+        "s", "a", "v");
+    Row("nul bytes trimmed", QByteArray("[s]\n\0a=v\0", 9), "s", "a", "v");
+    Row("comment", QByteArray("[s]\n;a=1\n  ;b=2\na=3"), "s", "a", "3");
+    Row("comment after blanks", QByteArray("[s]\n  ;b=2"), "s", ";b", Missing);
+    Row("header keeps inner blanks", QByteArray("[ my sec ]\na=1"), " my sec ", "a", "1");
+    Row("header inner blanks matter", QByteArray("[ my sec ]\na=1"), "my sec", "a", Missing);
+    Row("header lone bracket is no header", QByteArray("[s]\n[\n[t\na=1"), "s", "a", "1");
+    Row("empty section name", QByteArray("[]\na=1"), "", "a", "1");
+    Row("ascii case folded", QByteArray("[general]\npasswordlength=7"), "General", "PasswordLength", "7");
+    Row("only ascii case folded", QByteArray("[s]\n\xc3\xa4=1"), "s", QStringLiteral(u"\u00c4"), Missing);
+    Row("first entry counts", QByteArray("[s]\na=1\nA=2"), "s", "a", "1");
+    Row("only first section searched", QByteArray("[s]\na=1\n[S]\nb=2"), "s", "b", Missing);
+    Row("before first section", QByteArray("a=1\n[s]\nb=2"), "s", "a", Missing);
+    Row("no equal sign: empty key", QByteArray("[s]\nfoo\n=bar"), "s", "foo", Missing);
+    Row("empty key never found", QByteArray("[s]\n=bar"), "s", "", Missing);
+    Row("quotes stay", QByteArray("[s]\na=\"x\""), "s", "a", "\"x\"");
+    Row("split at first equal sign", QByteArray("[s]\na=b=c"), "s", "a", "b=c");
+    Row("key and value trimmed", QByteArray("[s]\n a b = c d "), "s", "a b", "c d");
+    Row("empty value found", QByteArray("[s]\na="), "s", "a", "");
+    Row("utf-8 without bom", QByteArray("[s]\na=\xc3\xa4"), "s", "a", QStringLiteral(u"\u00e4"));
+    Row("utf-8 bom", QByteArray("\xef\xbb\xbf[s]\na=\xc3\xa4"), "s", "a", QStringLiteral(u"\u00e4"));
+    Row("utf-16 le bom", Utf16WithBom(QStringLiteral(u"[s]\r\na=\u00e4\u20ac"), false), "s", "a",
+        QStringLiteral(u"\u00e4\u20ac"));
+    Row("utf-16 be bom", Utf16WithBom(QStringLiteral(u"[s]\r\na=\u00e4\u20ac"), true), "s", "a",
+        QStringLiteral(u"\u00e4\u20ac"));
 }
 
 void tst_uIniFile::ReadingRules()
@@ -160,43 +109,43 @@ void tst_uIniFile::TryStrToInt32_data()
     QTest::addColumn<QString>("Text");
     QTest::addColumn<bool>("Converts");
     QTest::addColumn<int>("Expected");
-    QTest::newRow("decimal") << "12" << true << 12;
-    QTest::newRow("leading zeros") << "0012" << true << 12;
-    QTest::newRow("leading spaces and tabs") << " \t 12" << true << 12;
-    QTest::newRow("trailing blank") << "12 " << false << 0;
-    QTest::newRow("plus") << "+5" << true << 5;
-    QTest::newRow("minus") << "-5" << true << -5;
-    QTest::newRow("dollar") << "$10" << true << 16;
-    QTest::newRow("x") << "x1f" << true << 31;
-    QTest::newRow("X") << "X1F" << true << 31;
-    QTest::newRow("0x") << "0x10" << true << 16;
-    QTest::newRow("0X") << "0X10" << true << 16;
-    QTest::newRow("octal") << "&17" << true << 15;
-    QTest::newRow("binary") << "%101" << true << 5;
-    QTest::newRow("sign before prefix") << " -$F" << true << -15;
-    QTest::newRow("eight F digits") << "$FFFFFFFF" << true << -1;
-    QTest::newRow("hex sign bit") << "$80000000" << true << int(0x80000000u);
-    QTest::newRow("32 binary ones") << "%11111111111111111111111111111111" << true << -1;
-    QTest::newRow("octal 32 bits") << "&37777777777" << true << -1;
-    QTest::newRow("hex beyond 32 bits") << "$100000000" << false << 0;
-    QTest::newRow("max") << "2147483647" << true << 2147483647;
-    QTest::newRow("above max") << "2147483648" << false << 0;
-    QTest::newRow("min") << "-2147483648" << true << int(-2147483647 - 1);
-    QTest::newRow("below min") << "-2147483649" << false << 0;
-    QTest::newRow("many digits") << QString(100, u'9') << false << 0;
-    QTest::newRow("leading zeros beyond width") << QString(100, u'0') + u'7' << true << 7;
-    QTest::newRow("letters") << "abc" << false << 0;
-    QTest::newRow("empty") << "" << false << 0;
-    QTest::newRow("blanks only") << "  " << false << 0;
-    QTest::newRow("fraction") << "1.5" << false << 0;
-    QTest::newRow("prefix without digits") << "0x" << false << 0;
-    QTest::newRow("dollar alone") << "$" << false << 0;
-    QTest::newRow("sign alone") << "-" << false << 0;
-    QTest::newRow("two signs") << "--1" << false << 0;
-    QTest::newRow("digit outside binary") << "%2" << false << 0;
-    QTest::newRow("digit outside octal") << "&8" << false << 0;
-    QTest::newRow("hex digit in decimal") << "1f" << false << 0;
-    QTest::newRow("fullwidth digit") << QStringLiteral(u"\uff11") << false << 0;
+    Row("decimal", "12", true, 12);
+    Row("leading zeros", "0012", true, 12);
+    Row("leading spaces and tabs", " \t 12", true, 12);
+    Row("trailing blank", "12 ", false, 0);
+    Row("plus", "+5", true, 5);
+    Row("minus", "-5", true, -5);
+    Row("dollar", "$10", true, 16);
+    Row("x", "x1f", true, 31);
+    Row("X", "X1F", true, 31);
+    Row("0x", "0x10", true, 16);
+    Row("0X", "0X10", true, 16);
+    Row("octal", "&17", true, 15);
+    Row("binary", "%101", true, 5);
+    Row("sign before prefix", " -$F", true, -15);
+    Row("eight F digits", "$FFFFFFFF", true, -1);
+    Row("hex sign bit", "$80000000", true, int(0x80000000u));
+    Row("32 binary ones", "%11111111111111111111111111111111", true, -1);
+    Row("octal 32 bits", "&37777777777", true, -1);
+    Row("hex beyond 32 bits", "$100000000", false, 0);
+    Row("max", "2147483647", true, 2147483647);
+    Row("above max", "2147483648", false, 0);
+    Row("min", "-2147483648", true, int(-2147483647 - 1));
+    Row("below min", "-2147483649", false, 0);
+    Row("many digits", QString(100, u'9'), false, 0);
+    Row("leading zeros beyond width", QString(100, u'0') + u'7', true, 7);
+    Row("letters", "abc", false, 0);
+    Row("empty", "", false, 0);
+    Row("blanks only", "  ", false, 0);
+    Row("fraction", "1.5", false, 0);
+    Row("prefix without digits", "0x", false, 0);
+    Row("dollar alone", "$", false, 0);
+    Row("sign alone", "-", false, 0);
+    Row("two signs", "--1", false, 0);
+    Row("digit outside binary", "%2", false, 0);
+    Row("digit outside octal", "&8", false, 0);
+    Row("hex digit in decimal", "1f", false, 0);
+    Row("fullwidth digit", QStringLiteral(u"\uff11"), false, 0);
 }
 
 void tst_uIniFile::TryStrToInt32()
@@ -213,13 +162,13 @@ void tst_uIniFile::ReadInteger_data()
 {
     QTest::addColumn<QByteArray>("Line");
     QTest::addColumn<int>("Expected");
-    QTest::newRow("letters keep default") << QByteArray("n=abc") << 10;
-    QTest::newRow("empty keeps default") << QByteArray("n=") << 10;
-    QTest::newRow("between blanks") << QByteArray("n=  12  ") << 12;
-    QTest::newRow("dollar ten") << QByteArray("n=$10") << 16;
-    QTest::newRow("out of spin range loads unchanged") << QByteArray("n=5000") << 5000;
-    QTest::newRow("eight F digits") << QByteArray("n=$FFFFFFFF") << -1;
-    QTest::newRow("missing keeps default") << QByteArray("m=1") << 10;
+    Row("letters keep default", QByteArray("n=abc"), 10);
+    Row("empty keeps default", QByteArray("n="), 10);
+    Row("between blanks", QByteArray("n=  12  "), 12);
+    Row("dollar ten", QByteArray("n=$10"), 16);
+    Row("out of spin range loads unchanged", QByteArray("n=5000"), 5000);
+    Row("eight F digits", QByteArray("n=$FFFFFFFF"), -1);
+    Row("missing keeps default", QByteArray("m=1"), 10);
 }
 
 void tst_uIniFile::ReadInteger()
@@ -234,14 +183,14 @@ void tst_uIniFile::ReadBool_data()
     QTest::addColumn<QByteArray>("Line");
     QTest::addColumn<bool>("Default");
     QTest::addColumn<bool>("Expected");
-    QTest::newRow("one") << QByteArray("b=1") << false << true;
-    QTest::newRow("starts with one") << QByteArray("b=1abc") << false << true;
-    QTest::newRow("zero") << QByteArray("b=0") << true << false;
-    QTest::newRow("true is false") << QByteArray("b=true") << true << false;
-    QTest::newRow("yes is false") << QByteArray("b=yes") << true << false;
-    QTest::newRow("empty keeps default") << QByteArray("b=") << true << true;
-    QTest::newRow("missing keeps default") << QByteArray("c=0") << true << true;
-    QTest::newRow("blank before one") << QByteArray("b= 1") << false << true;
+    Row("one", QByteArray("b=1"), false, true);
+    Row("starts with one", QByteArray("b=1abc"), false, true);
+    Row("zero", QByteArray("b=0"), true, false);
+    Row("true is false", QByteArray("b=true"), true, false);
+    Row("yes is false", QByteArray("b=yes"), true, false);
+    Row("empty keeps default", QByteArray("b="), true, true);
+    Row("missing keeps default", QByteArray("c=0"), true, true);
+    Row("blank before one", QByteArray("b= 1"), false, true);
 }
 
 void tst_uIniFile::ReadBool()
@@ -270,10 +219,10 @@ void tst_uIniFile::TrailingBackslashRoundTrip_data()
 {
     QTest::addColumn<QString>("Value");
     QTest::addColumn<QByteArray>("Written");
-    QTest::newRow("one at the end") << "C:\\" << QByteArray("[s]\r\nv=C:\\\\\r\n\r\nnext=1\r\n");
-    QTest::newRow("only a backslash") << "\\" << QByteArray("[s]\r\nv=\\\\\r\n\r\nnext=1\r\n");
-    QTest::newRow("two at the end") << "a\\\\" << QByteArray("[s]\r\nv=a\\\\\\\r\n\r\nnext=1\r\n");
-    QTest::newRow("inside only") << "a\\b" << QByteArray("[s]\r\nv=a\\b\r\nnext=1\r\n");
+    Row("one at the end", "C:\\", QByteArray("[s]\r\nv=C:\\\\\r\n\r\nnext=1\r\n"));
+    Row("only a backslash", "\\", QByteArray("[s]\r\nv=\\\\\r\n\r\nnext=1\r\n"));
+    Row("two at the end", "a\\\\", QByteArray("[s]\r\nv=a\\\\\\\r\n\r\nnext=1\r\n"));
+    Row("inside only", "a\\b", QByteArray("[s]\r\nv=a\\b\r\nnext=1\r\n"));
 }
 
 void tst_uIniFile::TrailingBackslashRoundTrip()
@@ -302,18 +251,18 @@ void tst_uIniFile::BadInputLoads_data()
         Seed = Seed * 1664525u + 1013904223u;
         Byte = char(Seed >> 24);
     }
-    QTest::newRow("binary garbage") << Garbage;
-    QTest::newRow("garbage after a header") << "[s]\nn=5\n" + Garbage;
-    QTest::newRow("odd-length utf-16") << QByteArray("\xff\xfe[\0s\0]\0\n\0n\0=\0"
-                                                     "5\0x",
-                                                     17);
-    QTest::newRow("lone utf-16 bom") << QByteArray("\xff\xfe");
-    QTest::newRow("lone utf-8 bom") << QByteArray("\xef\xbb\xbf");
-    QTest::newRow("nul bytes") << QByteArray(4096, '\0');
-    QTest::newRow("million character line") << "[s]\nn=" + QByteArray(1000000, '7');
-    QTest::newRow("million brackets") << QByteArray(1000000, '[');
-    QTest::newRow("million line breaks") << QByteArray(1000000, '\n');
-    QTest::newRow("backslashes only") << QByteArray(1000000, '\\');
+    Row("binary garbage", Garbage);
+    Row("garbage after a header", "[s]\nn=5\n" + Garbage);
+    Row("odd-length utf-16", QByteArray("\xff\xfe[\0s\0]\0\n\0n\0=\0"
+                                        "5\0x",
+                                        17));
+    Row("lone utf-16 bom", QByteArray("\xff\xfe"));
+    Row("lone utf-8 bom", QByteArray("\xef\xbb\xbf"));
+    Row("nul bytes", QByteArray(4096, '\0'));
+    Row("million character line", "[s]\nn=" + QByteArray(1000000, '7'));
+    Row("million brackets", QByteArray(1000000, '['));
+    Row("million line breaks", QByteArray(1000000, '\n'));
+    Row("backslashes only", QByteArray(1000000, '\\'));
 }
 
 void tst_uIniFile::BadInputLoads()

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "DataRow.h"
 #include "base/uError.h"
 #include "base/uTextFile.h"
 #include "storage/uIniFile.h"
@@ -197,6 +198,7 @@ private Q_SLOTS:
     void Utf16FileLoadsAndSavesAsUtf8_data();
     void Utf16FileLoadsAndSavesAsUtf8();
     void SaveToStreamCutsTheStream();
+    void HugeGarbageFileLoads();
     void SaveToFileFolderCannotBeCreated();
     void FailedWriteKeepsPreviousFile();
     void ReadOnlyFileIsLeftUntouched();
@@ -251,43 +253,34 @@ void tst_uSettings::Load_data()
 {
     QTest::addColumn<QByteArray>("Bytes");
     QTest::addColumn<QVariantMap>("Changes");
-    QTest::newRow("lower-case section and key")
-        << QByteArray("[general]\r\npasswordlength=7\r\n") << QVariantMap{{"PasswordLength", 7}};
-    QTest::newRow("true reads as false") << QByteArray("[General]\nUseDigits=true")
-                                         << QVariantMap{{"UseDigits", false}};
-    QTest::newRow("first character 1 is true")
-        << QByteArray("[General]\nUseCustomChars=1abc") << QVariantMap{{"UseCustomChars", true}};
-    QTest::newRow("empty boolean keeps default") << QByteArray("[General]\nUseDigits=") << QVariantMap{};
-    QTest::newRow("letters keep length") << QByteArray("[General]\nPasswordLength=abc") << QVariantMap{};
-    QTest::newRow("empty keeps length") << QByteArray("[General]\nPasswordLength=") << QVariantMap{};
-    QTest::newRow("length between blanks")
-        << QByteArray("[General]\nPasswordLength=  12  ") << QVariantMap{{"PasswordLength", 12}};
-    QTest::newRow("hexadecimal length") << QByteArray("[General]\nPasswordLength=$10")
-                                        << QVariantMap{{"PasswordLength", 16}};
-    QTest::newRow("out-of-range length unchanged")
-        << QByteArray("[General]\nPasswordLength=5000") << QVariantMap{{"PasswordLength", 5000}};
-    QTest::newRow("eight F digits") << QByteArray("[General]\nGeneratorType=$FFFFFFFF")
-                                    << QVariantMap{{"GeneratorType", -1}};
-    QTest::newRow("word case without range test")
-        << QByteArray("[General]\nWordCase=99") << QVariantMap{{"WordCase", 99}};
-    QTest::newRow("empty delimiter") << QByteArray("[General]\nWordDelimiter=") << QVariantMap{{"WordDelimiter", ""}};
-    QTest::newRow("unquoted underscore") << QByteArray("[General]\nWordDelimiter=  _  ")
-                                         << QVariantMap{{"WordDelimiter", "_"}};
-    QTest::newRow("text after closing quote dropped")
-        << QByteArray("[General]\nWordDelimiter=\"ab\"cd") << QVariantMap{{"WordDelimiter", "ab"}};
-    QTest::newRow("two entries: first counts")
-        << QByteArray("[General]\nPasswordLength=7\nPasswordLength=8") << QVariantMap{{"PasswordLength", 7}};
-    QTest::newRow("text loses outer blanks")
-        << QByteArray("[General]\nCustomChars=  a b  ") << QVariantMap{{"CustomChars", "a b"}};
-    QTest::newRow("present empty text replaces") << QByteArray("[General]\nLanguageCode=\nBiDiCode=RTL")
-                                                 << QVariantMap{{"LanguageCode", ""}, {"BiDiCode", "RTL"}};
-    QTest::newRow("other sections, keys, comments ignored")
-        << QByteArray("PasswordLength=1\n[Other]\nPasswordLength=2\n[General]\n;PasswordLength=3\nFoo=4\n")
-        << QVariantMap{};
-    QTest::newRow("placement") << QByteArray("[Location]\nMain=1,10,20,300,200\n")
-                               << QVariantMap{{"Main", "1,10,20,300,200,0"}};
-    QTest::newRow("placement that does not parse")
-        << QByteArray("[Location]\nMain=1,10,x,300,200,0\n") << QVariantMap{{"Main", "1"}};
+    Row("lower-case section and key", QByteArray("[general]\r\npasswordlength=7\r\n"),
+        QVariantMap{{"PasswordLength", 7}});
+    Row("true reads as false", QByteArray("[General]\nUseDigits=true"), QVariantMap{{"UseDigits", false}});
+    Row("first character 1 is true", QByteArray("[General]\nUseCustomChars=1abc"),
+        QVariantMap{{"UseCustomChars", true}});
+    Row("empty boolean keeps default", QByteArray("[General]\nUseDigits="), QVariantMap{});
+    Row("letters keep length", QByteArray("[General]\nPasswordLength=abc"), QVariantMap{});
+    Row("empty keeps length", QByteArray("[General]\nPasswordLength="), QVariantMap{});
+    Row("length between blanks", QByteArray("[General]\nPasswordLength=  12  "), QVariantMap{{"PasswordLength", 12}});
+    Row("hexadecimal length", QByteArray("[General]\nPasswordLength=$10"), QVariantMap{{"PasswordLength", 16}});
+    Row("out-of-range length unchanged", QByteArray("[General]\nPasswordLength=5000"),
+        QVariantMap{{"PasswordLength", 5000}});
+    Row("eight F digits", QByteArray("[General]\nGeneratorType=$FFFFFFFF"), QVariantMap{{"GeneratorType", -1}});
+    Row("word case without range test", QByteArray("[General]\nWordCase=99"), QVariantMap{{"WordCase", 99}});
+    Row("empty delimiter", QByteArray("[General]\nWordDelimiter="), QVariantMap{{"WordDelimiter", ""}});
+    Row("unquoted underscore", QByteArray("[General]\nWordDelimiter=  _  "), QVariantMap{{"WordDelimiter", "_"}});
+    Row("text after closing quote dropped", QByteArray("[General]\nWordDelimiter=\"ab\"cd"),
+        QVariantMap{{"WordDelimiter", "ab"}});
+    Row("two entries: first counts", QByteArray("[General]\nPasswordLength=7\nPasswordLength=8"),
+        QVariantMap{{"PasswordLength", 7}});
+    Row("text loses outer blanks", QByteArray("[General]\nCustomChars=  a b  "), QVariantMap{{"CustomChars", "a b"}});
+    Row("present empty text replaces", QByteArray("[General]\nLanguageCode=\nBiDiCode=RTL"),
+        QVariantMap{{"LanguageCode", ""}, {"BiDiCode", "RTL"}});
+    Row("other sections, keys, comments ignored",
+        QByteArray("PasswordLength=1\n[Other]\nPasswordLength=2\n[General]\n;PasswordLength=3\nFoo=4\n"),
+        QVariantMap{});
+    Row("placement", QByteArray("[Location]\nMain=1,10,20,300,200\n"), QVariantMap{{"Main", "1,10,20,300,200,0"}});
+    Row("placement that does not parse", QByteArray("[Location]\nMain=1,10,x,300,200,0\n"), QVariantMap{{"Main", "1"}});
 }
 
 void tst_uSettings::Load()
@@ -323,35 +316,37 @@ void tst_uSettings::FileWithoutLocationClearsPlacement()
 void tst_uSettings::RoundTrip_data()
 {
     QTest::addColumn<QVariantMap>("Changes");
-    QTest::newRow("every field changed") << QVariantMap{{"LanguageCode", "de"},
-                                                        {"BiDiCode", "RTL"},
-                                                        {"GeneratorType", 2},
-                                                        {"PasswordLength", -2147483647 - 1},
-                                                        {"NumberOfPasswords", 2147483647},
-                                                        {"UseLowerLetters", false},
-                                                        {"UseUpperLetters", false},
-                                                        {"UseDigits", false},
-                                                        {"DoubleDigitProbability", false},
-                                                        {"NoSimilarChars", false},
-                                                        {"CustomChars", QStringLiteral(u"\u00e4\u20ac=;[]#%")},
-                                                        {"CustomFormat", "4-*-4"},
-                                                        {"UseCustomChars", true},
-                                                        {"UseCustomFormat", true},
-                                                        {"NumberOfWords", 0},
-                                                        {"WordDelimiter", "+"},
-                                                        {"WordListName", "/usr/share/words.wordlist"},
-                                                        {"WordCase", 4},
-                                                        {"AddRandomDigitAndSymbol", true},
-                                                        {"Main", "1,-10,20,300,200,2"}};
-    QTest::newRow("delimiter of one space") << QVariantMap{{"WordDelimiter", " "}};
-    QTest::newRow("delimiter double quote") << QVariantMap{{"WordDelimiter", "\""}};
-    QTest::newRow("delimiter with quotes and blanks") << QVariantMap{{"WordDelimiter", " \"a\"\" "}};
-    QTest::newRow("empty delimiter") << QVariantMap{{"WordDelimiter", ""}};
-    QTest::newRow("delimiter ends in backslash") << QVariantMap{{"WordDelimiter", "\\"}};
-    QTest::newRow("custom chars end in backslash") << QVariantMap{{"CustomChars", "ab\\"}, {"UseCustomChars", true}};
-    QTest::newRow("backslashes everywhere") << QVariantMap{
-        {"CustomChars", "\\\\"}, {"CustomFormat", "a\\b\\"}, {"WordListName", "C:\\Words\\"}, {"LanguageCode", "\\"}};
-    QTest::newRow("remember off keeps numbers") << QVariantMap{{"Main", "0,10,20,300,200,0"}};
+    Row("every field changed", QVariantMap{{"LanguageCode", "de"},
+                                           {"BiDiCode", "RTL"},
+                                           {"GeneratorType", 2},
+                                           {"PasswordLength", -2147483647 - 1},
+                                           {"NumberOfPasswords", 2147483647},
+                                           {"UseLowerLetters", false},
+                                           {"UseUpperLetters", false},
+                                           {"UseDigits", false},
+                                           {"DoubleDigitProbability", false},
+                                           {"NoSimilarChars", false},
+                                           {"CustomChars", QStringLiteral(u"\u00e4\u20ac=;[]#%")},
+                                           {"CustomFormat", "4-*-4"},
+                                           {"UseCustomChars", true},
+                                           {"UseCustomFormat", true},
+                                           {"NumberOfWords", 0},
+                                           {"WordDelimiter", "+"},
+                                           {"WordListName", "/usr/share/words.wordlist"},
+                                           {"WordCase", 4},
+                                           {"AddRandomDigitAndSymbol", true},
+                                           {"Main", "1,-10,20,300,200,2"}});
+    Row("delimiter of one space", QVariantMap{{"WordDelimiter", " "}});
+    Row("delimiter double quote", QVariantMap{{"WordDelimiter", "\""}});
+    Row("delimiter with quotes and blanks", QVariantMap{{"WordDelimiter", " \"a\"\" "}});
+    Row("empty delimiter", QVariantMap{{"WordDelimiter", ""}});
+    Row("delimiter ends in backslash", QVariantMap{{"WordDelimiter", "\\"}});
+    Row("custom chars end in backslash", QVariantMap{{"CustomChars", "ab\\"}, {"UseCustomChars", true}});
+    Row("backslashes everywhere", QVariantMap{{"CustomChars", "\\\\"},
+                                              {"CustomFormat", "a\\b\\"},
+                                              {"WordListName", "C:\\Words\\"},
+                                              {"LanguageCode", "\\"}});
+    Row("remember off keeps numbers", QVariantMap{{"Main", "0,10,20,300,200,0"}});
 }
 
 void tst_uSettings::RoundTrip()
@@ -374,16 +369,11 @@ void tst_uSettings::WordDelimiterCoding_data()
 {
     QTest::addColumn<QString>("Decoded");
     QTest::addColumn<QString>("Encoded");
-    QTest::newRow("minus") << "-"
-                           << "\"-\"";
-    QTest::newRow("space") << " "
-                           << "\" \"";
-    QTest::newRow("quote") << "\""
-                           << "\"\"\"\"";
-    QTest::newRow("empty") << ""
-                           << "";
-    QTest::newRow("inner quotes") << "a\"b\""
-                                  << "\"a\"\"b\"\"\"";
+    Row("minus", "-", "\"-\"");
+    Row("space", " ", "\" \"");
+    Row("quote", "\"", "\"\"\"\"");
+    Row("empty", "", "");
+    Row("inner quotes", "a\"b\"", "\"a\"\"b\"\"\"");
 }
 
 void tst_uSettings::WordDelimiterCoding()
@@ -399,8 +389,8 @@ void tst_uSettings::WordDelimiterCoding()
 void tst_uSettings::Utf16FileLoadsAndSavesAsUtf8_data()
 {
     QTest::addColumn<QString>("Fixture");
-    QTest::newRow("little endian") << "Utf16LE.ini";
-    QTest::newRow("big endian") << "Utf16BE.ini";
+    Row("little endian", "Utf16LE.ini");
+    Row("big endian", "Utf16BE.ini");
 }
 
 void tst_uSettings::Utf16FileLoadsAndSavesAsUtf8()
@@ -443,6 +433,25 @@ void tst_uSettings::SaveToStreamCutsTheStream()
     S.SaveToStream(File);
     File.close();
     QCOMPARE(FileBytes(File.fileName()), Expected);
+}
+
+void tst_uSettings::HugeGarbageFileLoads()
+{
+    // 50 MB of random bytes (so invalid UTF-8, NUL bytes, every kind of line end) after a valid start.
+    QByteArray Bytes("[General]\r\nPasswordLength=7\r\n");
+    Bytes.resize(50 * 1024 * 1024);
+    quint32 Seed = 2024;
+    for (qsizetype I = 29; I < Bytes.size(); ++I) {
+        Seed = Seed * 1664525u + 1013904223u;
+        Bytes[I] = char(Seed >> 24);
+    }
+    QTemporaryDir Dir;
+    const QString Name = Dir.filePath(QStringLiteral("Settings.ini"));
+    QVERIFY(WriteBytes(Name, Bytes));
+    TSettings S;
+    S.Reset();
+    QVERIFY(S.LoadFromFile(Name));
+    QCOMPARE(Values(S), Merged(Defaults(), {{"PasswordLength", 7}}));
 }
 
 void tst_uSettings::SaveToFileFolderCannotBeCreated()

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "DataRow.h"
 #include "base/uConfig.h"
 #include "storage/uStorage.h"
 
@@ -65,20 +66,13 @@ void tst_uStorage::FindDelimitedToken_data()
     QTest::addColumn<int>("Start");
     QTest::addColumn<int>("Position"); // -1: not found
     QTest::addColumn<int>("Length");
-    QTest::newRow("first token") << "ab#c#d#"
-                                 << "#" << 0 << 2 << 3;
-    QTest::newRow("from the closing delimiter") << "ab#c#d#"
-                                                << "#" << 3 << 4 << 3;
-    QTest::newRow("adjacent delimiters") << "##"
-                                         << "#" << 0 << 0 << 2;
-    QTest::newRow("one delimiter") << "ab#c"
-                                   << "#" << 0 << -1 << 0;
-    QTest::newRow("none after start") << "#a#"
-                                      << "#" << 1 << -1 << 0;
-    QTest::newRow("longer delimiter") << "x<<a<<"
-                                      << "<<" << 0 << 1 << 5;
-    QTest::newRow("delimiters may not overlap") << "<<<"
-                                                << "<<" << 0 << -1 << 0;
+    Row("first token", "ab#c#d#", "#", 0, 2, 3);
+    Row("from the closing delimiter", "ab#c#d#", "#", 3, 4, 3);
+    Row("adjacent delimiters", "##", "#", 0, 0, 2);
+    Row("one delimiter", "ab#c", "#", 0, -1, 0);
+    Row("none after start", "#a#", "#", 1, -1, 0);
+    Row("longer delimiter", "x<<a<<", "<<", 0, 1, 5);
+    Row("delimiters may not overlap", "<<<", "<<", 0, -1, 0);
 }
 
 void tst_uStorage::FindDelimitedToken()
@@ -102,39 +96,26 @@ void tst_uStorage::ExpandStorageTokens_data()
     QTest::addColumn<QString>("Template");
     QTest::addColumn<QString>("Expected");
     const QString Docs = UserDocumentsFolder();
-    QTest::newRow("unknown token kept, start advances from itself") << "ab#c#APPNAME#"
-                                                                    << "ab#cVornak";
-    QTest::newRow("start lags behind a kept token") << "xxxxxxxx#c##APPNAME#"
-                                                    << "xxxxxxxx#c#Vornak";
-    QTest::newRow("lagging start skips a token") << "x#c##APPNAME#"
-                                                 << "x#c##APPNAME#";
-    QTest::newRow("user") << "#USER#"
-                          << (Docs.isEmpty() ? QStringLiteral("#USER#") : Docs + "Orvane" + Sep + "Vornak" + Sep);
-    QTest::newRow("profile, folder, name")
-        << "#USERPROFILE#Apps" + Sep + "#APPNAME#" << UserProfileFolder() + "Apps" + Sep + "Vornak";
-    QTest::newRow("appdir") << "#APPDIR#Data" << ProgramFolder() + "Data";
-    QTest::newRow("vendor and name") << "#APPVENDOR##APPNAME#"
-                                     << "OrvaneVornak";
-    QTest::newRow("workingdir has no delimiter")
-        << "#WORKINGDIR#Data" << QDir::toNativeSeparators(QDir::currentPath()) + "Data";
-    QTest::newRow("documents") << "#USERDOCUMENTS#" << (Docs.isEmpty() ? QStringLiteral("#USERDOCUMENTS#") : Docs);
-    QTest::newRow("unknown") << "#FOO#"
-                             << "#FOO#";
-    QTest::newRow("case matters") << "#user#"
-                                  << "#user#";
-    QTest::newRow("no closing") << "#APPNAME"
-                                << "#APPNAME";
-    QTest::newRow("non-ascii before") << QStringLiteral(u"\u00e4\u20ac#APPNAME#x")
-                                      << QStringLiteral(u"\u00e4\u20acVornakx");
-    QTest::newRow("empty") << ""
-                           << "";
+    Row("unknown token kept, start advances from itself", "ab#c#APPNAME#", "ab#cVornak");
+    Row("start lags behind a kept token", "xxxxxxxx#c##APPNAME#", "xxxxxxxx#c#Vornak");
+    Row("lagging start skips a token", "x#c##APPNAME#", "x#c##APPNAME#");
+    Row("user", "#USER#", (Docs.isEmpty() ? QStringLiteral("#USER#") : Docs + "Orvane" + Sep + "Vornak" + Sep));
+    Row("profile, folder, name", "#USERPROFILE#Apps" + Sep + "#APPNAME#",
+        UserProfileFolder() + "Apps" + Sep + "Vornak");
+    Row("appdir", "#APPDIR#Data", ProgramFolder() + "Data");
+    Row("vendor and name", "#APPVENDOR##APPNAME#", "OrvaneVornak");
+    Row("workingdir has no delimiter", "#WORKINGDIR#Data", QDir::toNativeSeparators(QDir::currentPath()) + "Data");
+    Row("documents", "#USERDOCUMENTS#", (Docs.isEmpty() ? QStringLiteral("#USERDOCUMENTS#") : Docs));
+    Row("unknown", "#FOO#", "#FOO#");
+    Row("case matters", "#user#", "#user#");
+    Row("no closing", "#APPNAME", "#APPNAME");
+    Row("non-ascii before", QStringLiteral(u"\u00e4\u20ac#APPNAME#x"), QStringLiteral(u"\u00e4\u20acVornakx"));
+    Row("empty", "", "");
 #ifndef Q_OS_WIN
     // Linux has no folder shared by all users: the token stays.
     if (PublicDocumentsFolder().isEmpty()) {
-        QTest::newRow("all without shared documents") << "#ALL#"
-                                                      << "#ALL#";
-        QTest::newRow("public documents without one") << "#PUBLICDOCUMENTS#x"
-                                                      << "#PUBLICDOCUMENTS#x";
+        Row("all without shared documents", "#ALL#", "#ALL#");
+        Row("public documents without one", "#PUBLICDOCUMENTS#x", "#PUBLICDOCUMENTS#x");
     }
 #endif
 }
@@ -150,25 +131,16 @@ void tst_uStorage::ExpandEnvironmentVariables_data()
 {
     QTest::addColumn<QString>("Template");
     QTest::addColumn<QString>("Expected");
-    QTest::newRow("one") << "%VORNAK_T1%"
-                         << "one";
-    QTest::newRow("two") << "a%VORNAK_T1%b%VORNAK_T1%"
-                         << "aonebone";
-    QTest::newRow("adjacent") << "%VORNAK_T1%%VORNAK_T1%"
-                              << "oneone";
-    QTest::newRow("unset stays") << "%NOSUCHVAR%"
-                                 << "%NOSUCHVAR%";
-    QTest::newRow("empty stays") << "%VORNAK_EMPTY%x"
-                                 << "%VORNAK_EMPTY%x";
-    QTest::newRow("double percent names nothing") << "a%%b"
-                                                  << "a%%b";
-    QTest::newRow("closing percent is no opener") << "%NOSUCHVAR%VORNAK_T1%"
-                                                  << "%NOSUCHVAR%VORNAK_T1%";
-    QTest::newRow("inserted text not searched") << "%VORNAK_PCT%x"
-                                                << "%VORNAK_T1%x";
-    QTest::newRow("lone percent") << "50%"
-                                  << "50%";
-    QTest::newRow("nul in name") << QStringLiteral("%VORNAK_T1\0x%").replace(u'x', QChar(0)) << QString();
+    Row("one", "%VORNAK_T1%", "one");
+    Row("two", "a%VORNAK_T1%b%VORNAK_T1%", "aonebone");
+    Row("adjacent", "%VORNAK_T1%%VORNAK_T1%", "oneone");
+    Row("unset stays", "%NOSUCHVAR%", "%NOSUCHVAR%");
+    Row("empty stays", "%VORNAK_EMPTY%x", "%VORNAK_EMPTY%x");
+    Row("double percent names nothing", "a%%b", "a%%b");
+    Row("closing percent is no opener", "%NOSUCHVAR%VORNAK_T1%", "%NOSUCHVAR%VORNAK_T1%");
+    Row("inserted text not searched", "%VORNAK_PCT%x", "%VORNAK_T1%x");
+    Row("lone percent", "50%", "50%");
+    Row("nul in name", QStringLiteral("%VORNAK_T1\0x%").replace(u'x', QChar(0)), QString());
 }
 
 void tst_uStorage::ExpandEnvironmentVariables()
@@ -185,10 +157,10 @@ void tst_uStorage::AppendPathParts_data()
     QTest::addColumn<QString>("Base");
     QTest::addColumn<QStringList>("Parts");
     QTest::addColumn<QString>("Expected");
-    QTest::newRow("empty base") << "" << QStringList{"a", "b"} << "a" + Sep + "b" + Sep;
-    QTest::newRow("base without delimiter") << "base" << QStringList{"a", ""} << "base" + Sep + "a" + Sep;
-    QTest::newRow("parts with delimiters") << "base/" << QStringList{"a/", "b\\"} << "base/a/b\\";
-    QTest::newRow("nothing") << "" << QStringList{} << "";
+    Row("empty base", "", QStringList{"a", "b"}, "a" + Sep + "b" + Sep);
+    Row("base without delimiter", "base", QStringList{"a", ""}, "base" + Sep + "a" + Sep);
+    Row("parts with delimiters", "base/", QStringList{"a/", "b\\"}, "base/a/b\\");
+    Row("nothing", "", QStringList{}, "");
 }
 
 void tst_uStorage::AppendPathParts()
@@ -230,19 +202,17 @@ void tst_uStorage::InitializeStorage_data()
     QTest::addColumn<QString>("Content");
     QTest::addColumn<bool>("Found");
     QTest::addColumn<QString>("Expected");
-    QTest::newRow("no file") << QString() << false << "<APPDIR>";
-    QTest::newRow("empty file") << "" << true << "<APPDIR>";
-    QTest::newRow("user") << "#USER#" << true << "<DOCS>Orvane" + Sep + "Vornak" + Sep;
-    QTest::newRow("appdir and folder") << "#APPDIR#Data" << true << "<APPDIR>Data" + Sep;
-    QTest::newRow("token before variable")
-        << "%VORNAK_T1%" + Sep + "#APPVENDOR#" << true << "one" + Sep + "Orvane" + Sep;
-    QTest::newRow("unknown token and variable stay") << "#FOO#%NOSUCHVAR%" << true << "#FOO#%NOSUCHVAR%" + Sep;
-    QTest::newRow("lower-case token stays") << "#user#" << true << "#user#" + Sep;
-    QTest::newRow("workingdir joins without separator") << "#WORKINGDIR#Data" << true << "<CWD>Data" + Sep;
-    QTest::newRow("line break stays") << "x\r\n" << true << "x\r\n" + Sep;
-    QTest::newRow("ends in delimiter") << "/tmp/a/" << true << "/tmp/a/";
-    QTest::newRow("binary garbage") << QStringLiteral(u"\u0001\u00ff#%\u0000") << true
-                                    << QStringLiteral(u"\u0001\u00ff#%\u0000") + Sep;
+    Row("no file", QString(), false, "<APPDIR>");
+    Row("empty file", "", true, "<APPDIR>");
+    Row("user", "#USER#", true, "<DOCS>Orvane" + Sep + "Vornak" + Sep);
+    Row("appdir and folder", "#APPDIR#Data", true, "<APPDIR>Data" + Sep);
+    Row("token before variable", "%VORNAK_T1%" + Sep + "#APPVENDOR#", true, "one" + Sep + "Orvane" + Sep);
+    Row("unknown token and variable stay", "#FOO#%NOSUCHVAR%", true, "#FOO#%NOSUCHVAR%" + Sep);
+    Row("lower-case token stays", "#user#", true, "#user#" + Sep);
+    Row("workingdir joins without separator", "#WORKINGDIR#Data", true, "<CWD>Data" + Sep);
+    Row("line break stays", "x\r\n", true, "x\r\n" + Sep);
+    Row("ends in delimiter", "/tmp/a/", true, "/tmp/a/");
+    Row("binary garbage", QStringLiteral(u"\u0001\u00ff#%\u0000"), true, QStringLiteral(u"\u0001\u00ff#%\u0000") + Sep);
 }
 
 void tst_uStorage::InitializeStorage()

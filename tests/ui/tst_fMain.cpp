@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QFile>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -25,6 +26,8 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QToolButton>
 #include <QUrl>
 
 // Records what QDesktopServices would open, so no browser or viewer is started.
@@ -261,6 +264,58 @@ private slots:
             QVERIFY2(Shape.match(Line).hasMatch(), qPrintable(Line));
             QCOMPARE(Line.count(QRegularExpression(QStringLiteral("[0-9]"))), 1);
         }
+    }
+
+    void WordListButton_PicksAFileByItsFullPath()
+    {
+        const QString Picked = FWordsFolder + QStringLiteral("Notes.txt");
+        QString Folder;
+        QStringList Filters;
+        // The dialog is modal: answer it from the event loop it runs, once it is up and (its
+        // folder model loads in the background) once it reports the chosen file as selected.
+        int Tries = 0;
+        std::function<void(const QString&)> Answer = [&](const QString& Choice) {
+            QTimer::singleShot(10, this, [&, Choice] {
+                QFileDialog* Dialog = FForm->OpenDialog();
+                if (++Tries > 500)
+                    return Dialog->reject(); // the checks below then fail instead of hanging
+                if (!Dialog->isVisible())
+                    return Answer(Choice);
+                if (Folder.isEmpty()) {
+                    Folder = Dialog->directory().absolutePath();
+                    Filters = Dialog->nameFilters();
+                }
+                if (Choice.isEmpty())
+                    return Dialog->reject();
+                // selectFile leaves the name box alone while it has the focus.
+                if (QWidget* Focus = Dialog->focusWidget())
+                    Focus->clearFocus();
+                Dialog->selectFile(Choice);
+                if (Dialog->selectedFiles() != QStringList{Choice})
+                    return Answer(Choice);
+                static_cast<QDialog*>(Dialog)->done(QDialog::Accepted);
+            });
+        };
+        FForm->OpenDialog()->setOption(QFileDialog::DontUseNativeDialog);
+        W<QComboBox>("ComboBox_WordListName")->setEditText(QStringLiteral("basic"));
+        Answer(QString());
+        QTest::mouseClick(W<QToolButton>("SpeedButton_SelectWordListFile"), Qt::LeftButton);
+        QCOMPARE(W<QComboBox>("ComboBox_WordListName")->currentText(), QStringLiteral("basic"));
+        QCOMPARE(QDir(Folder), QDir(FWordsFolder));
+        QCOMPARE(Filters, (QStringList{"Word list (*.wordlist)", "Text files (*.txt)", "All files (*)"}));
+
+        // Opened elsewhere since, the dialog stays where the user left it.
+        FForm->OpenDialog()->setDirectory(QDir::tempPath());
+        Folder.clear();
+        Answer(Picked);
+        QTest::mouseClick(W<QToolButton>("SpeedButton_SelectWordListFile"), Qt::LeftButton);
+        QCOMPARE(QDir(Folder), QDir(QDir::tempPath()));
+        QCOMPARE(W<QComboBox>("ComboBox_WordListName")->currentText(), QDir::toNativeSeparators(Picked));
+        // Taken as a path because it holds a delimiter, whatever its ending: not a word list.
+        FForm->SetGeneratorType(2);
+        Generate();
+        QVERIFY(FMessages.isEmpty());
+        QVERIFY(Lines().first().startsWith(QStringLiteral("not a list")));
     }
 
     void CouplingRules_TickAndClearTheBoxes()

@@ -45,6 +45,8 @@ private Q_SLOTS:
     void RandomCaseDrawsOncePerCodePoint();
     void ShellOpen_data();
     void ShellOpen();
+    void MakeDialogFilter_data();
+    void MakeDialogFilter();
 
 private:
     QList<TRecordedMessage> FMessages;
@@ -256,6 +258,35 @@ void tst_uFunctions::ShellOpen()
         else
             QCOMPARE(Url.toString(), Opened);
     }
+}
+
+void tst_uFunctions::MakeDialogFilter_data()
+{
+    QTest::addColumn<QStringList>("Captions");
+    QTest::addColumn<QStringList>("Masks");
+    QTest::addColumn<QString>("Filter");
+    QTest::newRow("three pairs") << QStringList{"Word list", "Text files", "All files"}
+                                 << QStringList{"*.wordlist", "*.txt", "*.*"}
+                                 << "Word list (*.wordlist)|*.wordlist|Text files (*.txt)|*.txt|All files (*.*)|*.*";
+    QTest::newRow("only the pairs present in both")
+        << QStringList{"Word list", "Text files"} << QStringList{"*.wordlist", "*.txt", "*.*"}
+        << "Word list (*.wordlist)|*.wordlist|Text files (*.txt)|*.txt";
+    QTest::newRow("placeholders in a caption stay")
+        << QStringList{"%s files"} << QStringList{"*.x"} << "%s files (*.x)|*.x";
+    QTest::newRow("nothing") << QStringList{} << QStringList{"*.txt"} << "";
+}
+
+void tst_uFunctions::MakeDialogFilter()
+{
+    QFETCH(QStringList, Captions);
+    QFETCH(QStringList, Masks);
+    QFETCH(QString, Filter);
+    QCOMPARE(::MakeDialogFilter(Captions, Masks), Filter);
+    QStringList NameFilters;
+    for (qsizetype I = 0; I < std::min(Captions.size(), Masks.size()); ++I)
+        NameFilters.append(
+            QStringLiteral("%1 (%2)").arg(Captions[I], Masks[I] == "*.*" ? QStringLiteral("*") : Masks[I]));
+    QCOMPARE(DialogNameFilters(Filter), NameFilters);
 }
 
 QTEST_MAIN(tst_uFunctions)

@@ -1,0 +1,93 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The generation pipeline on the real main window: F5 from the key press to the filled and
+// repainted text area, and GeneratePasswords on a hidden window as a batch run uses it.
+// Runs on the platform of the environment (offscreen when there is no display).
+#include "storage/uSettings.h"
+#include "ui/fMain.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QSpinBox>
+#include <QTest>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+template <typename T> T* Component(const TFormMain& Form, const char* Name)
+{
+    return Form.findChild<T*>(QLatin1String(Name));
+}
+
+std::unique_ptr<TFormMain> NewForm(int Count, int Length)
+{
+    Settings.Reset();
+    Settings.NumberOfPasswords = Count;
+    Settings.PasswordLength = Length;
+    return std::make_unique<TFormMain>();
+}
+
+void BM_F5_ShownWindow(benchmark::State& State)
+{
+    const auto Form = NewForm(int(State.range(0)), int(State.range(1)));
+    Form->show();
+    Form->activateWindow();
+    // The shortcut reaches only the active window.
+    if (!QTest::qWaitForWindowActive(Form.get())) {
+        State.SkipWithError("window not active");
+        return;
+    }
+    auto* Memo = Component<QPlainTextEdit>(*Form, "Memo_Passwords");
+    for (auto _ : State) {
+        QTest::keyClick(Form.get(), Qt::Key_F5);
+        // The list is on the screen once the pending paint events have run.
+        Memo->viewport()->repaint();
+        QCoreApplication::processEvents();
+    }
+    if (Form->PasswordLines().size() != State.range(0))
+        State.SkipWithError("the list was not filled");
+}
+BENCHMARK(BM_F5_ShownWindow)->Args({1000, 1000})->Args({5, 10})->Unit(benchmark::kMillisecond);
+
+void BM_GeneratePasswords_HiddenWindow(benchmark::State& State)
+{
+    const auto Form = NewForm(int(State.range(0)), int(State.range(1)));
+    auto* Memo = Component<QPlainTextEdit>(*Form, "Memo_Passwords");
+    for (auto _ : State)
+        Form->GeneratePasswords(Memo);
+}
+BENCHMARK(BM_GeneratePasswords_HiddenWindow)->Args({1000, 1000})->Args({5, 10})->Unit(benchmark::kMillisecond);
+
+// The word page reads its list for every batch: 1000 passwords of five words from the EFF list.
+void BM_GeneratePasswords_Words(benchmark::State& State)
+{
+    const auto Form = NewForm(1000, 10);
+    Form->SetGeneratorType(2);
+    Component<QComboBox>(*Form, "ComboBox_WordListName")
+        ->setEditText(QStringLiteral(VORNAK_PROGRAM_DIR "/Words/English.wordlist"));
+    auto* Memo = Component<QPlainTextEdit>(*Form, "Memo_Passwords");
+    for (auto _ : State)
+        Form->GeneratePasswords(Memo);
+}
+BENCHMARK(BM_GeneratePasswords_Words)->Unit(benchmark::kMillisecond);
+
+// Creating the window as the start-up does (a batch run's fixed cost).
+void BM_CreateMainWindow(benchmark::State& State)
+{
+    for (auto _ : State)
+        benchmark::DoNotOptimize(NewForm(5, 10));
+}
+BENCHMARK(BM_CreateMainWindow)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int Argc, char** Argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication App(Argc, Argv);
+    benchmark::Initialize(&Argc, Argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

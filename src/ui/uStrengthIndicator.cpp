@@ -1,0 +1,170 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The strength figure of the main window.
+#include "ui/uStrengthIndicator.h"
+
+#include "base/uError.h"
+#include "base/uFormat.h"
+#include "base/uResourceStrings.h"
+#include "generator/uWordLists.h"
+#include "ui/fMain.h"
+#include "ui/uMessages.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <cmath>
+
+namespace {
+
+// Part of the main window's texts, so they sit with its other resource strings.
+TResourceString sStrengthBits("fmain.sstrengthbits", "Strength: ≈ %s bits (%s)");
+TResourceString sStrengthWeak("fmain.sstrengthweak", "weak");
+TResourceString sStrengthFair("fmain.sstrengthfair", "fair");
+TResourceString sStrengthStrong("fmain.sstrengthstrong", "strong");
+TResourceString sStrengthVeryStrong("fmain.sstrengthverystrong", "very strong");
+TResourceString sStrengthUnknown("fmain.sstrengthunknown", "Strength: unknown");
+TResourceString sStrengthHint("fmain.sstrengthhint",
+                              "The entropy of one password: how many bits of chance these settings put into it. "
+                              "Every bit doubles the number of passwords that someone who knows the settings has to "
+                              "try; for equally likely passwords that number is 2 to the power of the figure. It is "
+                              "worked out from the settings alone, so generating does not change it.");
+TResourceString sStrengthLowerBound("fmain.sstrengthlowerbound",
+                                    "With these settings some passwords can come about in more than one way, so the "
+                                    "true figure may be somewhat higher.");
+
+// Long enough to span the keystrokes of a typed name, short enough to feel live.
+constexpr int ListReadPause = 300;
+
+QString BandName(TStrengthBand Band)
+{
+    switch (Band) {
+    case sbWeak:
+        return sStrengthWeak.Text();
+    case sbFair:
+        return sStrengthFair.Text();
+    case sbStrong:
+        return sStrengthStrong.Text();
+    case sbVeryStrong:
+        break;
+    }
+    return sStrengthVeryStrong.Text();
+}
+
+// Rich text, so that a long tip wraps; a translation may hold any character.
+QString ToolTipText(const QStringList& Paragraphs)
+{
+    QString Html;
+    for (const QString& Paragraph : Paragraphs)
+        Html += QStringLiteral("<p>") + Paragraph.toHtmlEscaped() + QStringLiteral("</p>");
+    return Html;
+}
+
+QString ListKey(const QString& FileName)
+{
+    const QFileInfo Info(FileName);
+    return FileName + u'|' + QString::number(Info.size()) + u'|' +
+           QString::number(Info.lastModified().toMSecsSinceEpoch());
+}
+
+} // namespace
+
+TStrengthIndicator::TStrengthIndicator(TFormMain* Form) : QLabel(Form), FForm(Form)
+{
+    FTimer.setSingleShot(true);
+    connect(&FTimer, &QTimer::timeout, this, [this] { RunGuarded([this] { Refresh(); }, window()); });
+}
+
+void TStrengthIndicator::ParametersChanged()
+{
+    if (!isVisible()) {
+        FStale = true;
+        return;
+    }
+    bool NewList = false;
+    if (FForm->GetGeneratorType() == 2) {
+        try {
+            NewList = ListKey(FForm->WordListFileFromControls()) != FListKey;
+        } catch (const EVornakError&) {
+            // No list to read: Refresh shows why, at once.
+        }
+    }
+    FTimer.start(NewList ? ListReadPause : 0);
+}
+
+void TStrengthIndicator::showEvent(QShowEvent* Event)
+{
+    QLabel::showEvent(Event);
+    if (FStale)
+        ParametersChanged();
+}
+
+void TStrengthIndicator::Refresh()
+{
+    FTimer.stop();
+    FStale = false;
+    try {
+        switch (FForm->GetGeneratorType()) {
+        case 1: {
+            // The pipeline's own generator, with its refusal of an empty set; it reads no file.
+            const std::unique_ptr<TPwdGen> Generator = FForm->CreateGenerator();
+            ShowStrength(CharactersStrength(dynamic_cast<const TPwdGenCharacters&>(*Generator)));
+            break;
+        }
+        case 2:
+            ShowStrength(WordStrength());
+            break;
+        default:
+            clear();
+            setToolTip(QString());
+            break;
+        }
+    } catch (const EVornakError& Error) {
+        ShowUnknown(Error.Message());
+    }
+}
+
+TPasswordStrength TStrengthIndicator::WordStrength()
+{
+    const QString FileName = FForm->WordListFileFromControls();
+    const QString Key = ListKey(FileName);
+    if (Key != FListKey) {
+        FListKey = Key;
+        FProfileValid = false;
+        FListError.clear();
+        ++FWordListReads;
+        try {
+            LoadWordList(FileName, FWords);
+        } catch (const EVornakError& Error) {
+            // Kept, so an unreadable file is not tried again on every change.
+            FListError = Error.Message();
+        }
+    }
+    if (!FListError.isEmpty())
+        throw EVornakError(FListError);
+    if (FWords.isEmpty())
+        throw EVornakError(sWordListIsEmpty.Text());
+    const std::unique_ptr<TPwdGenWords> Generator = FForm->WordGeneratorFromControls();
+    if (!FProfileValid || FProfileCase != Generator->WordCase()) {
+        FProfile = TWordListStrength(FWords, Generator->WordCase());
+        FProfileCase = Generator->WordCase();
+        FProfileValid = true;
+    }
+    return FProfile.Strength(Generator->NumWords(), Generator->Delimiter(), Generator->AddRandomDigitAndSymbol());
+}
+
+void TStrengthIndicator::ShowStrength(const TPasswordStrength& Strength)
+{
+    // Rounded down, so the figure shown is never more than the one computed; the tiny allowance
+    // keeps an exact 32 from showing as 31 through rounding in the sums.
+    const double Shown = std::floor(Strength.Bits + 1e-9);
+    setText(FormatMessage(sStrengthBits.Text(), {QString::number(Shown, 'f', 0), BandName(StrengthBand(Shown))}));
+    QStringList Tip{sStrengthHint.Text()};
+    if (!Strength.Exact)
+        Tip.append(sStrengthLowerBound.Text());
+    setToolTip(ToolTipText(Tip));
+}
+
+void TStrengthIndicator::ShowUnknown(const QString& Reason)
+{
+    setText(sStrengthUnknown.Text());
+    setToolTip(ToolTipText({Reason}));
+}

@@ -1,0 +1,51 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The strength figure of the main window: the entropy of one password for the current parameters
+// in bits with a plain word band, recomputed as the parameters change, without generating.
+#pragma once
+
+#include "generator/uPasswordStrength.h"
+
+#include <QLabel>
+#include <QStringList>
+#include <QTimer>
+
+class TFormMain;
+
+class TStrengthIndicator : public QLabel
+{
+    Q_OBJECT
+
+public:
+    explicit TStrengthIndicator(TFormMain* Form);
+
+    // Connected to every change of a parameter. Recomputes on the next turn of the event loop (one
+    // batch of changes, one figure), but waits for a pause before it reads a new word list, so a
+    // name typed letter by letter does not read a file per keystroke. Nothing is computed while
+    // the window is hidden, as in a batch run.
+    void ParametersChanged();
+    // Recomputes now.
+    void Refresh();
+    // How often a word list file was read: once per list, not per change.
+    int WordListReads() const { return FWordListReads; }
+
+protected:
+    void showEvent(QShowEvent* Event) override;
+
+private:
+    // Throws EVornakError when there is no usable list.
+    TPasswordStrength WordStrength();
+    void ShowStrength(const TPasswordStrength& Strength);
+    void ShowUnknown(const QString& Reason);
+
+    TFormMain* FForm;
+    QTimer FTimer;
+    bool FStale = true;
+    // The list last read: its file with size and time, so an edited file is read again.
+    QString FListKey;
+    QStringList FWords;
+    QString FListError;
+    TWordListStrength FProfile;
+    TPwdGenCase FProfileCase = pgcNone;
+    bool FProfileValid = false;
+    int FWordListReads = 0;
+};

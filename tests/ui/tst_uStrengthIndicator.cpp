@@ -1,0 +1,181 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The strength figure in the real main window: it follows the parameter controls without
+// generating, and reads a word list once per list.
+#include "generator/uWordLists.h"
+#include "storage/uSettings.h"
+#include "ui/fMain.h"
+#include "ui/uStrengthIndicator.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+class tst_uStrengthIndicator : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir FFolder;
+    std::unique_ptr<TFormMain> FForm;
+
+    template <typename T> T* W(const char* Name) const
+    {
+        T* Component = FForm->findChild<T*>(QLatin1String(Name));
+        if (!Component)
+            qFatal("no component %s", Name);
+        return Component;
+    }
+    TStrengthIndicator* Indicator() const { return W<TStrengthIndicator>("Label_Strength"); }
+    void WriteList(const QString& Name, const QStringList& Words)
+    {
+        QFile File(FFolder.filePath(Name + QStringLiteral(".wordlist")));
+        QVERIFY(File.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        File.write(Words.join(u'\n').toUtf8());
+    }
+    // Sixteen distinct lower-case words: 4 bits each.
+    static QStringList Sixteen()
+    {
+        QStringList Words;
+        for (char16_t First = u'a'; First < u'q'; ++First)
+            Words.append(QString(QChar(First)) + QStringLiteral("xyz"));
+        return Words;
+    }
+    void OnlyLowerLetters()
+    {
+        W<QCheckBox>("CB_UseLowerLetters")->setChecked(true);
+        for (const char* Name : {"CB_UseUpperLetters", "CB_UseDigits", "CB_DoubleDigitProbability", "CB_NoSimilarChars",
+                                 "CB_UseCustomChars", "CB_UseCustomFormat"})
+            W<QCheckBox>(Name)->setChecked(false);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(FFolder.isValid());
+        SetWordListFolder(FFolder.path());
+        WriteList(QStringLiteral("Sixteen"), Sixteen());
+        WriteList(QStringLiteral("Two"), {QStringLiteral("apple"), QStringLiteral("Apple")});
+        // Typing "Sixteen" passes this name on the way.
+        WriteList(QStringLiteral("Six"), Sixteen().first(6));
+    }
+    void init()
+    {
+        Settings.Reset();
+        FForm = std::make_unique<TFormMain>();
+    }
+    void cleanup() { FForm.reset(); }
+    void cleanupTestCase() { SetWordListFolder(QString()); }
+
+    void CharacterParametersUpdateTheFigure()
+    {
+        FForm->show();
+        OnlyLowerLetters();
+        W<QSpinBox>("SpinEdit_PasswordLength")->setValue(10);
+        // 10 log2 26 = 47.004
+        QTRY_COMPARE(Indicator()->text(), QStringLiteral("Strength: ≈ 47 bits (weak)"));
+        QVERIFY(Indicator()->toolTip().contains(QStringLiteral("entropy")));
+        W<QSpinBox>("SpinEdit_PasswordLength")->setValue(20);
+        QTRY_COMPARE(Indicator()->text(), QStringLiteral("Strength: ≈ 94 bits (strong)"));
+        // 20 log2 36 = 103.4
+        W<QCheckBox>("CB_UseDigits")->setChecked(true);
+        QTRY_COMPARE(Indicator()->text(), QStringLiteral("Strength: ≈ 103 bits (very strong)"));
+        // Eight characters of the twenty reach the password.
+        W<QComboBox>("CB_CustomFormat")->setEditText(QStringLiteral("4-4"));
+        QTRY_COMPARE(Indicator()->text(), QStringLiteral("Strength: ≈ 41 bits (weak)"));
+        W<QCheckBox>("CB_UseCustomFormat")->setChecked(false);
+        W<QCheckBox>("CB_UseLowerLetters")->setChecked(false);
+        W<QCheckBox>("CB_UseDigits")->setChecked(false);
+        QTRY_COMPARE(Indicator()->text(), QStringLiteral("Strength: unknown"));
+        QVERIFY(Indicator()->toolTip().contains(QStringLiteral("do not allow any characters")));
+        // Nothing was generated on the way.
+        QVERIFY(W<QPlainTextEdit>("Memo_Passwords")->toPlainText().isEmpty());
+    }
+
+    void WordParametersUpdateTheFigure()
+    {
+        FForm->show();
+        FForm->SetGeneratorType(2);
+        W<QComboBox>("ComboBox_WordListName")->setEditText(QStringLiteral("Sixteen"));
+        W<QSpinBox>("SpinEdit_NumWords")->setValue(5);
+        W<QLineEdit>("Edit_WordDelimiter")->setText(QStringLiteral(" "));
+        QTRY_COMPARE(Indicator()->text(), QStringLiteral("Strength: ≈ 20 bits (weak)"));
+        W<QSpinBox>("SpinEdit_NumWords")->setValue(6);
+        QTRY_COMPARE(Indicator()->text(), QStringLiteral("Strength: ≈ 24 bits (weak)"));
+        // 24 + log2 300 + 2 log2 12 + 1/12 = 39.5
+        W<QCheckBox>("CheckBox_AddRandomDigitAndSymbol")->setChecked(true);
+        QTRY_COMPARE(Indicator()->text(), QStringLiteral("Strength: ≈ 39 bits (weak)"));
+        QVERIFY(!Indicator()->toolTip().contains(QStringLiteral("somewhat higher")));
+        // A hyphen delimiter hides where an inserted hyphen went.
+        W<QLineEdit>("Edit_WordDelimiter")->setText(QStringLiteral("-"));
+        QTRY_VERIFY(Indicator()->toolTip().contains(QStringLiteral("somewhat higher")));
+        W<QSpinBox>("SpinEdit_NumWords")->setValue(100);
+        QTRY_COMPARE(Indicator()->text(), QStringLiteral("Strength: ≈ 423 bits (very strong)"));
+
+        // Apple and apple are one word in upper case.
+        W<QCheckBox>("CheckBox_AddRandomDigitAndSymbol")->setChecked(false);
+        W<QSpinBox>("SpinEdit_NumWords")->setValue(3);
+        W<QComboBox>("ComboBox_WordListName")->setEditText(QStringLiteral("Two"));
+        QTRY_COMPARE(Indicator()->text(), QStringLiteral("Strength: ≈ 3 bits (weak)"));
+        W<QComboBox>("ComboBox_WordCase")->setCurrentIndex(2);
+        QTRY_COMPARE(Indicator()->text(), QStringLiteral("Strength: ≈ 0 bits (weak)"));
+
+        W<QComboBox>("ComboBox_WordListName")->setEditText(QStringLiteral("Missing"));
+        QTRY_COMPARE(Indicator()->text(), QStringLiteral("Strength: unknown"));
+        QVERIFY(Indicator()->toolTip().contains(QStringLiteral("Word list file not found:")));
+        QVERIFY(W<QPlainTextEdit>("Memo_Passwords")->toPlainText().isEmpty());
+    }
+
+    void WordListIsReadOncePerList()
+    {
+        FForm->show();
+        FForm->SetGeneratorType(2);
+        W<QSpinBox>("SpinEdit_NumWords")->setValue(5);
+        QComboBox* ListName = W<QComboBox>("ComboBox_WordListName");
+        ListName->clearEditText();
+        // At a typist's pace, with the event loop running between the keys.
+        for (const QChar Key : QStringLiteral("Sixteen")) {
+            QTest::keyClicks(ListName->lineEdit(), QString(Key));
+            QTest::qWait(100);
+        }
+        QTRY_COMPARE(Indicator()->text(), QStringLiteral("Strength: ≈ 20 bits (weak)"));
+        QCOMPARE(Indicator()->WordListReads(), 1);
+
+        QTest::keyClicks(W<QLineEdit>("Edit_WordDelimiter"), QStringLiteral("+="));
+        W<QComboBox>("ComboBox_WordCase")->setCurrentIndex(3);
+        W<QCheckBox>("CheckBox_AddRandomDigitAndSymbol")->setChecked(true);
+        W<QSpinBox>("SpinEdit_NumWords")->setValue(4);
+        // 16 + log2 300 + 27/30 (2 log2 8 + 1/8): three symbols of the delimiter are not picked out.
+        QTRY_COMPARE(Indicator()->text(), QStringLiteral("Strength: ≈ 29 bits (weak)"));
+        QCOMPARE(Indicator()->WordListReads(), 1);
+
+        // An edited file is read again.
+        QStringList Longer = Sixteen();
+        for (const QString& Word : Sixteen())
+            Longer.append(Word + u'w');
+        WriteList(QStringLiteral("Sixteen"), Longer);
+        W<QCheckBox>("CheckBox_AddRandomDigitAndSymbol")->setChecked(false);
+        QTRY_COMPARE(Indicator()->text(), QStringLiteral("Strength: ≈ 20 bits (weak)"));
+        QCOMPARE(Indicator()->WordListReads(), 2);
+        WriteList(QStringLiteral("Sixteen"), Sixteen());
+    }
+
+    void HiddenWindowReadsNothing()
+    {
+        // As in a batch run: the window is never shown.
+        FForm->SetGeneratorType(2);
+        W<QComboBox>("ComboBox_WordListName")->setEditText(QStringLiteral("Sixteen"));
+        QTest::qWait(400);
+        QCOMPARE(Indicator()->WordListReads(), 0);
+        FForm->show();
+        QTRY_COMPARE(Indicator()->WordListReads(), 1);
+    }
+};
+
+QTEST_MAIN(tst_uStrengthIndicator)
+#include "tst_uStrengthIndicator.moc"
