@@ -51,6 +51,9 @@ public:
                    int TimeoutMs = 30000) const
     {
         QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
+        // For the sanitizer build: what system libraries leave behind is not ours to report.
+        Env.insert(QStringLiteral("LSAN_OPTIONS"),
+                   QStringLiteral("suppressions=" VORNAK_FIXTURES_DIR "/app/lsan.supp"));
         for (const QString& Entry : Environment) {
             const qsizetype Equals = Entry.indexOf(u'=');
             const QString Name = Entry.left(Equals);
