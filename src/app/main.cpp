@@ -6,6 +6,8 @@
 #include "base/uConfig.h"
 #include "base/uError.h"
 #include "generator/uWordLists.h"
+#include "i18n/uLanguages.h"
+#include "i18n/uTranslationKit.h"
 #include "storage/uSettings.h"
 #include "storage/uStorage.h"
 #include "ui/fMain.h"
@@ -27,11 +29,9 @@ int Run(QApplication& App, const QStringList& Arguments)
     Settings.Reset();
     Settings.LoadFromFile(SettingsFileName());
 
-    // 4-5: the language start-up goes here: choose the language from LanguageFolder,
-    // Settings.LanguageCode and Settings.BiDiCode, install the translation and set the reading
-    // direction. It must come before the first window is created.
-    const QString LanguageFolder = ProgramFolder() + QLatin1String("Languages");
-    Q_UNUSED(LanguageFolder);
+    // 4-5: the language, with the reading direction. Before the first window: every window
+    // translates its texts while it is built, and nothing is translated again later.
+    Languages.Initialize(ProgramFolder() + QLatin1String("Languages"), Settings.LanguageCode, Settings.BiDiCode);
 
     // 6: the word list folder, read by the main window's creation.
     SetWordListFolder(ProgramFolder() + QLatin1String("Words"));
@@ -76,7 +76,9 @@ int main(int Argc, char** Argv)
     } catch (const std::exception& Error) {
         ReportStartupError(QString::fromLocal8Bit(Error.what()));
     }
-    // 12: what the routine set up is released; Settings follows after main.
+    // 12: what the routine set up is released; Settings and the catalogue follow after main.
+    // The translator of Qt's texts goes while the application object still exists.
     SetWordListFolder(QString());
+    RemoveTranslators();
     return Status;
 }

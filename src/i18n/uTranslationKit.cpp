@@ -33,6 +33,12 @@ std::unique_ptr<TTranslator>& WindowTranslatorSlot()
     return Slot;
 }
 
+TWindowObserver& WindowObserver()
+{
+    static TWindowObserver Observer;
+    return Observer;
+}
+
 std::unique_ptr<TToolkitTranslator>& ToolkitTranslatorSlot()
 {
     static std::unique_ptr<TToolkitTranslator> Slot;
@@ -289,8 +295,15 @@ const TTranslator* InstalledTranslator()
 
 void TranslateWindow(QWidget* Window)
 {
+    if (const TWindowObserver& Observer = WindowObserver())
+        Observer(Window);
     if (const TTranslator* Translator = InstalledTranslator())
         Translator->TranslateWindow(Window);
+}
+
+TWindowObserver SetTranslateWindowObserver(TWindowObserver Observer)
+{
+    return std::exchange(WindowObserver(), std::move(Observer));
 }
 
 TToolkitTranslator::TToolkitTranslator(TPOFile POFile, QObject* Parent)

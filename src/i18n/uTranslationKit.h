@@ -93,6 +93,10 @@ private:
 const TTranslator* InstalledTranslator();
 // Every window calls this right after building its widgets; nothing happens without a translation.
 void TranslateWindow(QWidget* Window);
+// Tool and test seam: while an observer is installed, TranslateWindow hands it every window first,
+// with the texts the translator is about to see. Returns the previous observer.
+using TWindowObserver = std::function<void(QWidget* Window)>;
+TWindowObserver SetTranslateWindowObserver(TWindowObserver Observer);
 
 // Qt's own texts from a .po file: context = msgctxt, source text = msgid.
 class TToolkitTranslator : public QTranslator

@@ -10,6 +10,8 @@
 #include "base/uTextFile.h"
 #include "generator/uPasswordGenerator.h"
 #include "generator/uWordLists.h"
+#include "i18n/uLanguages.h"
+#include "i18n/uTranslationKit.h"
 #include "storage/uSettings.h"
 #include "storage/uStorage.h"
 #include "ui/fAbout.h"
@@ -56,8 +58,9 @@ const QString HistoryFileName = QStringLiteral("History.txt");
 TFormMain::TFormMain(QWidget* Parent) : QMainWindow(Parent), FUi(std::make_unique<Ui::TFormMain>())
 {
     FUi->setupUi(this);
-    // The window's texts are translated here, right after the layout is read and before
-    // FormCreate measures the window for its size constraints.
+    // Right after the layout is read: FormCreate measures the translated texts for the size
+    // constraints, and BB_Generate copies the translated caption of ActionGenerate.
+    TranslateWindow(this);
 
     QFont MemoFont(QStringLiteral("Courier New"));
     MemoFont.setStyleHint(QFont::TypeWriter);
@@ -74,6 +77,9 @@ TFormMain::TFormMain(QWidget* Parent) : QMainWindow(Parent), FUi(std::make_uniqu
 
 TFormMain::~TFormMain()
 {
+    // The catalogue outlives the window; it must not call back into it.
+    Languages.SetOnLanguageSelected({});
+    Languages.SetOnHowToTranslate({});
     // The children are destroyed after this body, and their focus changes must not reach the
     // Select All update of a window that is gone.
     disconnect(qApp, nullptr, this, nullptr);
@@ -163,7 +169,28 @@ void TFormMain::FormCreate()
     FUi->ComboBox_WordListName->addItems(WordLists);
     Settings.LocationTracker->SetForm(this);
     LoadFromSettings();
-    // The language menu (MI_Language with the flags of ImageList_Languages) is built here.
+
+    Languages.SetOnLanguageSelected(
+        [this](const QString& LangCode) { RunGuarded([&] { LanguageSelected(LangCode); }, this); });
+    Languages.SetOnHowToTranslate([this](QObject* Sender) { RunGuarded([&] { HowToTranslate(Sender); }, this); });
+    const QString LanguagesFolder = ProgramFolder() + QLatin1String("Languages");
+    Languages.ScanLanguages(LanguagesFolder, LanguagesFolder + QDir::separator() + QLatin1String("Flags"));
+    Languages.BuildLanguageMenu(FUi->MI_Language, &ImageList_Languages);
+}
+
+void TFormMain::LanguageSelected(const QString& LangCode)
+{
+    // Exact comparison: a stored "DE" chosen again as "de" is stored anew.
+    if (Settings.LanguageCode == LangCode)
+        return;
+    Settings.LanguageCode = LangCode;
+    ShowMessage(TMessageKind::Information, Languages.LanguageSelectedNotice(LangCode), this);
+}
+
+void TFormMain::HowToTranslate(QObject* Sender)
+{
+    Q_UNUSED(Sender);
+    ShellOpen(WebsiteUrl(QStringLiteral("/wiki/Localization")));
 }
 
 void TFormMain::SetSizeConstraints()

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "base/uResourceStrings.h"
+#include "i18n/uImageList.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -112,8 +113,12 @@ private:
     void ActionAboutExecute();
     // Converts the lines of Memo_Passwords as one undoable edit, redrawn once.
     void ConvertPasswordLines(void (*Convert)(QStringList& Lines));
+    // The Language menu's handlers: a new choice is stored for the next start, with a notice.
+    void LanguageSelected(const QString& LangCode);
+    void HowToTranslate(QObject* Sender);
 
     std::unique_ptr<Ui::TFormMain> FUi;
+    TImageList ImageList_Languages{16, 11};
     QFileDialog* FOpenDialog = nullptr;
     QFileDialog* FSaveDialog = nullptr;
     bool FOpenDialogHasFolder = false;

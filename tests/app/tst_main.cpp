@@ -4,6 +4,8 @@
 // status, the start without a display, and the clipboard after the program has ended.
 #include "tst_main_Program.h"
 
+#include "i18n/uPOFile.h"
+
 #include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QThread>
@@ -37,6 +39,18 @@ const QByteArray DefaultGeneral = "[General]\r\n"
 const QByteArray NoSources = "[General]\r\nUseLowerLetters=0\r\nUseUpperLetters=0\r\nUseDigits=0\r\n";
 
 const QStringList NoDisplay{"DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM="};
+
+bool CopyFolder(const QString& From, const QString& To)
+{
+    if (!QDir().mkpath(To))
+        return false;
+    for (const QFileInfo& Entry : QDir(From).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QString Target = To + u'/' + Entry.fileName();
+        if (Entry.isDir() ? !CopyFolder(Entry.filePath(), Target) : !QFile::copy(Entry.filePath(), Target))
+            return false;
+    }
+    return true;
+}
 
 bool WaitFor(const std::function<bool()>& Condition, int TimeoutMs = 5000)
 {
@@ -176,6 +190,49 @@ private slots:
         QVERIFY2(QString::fromLocal8Bit(Run.Err).contains(Message), Run.Err.constData());
         QCOMPARE(Folder.ReadFile("Settings.ini"), SettingsFile);
         QCOMPARE(Folder.ReadFile("out.txt"), QByteArray("old content\r\n"));
+    }
+
+    void Language_TheStartSpeaksTheChosenLanguage_data()
+    {
+        QTest::addColumn<QString>("Setting");
+        QTest::addColumn<QStringList>("Switches");
+        QTest::addColumn<QString>("Lang");
+        QTest::addColumn<QString>("Expected");
+        QTest::newRow("LANG") << "" << QStringList{} << "de_DE.UTF-8"
+                              << "de";
+        QTest::newRow("switch over LANG") << "" << QStringList{"--LANG=fr"} << "de_DE.UTF-8"
+                                          << "fr";
+        QTest::newRow("setting over switch and LANG") << "fr" << QStringList{"--lang", "de"} << "de_DE.UTF-8"
+                                                      << "fr";
+        QTest::newRow("DEFAULT setting") << "Default" << QStringList{"--LANG=fr"} << "de_DE.UTF-8"
+                                         << "";
+        QTest::newRow("no such language") << "" << QStringList{} << "nl_NL.UTF-8"
+                                          << "";
+    }
+    void Language_TheStartSpeaksTheChosenLanguage()
+    {
+        // The catalogues as shipped, beside the program; the pipeline's first error tells the language.
+        QFETCH(QString, Setting);
+        QFETCH(QStringList, Switches);
+        QFETCH(QString, Lang);
+        QFETCH(QString, Expected);
+        TProgramFolder Folder;
+        QVERIFY(CopyFolder(QStringLiteral(VORNAK_PROGRAM_DIR "/Languages"), Folder.Path("Languages")));
+        Folder.WriteFile("Settings.ini", "[General]\r\nLanguageCode=" + Setting.toUtf8() +
+                                             "\r\nUseLowerLetters=0\r\nUseUpperLetters=0\r\nUseDigits=0\r\n");
+        const TRunResult Run = Folder.Run(
+            QStringList{"--file", "out.txt"} + Switches,
+            {"QT_QPA_PLATFORM=offscreen", "LANG=" + Lang, "LC_ALL=", "LC_MESSAGES=", "LANGUAGE="}, {}, 10000);
+        QVERIFY(!Run.Crashed);
+        QVERIFY(Run.ExitCode != 0);
+        QString Message = QStringLiteral("Selected parameters do not allow any characters to be used for generation "
+                                         "of passwords.");
+        if (!Expected.isEmpty()) {
+            TPOFile Catalogue;
+            QVERIFY(Catalogue.LoadFromFile(Folder.Path("Languages/Vornak." + Expected + ".po")));
+            Message = Catalogue.Translate(QStringLiteral("fmain.snopasswordcharacters"), QString());
+        }
+        QVERIFY2(QString::fromUtf8(Run.Err).contains(Message), Run.Err.constData());
     }
 
     void UnreadableSettings_EndTheStartWithoutSaving()

@@ -4,6 +4,7 @@
 #include "base/uBuildConfig.h"
 #include "base/uConfig.h"
 #include "generator/uWordLists.h"
+#include "i18n/uLanguages.h"
 #include "storage/uSettings.h"
 #include "storage/uStorage.h"
 #include "ui/fMain.h"
@@ -557,6 +558,47 @@ private slots:
         W<QAction>("ActionForum")->trigger();
         QCOMPARE(FUrls.Urls, (QList<QUrl>{QUrl(QStringLiteral("https://" VORNAK_WEBSITE_HOST "/")),
                                           QUrl(QStringLiteral(VORNAK_FORUM_URL))}));
+    }
+
+    void LanguageMenu_StoresTheChoiceWithTheRestartNotice()
+    {
+        // No Languages folder beside the test program: the fixed items only.
+        QMenu* Menu = W<QMenu>("MI_Language");
+        QStringList Texts;
+        for (const QAction* Item : Menu->actions())
+            Texts << (Item->isSeparator() ? QStringLiteral("-") : Item->text());
+        QCOMPARE(Texts, (QStringList{"Original (English)", "-", "How to translate?"}));
+
+        const QString Notice = QStringLiteral("You have selected a different language.\r\n\r\n"
+                                              "Please restart the application.");
+        Menu->actions()[0]->trigger();
+        QCOMPARE(Settings.LanguageCode, QStringLiteral("DEFAULT"));
+        QCOMPARE(FMessages.size(), 1);
+        QCOMPARE(FMessages[0].Kind, TMessageKind::Information);
+        QCOMPARE(FMessages[0].Text, Notice);
+        // The same choice again is no change: no second notice.
+        Menu->actions()[0]->trigger();
+        QCOMPARE(FMessages.size(), 1);
+
+        // A language the catalogue knows adds its caption and translators; the stored code keeps
+        // its letter case, and "DE" after "de" counts as a change.
+        Languages.ScanLanguages(QStringLiteral(VORNAK_FIXTURES_DIR "/i18n/Languages"), QString());
+        Languages.OnLanguageSelected()(QStringLiteral("de"));
+        Languages.OnLanguageSelected()(QStringLiteral("DE"));
+        Languages.ScanLanguages(QStringLiteral(VORNAK_FIXTURES_DIR "/i18n/none"), QString());
+        QCOMPARE(Settings.LanguageCode, QStringLiteral("DE"));
+        QCOMPARE(FMessages.size(), 3);
+        QCOMPARE(FMessages[1].Text,
+                 Notice + QStringLiteral(
+                              "\r\n\r\nLanguage: German - Deutsch\r\nTranslators: Anna Beispiel <anna@example.org>"));
+
+        Menu->actions().last()->trigger();
+        QCOMPARE(FUrls.Urls, QList<QUrl>{QUrl(QStringLiteral("https://" VORNAK_WEBSITE_HOST "/wiki/Localization"))});
+
+        // The catalogue outlives the window and must not call into a destroyed one.
+        FForm.reset();
+        QVERIFY(!Languages.OnLanguageSelected());
+        QVERIFY(!Languages.OnHowToTranslate());
     }
 
     void VersionHistory_WorkingDirectoryThenProgramFolder()
