@@ -1,11 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What a translation adds to start-up: reading a catalogue of the program's size, translating every
-// resource string from it, and scanning the Languages folder for the menu.
+// resource string from it, scanning the Languages folder for the menu, and the shipped German
+// catalogue from the language choice to the translated main window.
 #include "base/uResourceStrings.h"
 #include "base/uTextFile.h"
 #include "i18n/uLanguages.h"
 #include "i18n/uPOFile.h"
 #include "i18n/uTranslationKit.h"
+#include "storage/uSettings.h"
+#include "ui/fMain.h"
+
+#include <QApplication>
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -73,6 +78,47 @@ void BM_ScanLanguages(benchmark::State& State)
     State.SetItemsProcessed(State.iterations() * State.range(0));
 }
 BENCHMARK(BM_ScanLanguages)->Arg(2)->Arg(20)->Unit(benchmark::kMicrosecond);
+
+const QString ShippedLanguages = QStringLiteral(VORNAK_PROGRAM_DIR "/Languages");
+
+// Start-up step 5 with the shipped catalogues: 0 "DEFAULT" (nothing read), 1 German (the program's
+// catalogue and Qt's).
+void BM_InitializeShipped(benchmark::State& State)
+{
+    const QString Code = State.range(0) ? QStringLiteral("de") : QStringLiteral("DEFAULT");
+    for (auto _ : State) {
+        TLanguages Catalogue;
+        Catalogue.Initialize(ShippedLanguages, Code, QString());
+        State.PauseTiming();
+        RemoveTranslators();
+        ResetAllResourceStrings();
+        State.ResumeTiming();
+    }
+}
+BENCHMARK(BM_InitializeShipped)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The main window built untranslated (0) and in German (1): the difference is the window translator.
+void BM_CreateMainWindowShipped(benchmark::State& State)
+{
+    TLanguages Catalogue;
+    Catalogue.Initialize(ShippedLanguages, State.range(0) ? QStringLiteral("de") : QStringLiteral("DEFAULT"),
+                         QString());
+    Settings.Reset();
+    for (auto _ : State)
+        benchmark::DoNotOptimize(std::make_unique<TFormMain>().get());
+    RemoveTranslators();
+    ResetAllResourceStrings();
+}
+BENCHMARK(BM_CreateMainWindowShipped)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int Argc, char** Argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication App(Argc, Argv);
+    benchmark::Initialize(&Argc, Argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -26,7 +26,7 @@ file(CREATE_LINK "${VORNAK_LINK_TARGET}" "${VORNAK_PACKAGE_FILES_DIR}/vornak" SY
 
 install(TARGETS vornak RUNTIME DESTINATION "${VORNAK_INSTALL_PROGRAM_DIR}")
 # From the sources, not from build/bin, where runs of the portable build leave their Settings.ini.
-install(DIRECTORY data/Words data/Languages DESTINATION "${VORNAK_INSTALL_PROGRAM_DIR}" PATTERN ".keep" EXCLUDE)
+install(DIRECTORY data/Words data/Languages DESTINATION "${VORNAK_INSTALL_PROGRAM_DIR}" PATTERN ".keep" EXCLUDE PATTERN "*.pot" EXCLUDE)
 install(FILES data/History.txt "${VORNAK_PACKAGE_FILES_DIR}/Storage.ini" DESTINATION "${VORNAK_INSTALL_PROGRAM_DIR}")
 install(FILES "${VORNAK_PACKAGE_FILES_DIR}/vornak" DESTINATION "${CMAKE_INSTALL_BINDIR}")
 install(FILES "${VORNAK_DESKTOP_DIR}/vornak.desktop" DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")
@@ -55,6 +55,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6")
 # Without Qt's Wayland plugin a Wayland session runs the program through XWayland.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
+# --clipboard in a Wayland session without XWayland hands the text to wl-copy.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "wl-clipboard")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)

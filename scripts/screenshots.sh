@@ -71,3 +71,4 @@ shot()
 
 shot main-window $'LanguageCode=DEFAULT\nGeneratorType=1'
 shot words $'LanguageCode=DEFAULT\nGeneratorType=2\nWordListName=English\nWordCase=3'
+shot german $'LanguageCode=\nGeneratorType=1' LANG=de_DE.UTF-8

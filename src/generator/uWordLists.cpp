@@ -5,6 +5,7 @@
 #include "base/uFormat.h"
 #include "base/uResourceStrings.h"
 #include "base/uTextFile.h"
+#include "base/uTextUtils.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -22,16 +23,10 @@ QString& Folder()
     return Current;
 }
 
-bool IsDelimiter(QChar C)
-{
-    return C == u'\\' || C == u'/';
-}
-
+// An empty folder stays empty: no folder, not the root.
 QString WithTrailingDelimiter(const QString& Path)
 {
-    if (Path.isEmpty() || IsDelimiter(Path.back()))
-        return Path;
-    return Path + QDir::separator();
+    return Path.isEmpty() ? Path : IncludeTrailingPathDelimiter(Path);
 }
 
 // Splits at CR LF, LF and CR; a line end at the very end starts no further line.
@@ -54,17 +49,6 @@ QStringList SplitLines(const QString& Text)
     return Lines;
 }
 } // namespace
-
-QString TrimBlanks(const QString& Text)
-{
-    qsizetype First = 0;
-    qsizetype Last = Text.size();
-    while (First < Last && Text[First].unicode() <= 32)
-        ++First;
-    while (Last > First && Text[Last - 1].unicode() <= 32)
-        --Last;
-    return (First == 0 && Last == Text.size()) ? Text : Text.mid(First, Last - First);
-}
 
 void SetWordListFolder(const QString& NewFolder)
 {
@@ -101,7 +85,7 @@ void FindWordLists(const QString& SearchFolder, QStringList& Items, bool Sort)
 QString WordListNameFromFile(const QString& FileName)
 {
     qsizetype NameStart = FileName.size();
-    while (NameStart > 0 && !IsDelimiter(FileName[NameStart - 1]))
+    while (NameStart > 0 && !IsPathDelimiter(FileName[NameStart - 1]))
         --NameStart;
     const QString Name = FileName.mid(NameStart);
     if (Name.size() > WordListExtension.size() && Name.endsWith(WordListExtension, Qt::CaseSensitive))
@@ -116,7 +100,7 @@ QString WordListFileFromName(const QString& Name)
 
 QString ResolveWordListFile(const QString& Name)
 {
-    if (std::any_of(Name.begin(), Name.end(), IsDelimiter))
+    if (std::any_of(Name.begin(), Name.end(), IsPathDelimiter))
         return Name;
     return WordListFileFromName(Name);
 }

@@ -31,5 +31,3 @@ void LoadWordList(const QString& FileName, QStringList& Words);
 void RemoveWordListHeader(QStringList& Words);
 // Trims characters of code 32 and below from both ends of every line; drops lines left empty.
 void TrimWordList(QStringList& Words);
-// Text without its leading and trailing characters of code 32 and below (space and controls).
-QString TrimBlanks(const QString& Text);

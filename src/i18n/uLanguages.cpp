@@ -2,6 +2,7 @@
 #include "i18n/uLanguages.h"
 
 #include "base/uTextFile.h"
+#include "base/uTextUtils.h"
 #include "i18n/uImageList.h"
 #include "i18n/uPOFile.h"
 #include "i18n/uTextCase.h"
@@ -33,14 +34,9 @@ const QString DefaultCode = QStringLiteral("DEFAULT");
 const QString AutomaticCode = QStringLiteral("AUTOMATIC");
 const QString AutoDirection = QStringLiteral("AUTO");
 
-bool IsPathDelimiter(QChar C)
-{
-    return C == u'/' || C == u'\\';
-}
-
 QString WithPathDelimiter(const QString& Folder)
 {
-    return Folder.isEmpty() || IsPathDelimiter(Folder.back()) ? Folder : Folder + QDir::separator();
+    return Folder.isEmpty() ? Folder : IncludeTrailingPathDelimiter(Folder);
 }
 
 // The extension of a path: from the last "." after the last delimiter, the dot included.
@@ -50,18 +46,6 @@ QString ExtractFileExt(const QString& FileName)
         if (FileName[I] == u'.')
             return FileName.mid(I);
     return QString();
-}
-
-// Removes the characters of code 32 or less at both ends (blanks, and the CR LF of an escaped "\n").
-QString TrimControls(const QString& Text)
-{
-    qsizetype Begin = 0;
-    qsizetype End = Text.size();
-    while (Begin < End && Text[Begin].unicode() <= 32)
-        ++Begin;
-    while (End > Begin && Text[End - 1].unicode() <= 32)
-        --End;
-    return Text.mid(Begin, End - Begin);
 }
 
 // A name that goes into a path must stay inside its folder.
@@ -200,7 +184,7 @@ bool ReadLanguageInfo(const QString& FileName, TLanguageInfo& Info)
     for (const QString& Line : Lines) {
         for (const auto& [Prefix, Field] : Fields) {
             if (StartsText(Prefix, Line)) {
-                Info.*Field = TrimControls(Line.mid(Prefix.size()));
+                Info.*Field = TrimBlanks(Line.mid(Prefix.size()));
                 break;
             }
         }
@@ -443,5 +427,5 @@ QString TLanguages::LanguageSelectedNotice(const QString& LangCode) const
         if (!Info.Translators.isEmpty())
             Message += CrLf + sTranslatorsLabel.Text() + QLatin1String(": ") + Info.Translators;
     }
-    return TrimControls(Message);
+    return TrimBlanks(Message);
 }

@@ -2,6 +2,7 @@
 #include "storage/uStorage.h"
 
 #include "base/uConfig.h"
+#include "base/uTextUtils.h"
 #include "base/uTextFile.h"
 
 #include <QCoreApplication>
@@ -22,11 +23,6 @@ namespace {
 QString FStorageFolder;
 QString FSettingsFileName;
 
-bool IsDelimiter(QChar C)
-{
-    return C == u'\\' || C == u'/';
-}
-
 // Token and variable positions are counted in the UTF-8 bytes of the template, so the search
 // start rules work on the same units as the text they describe.
 QByteArray Reversed(QByteArrayView Bytes)
@@ -36,16 +32,6 @@ QByteArray Reversed(QByteArrayView Bytes)
     return Result;
 }
 } // namespace
-
-bool EndsWithPathDelimiter(const QString& Path)
-{
-    return !Path.isEmpty() && IsDelimiter(Path.back());
-}
-
-QString IncludeTrailingPathDelimiter(const QString& Path)
-{
-    return EndsWithPathDelimiter(Path) ? Path : Path + QDir::separator();
-}
 
 bool InitializeStorage(const QString& StorageFileName, const QString& VendorName, const QString& ApplicationName)
 {

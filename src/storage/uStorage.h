@@ -30,10 +30,6 @@ bool FindDelimitedToken(const QString& Text, const QString& Delimiter, qsizetype
 // Base and every non-empty part, each followed by a path delimiter.
 QString AppendPathParts(const QString& Base, const QStringList& Parts);
 
-// Both "\" and "/" count as delimiters; appending one uses the platform's own separator.
-bool EndsWithPathDelimiter(const QString& Path);
-QString IncludeTrailingPathDelimiter(const QString& Path);
-
 // A shell folder by its CSIDL number (46 shared documents, 5 the user's documents, 40 the
 // user's profile), or empty when the platform has none.
 QString GetSpecialFolder(int CSIDL);

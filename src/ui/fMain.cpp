@@ -8,6 +8,7 @@
 #include "base/uError.h"
 #include "base/uFormat.h"
 #include "base/uTextFile.h"
+#include "base/uTextUtils.h"
 #include "generator/uPasswordGenerator.h"
 #include "generator/uWordLists.h"
 #include "i18n/uLanguages.h"

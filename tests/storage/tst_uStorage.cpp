@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "DataRow.h"
 #include "base/uConfig.h"
+#include "base/uTextUtils.h"
 #include "storage/uStorage.h"
 
 #include <QCoreApplication>
