@@ -40,6 +40,8 @@ int Run(QApplication& App, const QStringList& Arguments)
     App.setApplicationName(QLatin1String(Config::ApplicationName));
     App.setOrganizationName(QLatin1String(Config::VendorName));
     App.setWindowIcon(ProgramIcon());
+    // Ties the window to the installed desktop entry (its icon and name under Wayland).
+    App.setDesktopFileName(QStringLiteral("vornak"));
 
     // 8: the main window first (closing it ends the message loop), then the About and Settings
     // dialogs, created here with the main window as their parent so that they never keep the
