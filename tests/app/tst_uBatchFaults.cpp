@@ -71,14 +71,18 @@ void tst_uBatchFaults::KilledWhileSaving()
     const QByteArray Old = "old list\r\n";
     Folder.WriteFile(QStringLiteral("out.txt"), Old);
 
-    // One undisturbed run: how long a whole run takes, and that it writes what is expected.
-    QElapsedTimer Timer;
-    Timer.start();
-    const TRunResult Whole = Folder.Run({QStringLiteral("--file"), QStringLiteral("out.txt")});
-    const qint64 RunMs = Timer.elapsed();
-    QCOMPARE(Whole.ExitCode, 0);
-    QVERIFY(IsCompleteList(Folder.ReadFile(QStringLiteral("out.txt")), 1000, 1000));
-    Folder.WriteFile(QStringLiteral("out.txt"), Old);
+    // Undisturbed runs: that they write what is expected, and how long the slowest takes, so
+    // that the kills below spread over whole runs.
+    qint64 RunMs = 0;
+    for (int I = 0; I < 3; ++I) {
+        QElapsedTimer Timer;
+        Timer.start();
+        const TRunResult Whole = Folder.Run({QStringLiteral("--file"), QStringLiteral("out.txt")});
+        RunMs = qMax(RunMs, Timer.elapsed() * 5 / 4);
+        QCOMPARE(Whole.ExitCode, 0);
+        QVERIFY(IsCompleteList(Folder.ReadFile(QStringLiteral("out.txt")), 1000, 1000));
+        Folder.WriteFile(QStringLiteral("out.txt"), Old);
+    }
 
     const int Rounds = 150;
     int Outcomes[2] = {0, 0};
@@ -102,7 +106,8 @@ void tst_uBatchFaults::KilledWhileSaving()
         }
         QCOMPARE(Folder.ReadFile(QStringLiteral("Settings.ini")), Settings);
     }
-    qInfo("%d kills left the old list, %d the new one (a whole run takes %lld ms)", Outcomes[0], Outcomes[1], RunMs);
+    qInfo("%d kills left the old list, %d the new one (kills within %lld ms of the start)", Outcomes[0], Outcomes[1],
+          RunMs);
     QVERIFY(Outcomes[0] > 0 && Outcomes[1] > 0);
 }
 
