@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The built program's --file batch under real faults: killed at random moments, a full disk (a
 // file size limit), and, as an unprivileged user, a read-only Settings.ini, a storage folder that
-// cannot be created and an unreadable word list.
+// cannot be created, an unreadable word list and a Languages folder full of junk.
+#include "../i18n/tst_uLanguagesFaults_Junk.h"
 #include "storage/uSettings.h"
 #include "tst_main_Program.h"
 
@@ -60,6 +61,7 @@ private Q_SLOTS:
     void ReadOnlySettings();
     void StorageFolderCannotBeCreated();
     void UnreadableWordList();
+    void JunkLanguagesFolder();
 };
 
 void tst_uBatchFaults::KilledWhileSaving()
@@ -190,6 +192,30 @@ void tst_uBatchFaults::UnreadableWordList()
              qPrintable(Err));
     QCOMPARE(Folder.ReadFile(QStringLiteral("out.txt")), QByteArray("old list\r\n"));
     QCOMPARE(Folder.ReadFile(QStringLiteral("Settings.ini")), Settings);
+}
+
+void tst_uBatchFaults::JunkLanguagesFolder()
+{
+    SKIP_WITHOUT_SETPRIV();
+    TProgramFolder Folder;
+    QVERIFY(MakeJunkFolder(Folder.Path(QStringLiteral("Languages")),
+                           QStringLiteral(VORNAK_SOURCE_DIR "/data/Languages/Vornak.de.po")));
+    Folder.WriteFile(QStringLiteral("Settings.ini"), "[General]\r\nLanguageCode=de\r\n");
+    const QStringList Arguments{QStringLiteral("--file"), QStringLiteral("out.txt")};
+    // A reader of one of the named pipes would wait for ever: the run would time out.
+    const TRunResult Run = Folder.Run(Arguments, {QStringLiteral("HOME=/tmp")}, AsNobody, 60000);
+    QVERIFY(!Run.Crashed);
+    QCOMPARE(Run.ExitCode, 0);
+    QVERIFY(IsCompleteList(Folder.ReadFile(QStringLiteral("out.txt")), 10, 5));
+
+    // The good catalogue among the junk is the one in use.
+    Folder.WriteFile(QStringLiteral("Settings.ini"),
+                     "[General]\r\nLanguageCode=de\r\nUseLowerLetters=0\r\nUseUpperLetters=0\r\nUseDigits=0\r\n");
+    const TRunResult Refused = Folder.Run(Arguments, {QStringLiteral("HOME=/tmp")}, AsNobody, 60000);
+    QVERIFY(!Refused.Crashed);
+    QVERIFY(Refused.ExitCode != 0);
+    QVERIFY2(QString::fromUtf8(Refused.Err).contains(QStringLiteral("Mit den gewählten Einstellungen")),
+             Refused.Err.constData());
 }
 
 QTEST_GUILESS_MAIN(tst_uBatchFaults)

@@ -1,81 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A Languages folder full of junk, read by an unprivileged user: random bytes, empty and huge files,
-// files without a header or a code, an unreadable file, folders, named pipes, a link to /dev/zero and
-// broken links where .po files or flags should be. The start-up translation, the catalogue and the
-// menu must get through it without a crash or a hang, keeping the files that are good.
+// A Languages folder full of junk (tst_uLanguagesFaults_Junk.h), read by an unprivileged user: the
+// start-up translation, the catalogue and the menu must get through it without a crash or a hang,
+// keeping the files that are good.
 #include "base/uResourceStrings.h"
 #include "i18n/uImageList.h"
 #include "i18n/uLanguages.h"
+#include "tst_uLanguagesFaults_Junk.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QMenu>
 #include <QProcess>
-#include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 TResourceString sFaultsHello("tst_i18n.shello", "Hello");
 
 namespace {
 const QString FixtureLanguages = QStringLiteral(VORNAK_FIXTURES_DIR "/i18n/Languages");
-
-bool Write(const QString& FileName, const QByteArray& Bytes)
-{
-    QFile File(FileName);
-    return File.open(QIODevice::WriteOnly) && File.write(Bytes) == Bytes.size();
-}
-
-QByteArray RandomBytes(int Size)
-{
-    QByteArray Bytes(Size, Qt::Uninitialized);
-    for (char& Byte : Bytes)
-        Byte = char(QRandomGenerator::global()->bounded(256));
-    return Bytes;
-}
-
-QByteArray Header(const QString& Name, const QString& Country = QStringLiteral("XX"))
-{
-    return QStringLiteral("msgid \"\"\nmsgstr \"\"\n\"X-Language-Name: %1\\n\"\n\"X-Country: %2\\n\"\n\n")
-        .arg(Name, Country)
-        .toUtf8();
-}
-
-// Builds the junk folder; every entry that can be listed is also readable by others.
-bool MakeJunkFolder(const QString& Folder)
-{
-    QDir Dir(Folder);
-    const QString Lcl = Folder + QStringLiteral("/LCLStrConsts");
-    const QString Flags = Folder + QStringLiteral("/Flags");
-    bool Ok =
-        Dir.mkpath(Lcl) && Dir.mkpath(Flags) && Dir.mkpath(QStringLiteral("Folder.de.po")) &&
-        QFile::copy(FixtureLanguages + QStringLiteral("/Main.de.po"), Folder + QStringLiteral("/Main.de.po")) &&
-        Write(Folder + QStringLiteral("/Random.fr.po"), RandomBytes(64 * 1024)) &&
-        Write(Folder + QStringLiteral("/Empty.it.po"), QByteArray()) &&
-        Write(Folder + QStringLiteral("/NoHeader.es.po"), "msgid \"x\"\nmsgstr \"y\"\n") &&
-        Write(Folder + QStringLiteral("/Huge.pt.po"), Header(QStringLiteral("Huge")) + QByteArray(20 << 20, 'x')) &&
-        Write(Folder + QStringLiteral("/Locked.nl.po"), Header(QStringLiteral("Locked"))) &&
-        Write(Folder + QStringLiteral("/de.po"), Header(QStringLiteral("No code"))) &&
-        Write(Folder + QStringLiteral("/x..po"), Header(QStringLiteral("Empty code"))) &&
-        Write(Folder + QStringLiteral("/Binary.ru.po"),
-              Header(QStringLiteral("Binary"), QStringLiteral("RU")) + RandomBytes(4096)) &&
-        Write(Flags + QStringLiteral("/de.png"), RandomBytes(2048)) && Dir.mkpath(QStringLiteral("Flags/xx.png")) &&
-        Write(Lcl + QStringLiteral("/lclstrconsts.fr.po"), RandomBytes(4096));
-    Ok = Ok && chmod(QFile::encodeName(Folder + QStringLiteral("/Locked.nl.po")).constData(), 0) == 0;
-    Ok = Ok && mkfifo(QFile::encodeName(Folder + QStringLiteral("/Pipe.de.po")).constData(), 0666) == 0;
-    Ok = Ok && mkfifo(QFile::encodeName(Lcl + QStringLiteral("/lclstrconsts.de.po")).constData(), 0666) == 0;
-    Ok = Ok && mkfifo(QFile::encodeName(Flags + QStringLiteral("/ru.png")).constData(), 0666) == 0;
-    Ok = Ok && symlink("Nowhere.po", QFile::encodeName(Folder + QStringLiteral("/Dangling.sv.po")).constData()) == 0;
-    Ok = Ok && symlink("/dev/zero", QFile::encodeName(Folder + QStringLiteral("/Zero.fi.po")).constData()) == 0;
-    Ok = Ok && symlink("Loop.da.po", QFile::encodeName(Folder + QStringLiteral("/Loop.da.po")).constData()) == 0;
-    return Ok;
-}
 
 // The case itself, run by the unprivileged child: the start-up translation to German, then the
 // catalogue and the menu. Prints the translated text and the codes of the catalogue.
@@ -113,7 +56,7 @@ void tst_uLanguagesFaults::JunkLanguagesFolder()
     QTemporaryDir Dir;
     QVERIFY(chmod(QFile::encodeName(Dir.path()).constData(), 0755) == 0);
     const QString Folder = Dir.filePath(QStringLiteral("Languages"));
-    QVERIFY(MakeJunkFolder(Folder));
+    QVERIFY(MakeJunkFolder(Folder, FixtureLanguages + QStringLiteral("/Main.de.po")));
 
     QProcess Child;
     const QStringList Arguments{QStringLiteral("--child"), Folder};
