@@ -2,6 +2,7 @@
 // The list tools of the real main window on the largest list (1000 x 1000 characters): the
 // uniqueness check and the three case conversions, each followed by a small F5, which shows
 // whether the window still answers at once afterwards. bench/hostile.sh adds the peak memory.
+#include "BenchGuiMain.h"
 #include "storage/uSettings.h"
 #include "ui/fMain.h"
 #include "ui/uMessages.h"
@@ -52,11 +53,5 @@ BENCHMARK_CAPTURE(BM_WindowListTool, RandomCase, "ActionRandomCase")->Unit(bench
 
 int main(int Argc, char** Argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication App(Argc, Argv);
-    benchmark::Initialize(&Argc, Argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunGuiBenchmarks(Argc, Argv);
 }

@@ -2,6 +2,7 @@
 // What a translation adds to start-up: reading a catalogue of the program's size, translating every
 // resource string from it, scanning the Languages folder for the menu, and the shipped German
 // catalogue from the language choice to the translated main window.
+#include "BenchGuiMain.h"
 #include "base/uResourceStrings.h"
 #include "base/uTextFile.h"
 #include "i18n/uLanguages.h"
@@ -114,11 +115,5 @@ BENCHMARK(BM_CreateMainWindowShipped)->Arg(0)->Arg(1)->Unit(benchmark::kMillisec
 
 int main(int Argc, char** Argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication App(Argc, Argv);
-    benchmark::Initialize(&Argc, Argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunGuiBenchmarks(Argc, Argv);
 }

@@ -2,6 +2,7 @@
 // The generation pipeline on the real main window: F5 from the key press to the filled and
 // repainted text area, and GeneratePasswords on a hidden window as a batch run uses it.
 // Runs on the platform of the environment (offscreen when there is no display).
+#include "BenchGuiMain.h"
 #include "storage/uSettings.h"
 #include "ui/fMain.h"
 
@@ -83,11 +84,5 @@ BENCHMARK(BM_CreateMainWindow)->Unit(benchmark::kMillisecond);
 
 int main(int Argc, char** Argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication App(Argc, Argv);
-    benchmark::Initialize(&Argc, Argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunGuiBenchmarks(Argc, Argv);
 }

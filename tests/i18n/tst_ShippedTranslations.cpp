@@ -2,6 +2,7 @@
 // The translations that ship in data/Languages: gettext accepts them, they translate every entry of
 // the template, their headers and flags fill the Language menu, Qt's texts that the program shows
 // are in the Qt catalogues, and a German start translates the windows, menus and message boxes.
+#include "MenuTexts.h"
 #include "base/uResourceStrings.h"
 #include "i18n/uImageList.h"
 #include "i18n/uLanguages.h"
@@ -65,20 +66,6 @@ const TPOEntry* EntryWithKey(const TPOFile& Catalogue, const QString& Key)
             if (EntryKey.compare(Key, Qt::CaseInsensitive) == 0)
                 return &Entry;
     return nullptr;
-}
-
-QStringList MenuTexts(const QMenu& Menu)
-{
-    QStringList Texts;
-    for (const QAction* Item : Menu.actions()) {
-        QString Text = Item->isSeparator() ? QStringLiteral("-") : Item->text();
-        if (Item->isChecked())
-            Text += QLatin1String(" [x]");
-        if (!Item->icon().isNull())
-            Text += QLatin1String(" [flag]");
-        Texts << Text;
-    }
-    return Texts;
 }
 
 // Runs Action, answering the first modal window or popup it opens with Answer.

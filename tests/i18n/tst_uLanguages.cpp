@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "MenuTexts.h"
 #include "base/uResourceStrings.h"
 #include "base/uTextFile.h"
 #include "i18n/uImageList.h"
@@ -51,20 +52,6 @@ QByteArray LanguageFile(const QString& Name, const QString& Native, const QStrin
 bool WriteFile(const QString& FileName, const QByteArray& Bytes)
 {
     return WriteFileBytes(FileName, Bytes);
-}
-
-QStringList MenuTexts(const QMenu& Menu)
-{
-    QStringList Texts;
-    for (const QAction* Item : Menu.actions()) {
-        QString Text = Item->isSeparator() ? QStringLiteral("-") : Item->text();
-        if (Item->isChecked())
-            Text += QLatin1String(" [x]");
-        if (!Item->icon().isNull())
-            Text += QLatin1String(" [flag]");
-        Texts << Text;
-    }
-    return Texts;
 }
 
 QAction* ItemOf(const QMenu& Menu, const QString& Text)
