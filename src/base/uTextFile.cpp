@@ -161,33 +161,51 @@ QByteArray EncodeLines(const QStringList& Lines)
     return Bytes;
 }
 
-bool WriteFileBytes(const QString& FileName, const QByteArray& Bytes, QString* ErrorText)
+bool WriteAll(QIODevice& Device, const QByteArray& Bytes, QString* ErrorText)
 {
-    const auto Fail = [ErrorText](const QString& Message) {
+    for (qint64 Written = 0; Written < Bytes.size();) {
+        // After a short write the next one fails with the file system's reason.
+        const qint64 Count = Device.write(Bytes.constData() + Written, Bytes.size() - Written);
+        if (Count <= 0) {
+            if (ErrorText)
+                *ErrorText = Device.errorString();
+            return false;
+        }
+        Written += Count;
+    }
+    return true;
+}
+
+bool WriteFileStream(const QString& FileName, const TContentWriter& Write, QString* ErrorText)
+{
+    const auto Fail = [&FileName, ErrorText](const QString& Message) {
         if (ErrorText)
-            *ErrorText = Message;
+            *ErrorText = QStringLiteral("%1: %2").arg(FileName, Message);
         return false;
     };
     // QSaveFile writes a temporary file and renames it over the target, which the folder's
     // permission would allow even for a read-only file; a read-only file stays untouched.
     const QFileInfo Info(FileName);
     if (Info.exists() && Info.isFile() && !Info.isWritable())
-        return Fail(QStringLiteral("%1: %2").arg(FileName, QStringLiteral("Permission denied")));
+        return Fail(QStringLiteral("Permission denied"));
     QSaveFile File(FileName);
     // Unbuffered, so that a short write (disk full) shows here: written from Qt's buffer at
     // commit, its error is lost and the truncated file replaces the old one as a success.
     if (!File.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return Fail(QStringLiteral("%1: %2").arg(FileName, File.errorString()));
-    for (qint64 Written = 0; Written < Bytes.size();) {
-        // After a short write the next one fails with the file system's reason.
-        const qint64 Count = File.write(Bytes.constData() + Written, Bytes.size() - Written);
-        if (Count <= 0)
-            return Fail(QStringLiteral("%1: %2").arg(FileName, File.errorString()));
-        Written += Count;
-    }
+        return Fail(File.errorString());
+    QString WriteError;
+    if (!Write(File, &WriteError))
+        return Fail(WriteError);
     if (!File.commit())
-        return Fail(QStringLiteral("%1: %2").arg(FileName, File.errorString()));
+        return Fail(File.errorString());
     return true;
+}
+
+bool WriteFileBytes(const QString& FileName, const QByteArray& Bytes, QString* ErrorText)
+{
+    return WriteFileStream(
+        FileName, [&Bytes](QIODevice& Device, QString* WriteError) { return WriteAll(Device, Bytes, WriteError); },
+        ErrorText);
 }
 
 bool SaveLinesToFile(const QStringList& Lines, const QString& FileName, QString* ErrorText)

@@ -7,6 +7,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
+class QIODevice;
+
 enum class TTextEncoding
 {
     Utf8,      // no BOM, valid UTF-8
@@ -33,5 +37,12 @@ QByteArray EncodeLines(const QStringList& Lines);
 // Replaces the file with Bytes as one step: either the complete new content is there afterwards
 // or the old file is left as it was. An existing file that is read-only is not replaced.
 bool WriteFileBytes(const QString& FileName, const QByteArray& Bytes, QString* ErrorText = nullptr);
+// The same replacement, with the new content streamed through Write in as many pieces as it
+// likes (memory does not grow with the file). Write returns false to abandon the save, with its
+// own message in ErrorText; the old file then stays as it was.
+using TContentWriter = std::function<bool(QIODevice& Device, QString* ErrorText)>;
+bool WriteFileStream(const QString& FileName, const TContentWriter& Write, QString* ErrorText = nullptr);
+// Writes all of Bytes to Device; false (with Device's message) on a short or failed write.
+bool WriteAll(QIODevice& Device, const QByteArray& Bytes, QString* ErrorText = nullptr);
 // The saved list format: EncodeLines written by WriteFileBytes.
 bool SaveLinesToFile(const QStringList& Lines, const QString& FileName, QString* ErrorText = nullptr);
