@@ -562,6 +562,9 @@ void tst_uLanguages::Initialize()
 
 void tst_uLanguages::UnreadableTranslationFileIsSkipped()
 {
+#ifndef Q_OS_UNIX
+    QSKIP("Unreadable files are made with POSIX permissions");
+#else
     // Root reads any file, so the case runs as an unprivileged user: this same function in a child.
     if (geteuid() == 0) {
         QTemporaryDir Dir;
@@ -598,6 +601,7 @@ void tst_uLanguages::UnreadableTranslationFileIsSkipped()
     QCOMPARE(sTestHello.Text(), QStringLiteral("Hello"));
     Catalogue.ScanLanguages(Folder, Folder);
     QVERIFY(Catalogue.LanguageList().isEmpty());
+#endif
 }
 
 void tst_uLanguages::MenuWithEmptyCatalogue()
