@@ -60,15 +60,15 @@ TBigCount& TBigCount::operator*=(std::uint32_t Factor)
     return *this;
 }
 
-std::strong_ordering TBigCount::operator<=>(const TBigCount& Other) const
+int TBigCount::Compare(const TBigCount& Other) const
 {
     if (FLimbs.size() != Other.FLimbs.size())
-        return FLimbs.size() <=> Other.FLimbs.size();
+        return FLimbs.size() < Other.FLimbs.size() ? -1 : 1;
     for (std::size_t I = FLimbs.size(); I-- > 0;) {
         if (FLimbs[I] != Other.FLimbs[I])
-            return FLimbs[I] <=> Other.FLimbs[I];
+            return FLimbs[I] < Other.FLimbs[I] ? -1 : 1;
     }
-    return std::strong_ordering::equal;
+    return 0;
 }
 
 std::size_t TBigCount::BitLength() const

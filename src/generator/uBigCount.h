@@ -3,7 +3,6 @@
 // satisfy a rule outgrows every machine integer after a dozen characters.
 #pragma once
 
-#include <compare>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -23,8 +22,9 @@ public:
     friend TBigCount operator-(TBigCount A, const TBigCount& B) { return A -= B; }
     friend TBigCount operator*(TBigCount A, std::uint32_t Factor) { return A *= Factor; }
 
-    std::strong_ordering operator<=>(const TBigCount& Other) const;
     bool operator==(const TBigCount& Other) const = default;
+    bool operator<(const TBigCount& Other) const { return Compare(Other) < 0; }
+    bool operator>=(const TBigCount& Other) const { return Compare(Other) >= 0; }
 
     // log2 of the value, rounded once from the exact value; minus infinity for zero.
     double Log2() const;
@@ -34,6 +34,8 @@ public:
     static TBigCount RandomBelow(const TBigCount& Bound);
 
 private:
+    // Negative, zero or positive as *this is below, equal to or above Other.
+    int Compare(const TBigCount& Other) const;
     void Trim();
 
     // Least significant first, without leading zero limbs, so equal values compare equal.

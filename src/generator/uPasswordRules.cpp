@@ -23,9 +23,9 @@ TResourceString sRuleUnknownClass("upasswordrules.sruleunknownclass",
                                   "Unknown character class \"%s\" at character %s of the password rules.");
 TResourceString sRuleUnclosedClass("upasswordrules.sruleunclosedclass",
                                    "The character class at character %s of the password rules has no closing \"]\".");
-TResourceString sRuleEmptyClass(
-    "upasswordrules.sruleemptyclass",
-    "The character class at character %s of the password rules holds no printable ASCII character.");
+TResourceString
+    sRuleEmptyClass("upasswordrules.sruleemptyclass",
+                    "The character class at character %s of the password rules holds no printable ASCII character.");
 TResourceString sRuleDashInClass("upasswordrules.sruledashinclass",
                                  "The \"-\" at character %s of the password rules is not the first character of its "
                                  "class: a class lists its characters one by one, there are no ranges.");

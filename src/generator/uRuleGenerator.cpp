@@ -20,7 +20,8 @@ TResourceString sRuleLengthRange("urulegenerator.srulelengthrange",
                                  "The password rules ask for at least %s and at most %s characters.");
 TResourceString sRuleNoLength("urulegenerator.srulenolength",
                               "The password rules allow no password longer than %s characters.");
-TResourceString sRuleNoRun("urulegenerator.srulenorun", "The password rules forbid every character: max-consecutive is 0.");
+TResourceString sRuleNoRun("urulegenerator.srulenorun",
+                           "The password rules forbid every character: max-consecutive is 0.");
 TResourceString sRuleOneCharacter("urulegenerator.sruleonecharacter",
                                   "With \"%s\" the only character to draw from, a password of %s characters cannot "
                                   "keep to max-consecutive %s.");
@@ -28,7 +29,7 @@ TResourceString sRuleTooManyDemands("urulegenerator.sruletoomanydemands",
                                     "The password rules require more than %s different character classes.");
 TResourceString sRuleDemandsDoNotFit("urulegenerator.sruledemandsdonotfit",
                                      "The required character classes of the password rules cannot all appear in a "
-                                     "password of %s characters.");
+                                     "password of length %s.");
 
 [[noreturn]] void Fail(const TResourceString& Message, const QStringList& Arguments = {})
 {
@@ -56,7 +57,8 @@ QList<TCharSet> MinimalDemands(const QList<TCharSet>& Required, const TCharSet& 
     QList<TCharSet> Sets;
     for (const TCharSet& Set : Required)
         Sets.append(Set & Pool);
-    std::stable_sort(Sets.begin(), Sets.end(), [](const TCharSet& A, const TCharSet& B) { return A.Size() < B.Size(); });
+    std::stable_sort(Sets.begin(), Sets.end(),
+                     [](const TCharSet& A, const TCharSet& B) { return A.Size() < B.Size(); });
     QList<TCharSet> Demands;
     for (const TCharSet& Set : Sets) {
         if (std::none_of(Demands.begin(), Demands.end(), [&](const TCharSet& Kept) { return Kept.IsSubsetOf(Set); }))
@@ -85,8 +87,7 @@ TRuleSpace MakeRuleSpace(const TPasswordRules& Rules, std::int32_t ChosenLength,
         Fail(sRuleNoRun);
     Space.Pool = Pool.Characters();
     if (Space.Pool.size() == 1 && Space.MaxConsecutive < Space.Length)
-        Fail(sRuleOneCharacter,
-             {Space.Pool, QString::number(Space.Length), QString::number(Space.MaxConsecutive)});
+        Fail(sRuleOneCharacter, {Space.Pool, QString::number(Space.Length), QString::number(Space.MaxConsecutive)});
     Space.Demands = MinimalDemands(Rules.Required, Pool);
     if (Space.Demands.size() > MaxRuleDemands)
         Fail(sRuleTooManyDemands, {QString::number(MaxRuleDemands)});

@@ -71,8 +71,7 @@ private:
     TBigCount After(int Size, std::int32_t Run, std::int32_t Remaining) const;
     // The compliant ways to end a password: Met are the demands met so far, the last character
     // meets the demands in Signature and ends a run of Run, Remaining characters are to come.
-    TBigCount Completions(std::uint32_t Met, std::uint32_t Signature, std::int32_t Run,
-                          std::int32_t Remaining) const;
+    TBigCount Completions(std::uint32_t Met, std::uint32_t Signature, std::int32_t Run, std::int32_t Remaining) const;
 
     TRuleSpace FSpace;
     std::uint32_t FAllDemands = 0;

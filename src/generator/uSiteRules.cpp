@@ -12,9 +12,9 @@
 
 namespace {
 
-TResourceString sCannotOpenSiteRules("usiterules.scannotopensiterules", "Unable to open file \"%s\": %s");
-TResourceString sBadSiteRules("usiterules.sbadsiterules",
-                              "The file \"%s\" is not a database of password rules: %s");
+TResourceString sCannotOpenSiteRules("usiterules.scannotopensiterules",
+                                     "Unable to open the database of password rules \"%s\": %s");
+TResourceString sBadSiteRules("usiterules.sbadsiterules", "The file \"%s\" is not a database of password rules: %s");
 TResourceString sSiteRulesNotObject("usiterules.ssiterulesnotobject",
                                     "it does not hold one object mapping domains to their rules");
 TResourceString sSiteRulesNoRule("usiterules.ssiterulesnorule", "the entry \"%s\" has no \"password-rules\" text");
