@@ -6,6 +6,7 @@
 #include "base/uError.h"
 #include "base/uFormat.h"
 #include "base/uResourceStrings.h"
+#include "base/uTextUtils.h"
 
 #include <algorithm>
 
@@ -64,7 +65,7 @@ TCharSet PrintableWithoutSpace()
 // password gets a space only when a custom class lists one.
 std::optional<TCharSet> NamedClass(const QString& Name)
 {
-    const QString Lower = Name.toLower();
+    const QString Lower = AsciiLowerCase(Name);
     if (Lower == u"upper")
         return TCharSet::Range(u'A', u'Z');
     if (Lower == u"lower")

@@ -5,6 +5,7 @@
 #include "base/uError.h"
 #include "base/uFormat.h"
 #include "base/uResourceStrings.h"
+#include "base/uTextUtils.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -21,7 +22,7 @@ TResourceString sSiteRulesNoRule("usiterules.ssiterulesnorule", "the entry \"%s\
 
 QString NormalDomain(const QString& Domain)
 {
-    QString Normal = Domain.trimmed().toLower();
+    QString Normal = AsciiLowerCase(Domain.trimmed());
     if (Normal.endsWith(u'.'))
         Normal.chop(1);
     return Normal;
