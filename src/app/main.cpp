@@ -31,10 +31,10 @@ int Run(QApplication& App, const QStringList& Arguments)
 
     // 4-5: the language, with the reading direction. Before the first window: every window
     // translates its texts while it is built, and nothing is translated again later.
-    Languages.Initialize(ProgramFolder() + QLatin1String("Languages"), Settings.LanguageCode, Settings.BiDiCode);
+    Languages.Initialize(DataFolder() + QLatin1String("Languages"), Settings.LanguageCode, Settings.BiDiCode);
 
     // 6: the word list folder, read by the main window's creation.
-    SetWordListFolder(ProgramFolder() + QLatin1String("Words"));
+    SetWordListFolder(DataFolder() + QLatin1String("Words"));
 
     // 7: the application object. Qt 6 scales to the display's pixel density by itself.
     App.setApplicationName(QLatin1String(Config::ApplicationName));

@@ -2,8 +2,8 @@
 #include "storage/uStorage.h"
 
 #include "base/uConfig.h"
-#include "base/uTextUtils.h"
 #include "base/uTextFile.h"
+#include "base/uTextUtils.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -36,7 +36,7 @@ QByteArray Reversed(QByteArrayView Bytes)
 bool InitializeStorage(const QString& StorageFileName, const QString& VendorName, const QString& ApplicationName)
 {
     FStorageFolder.clear();
-    const QString StorageFile = IncludeTrailingPathDelimiter(ProgramFolder()) + StorageFileName;
+    const QString StorageFile = DataFolder() + StorageFileName;
     const bool Found = QFileInfo::exists(StorageFile);
     if (Found) {
         // The whole content is the template, line breaks included; unreadable counts as empty.
@@ -71,6 +71,19 @@ QString ProgramFolder()
     return IncludeTrailingPathDelimiter(QDir::toNativeSeparators(Folder));
 }
 
+QString DataFolder()
+{
+    const QString Program = ProgramFolder();
+    if (QFileInfo(Program + QLatin1String("Words")).isDir())
+        return Program;
+    // The install puts the executable in <prefix>/bin and the data in <prefix>/share/vornak, so
+    // an unpacked package works from any prefix.
+    const QString Installed = QDir::cleanPath(Program + QLatin1String("../share/vornak"));
+    if (QFileInfo(Installed).isDir())
+        return IncludeTrailingPathDelimiter(QDir::toNativeSeparators(Installed));
+    return Program;
+}
+
 QString SettingsFileName()
 {
     if (FSettingsFileName.isEmpty())
@@ -90,6 +103,8 @@ QString ExpandStorageToken(const QString& Token, const QString& VendorName, cons
         return UserDocumentsFolder();
     if (Token == QLatin1String("#USERPROFILE#"))
         return UserProfileFolder();
+    if (Token == QLatin1String("#XDGCONFIG#"))
+        return XdgConfigFolder();
     if (Token == QLatin1String("#WORKINGDIR#"))
         return QDir::toNativeSeparators(QDir::currentPath());
     if (Token == QLatin1String("#APPDIR#"))
@@ -245,4 +260,13 @@ QString UserDocumentsFolder()
 QString UserProfileFolder()
 {
     return SpecialFolderWithDelimiter(40);
+}
+
+QString XdgConfigFolder()
+{
+    const QString Configured = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (QDir::isAbsolutePath(Configured))
+        return IncludeTrailingPathDelimiter(QDir::toNativeSeparators(Configured));
+    const QString Profile = UserProfileFolder();
+    return Profile.isEmpty() ? Profile : AppendPathParts(Profile, {QStringLiteral(".config")});
 }
