@@ -3,6 +3,7 @@
 // and the save of the settings. Settings (and the language catalogue) are process-wide objects
 // that live from before this routine to after it.
 #include "app/uBatch.h"
+#include "base/uBuildConfig.h"
 #include "base/uConfig.h"
 #include "base/uError.h"
 #include "generator/uWordLists.h"
@@ -41,7 +42,7 @@ int Run(QApplication& App, const QStringList& Arguments)
     App.setOrganizationName(QLatin1String(Config::VendorName));
     App.setWindowIcon(ProgramIcon());
     // Ties the window to the installed desktop entry (its icon and name under Wayland).
-    App.setDesktopFileName(QStringLiteral("vornak"));
+    App.setDesktopFileName(QStringLiteral(VORNAK_APP_ID));
 
     // 8: the main window first (closing it ends the message loop), then the About and Settings
     // dialogs, created here with the main window as their parent so that they never keep the
