@@ -6,6 +6,8 @@
 #
 #   scripts/build-deb.sh [OUTPUT-FOLDER]     the .deb goes to OUTPUT-FOLDER (default: build-deb/)
 set -euo pipefail
+# As dpkg-buildpackage does: the modes of the package's own members must not follow the caller.
+umask 022
 SOURCE=$(cd "$(dirname "$0")/.." && pwd)
 OUTPUT=$(mkdir -p "${1:-$SOURCE/build-deb}" && cd "${1:-$SOURCE/build-deb}" && pwd)
 cd "$SOURCE"

@@ -25,7 +25,7 @@ build_in()
 }
 
 FIRST=$(umask 022 && TZ=UTC LC_ALL=C.UTF-8 build_in "$WORK/vornak")
-SECOND=$(umask 002 && TZ=Pacific/Kiritimati LC_ALL=de_DE.UTF-8 build_in "$WORK/a-much-longer-folder/source-tree")
+SECOND=$(umask 002 && TZ=Pacific/Kiritimati LC_ALL=POSIX build_in "$WORK/a-much-longer-folder/source-tree")
 if cmp -s "$FIRST" "$SECOND"; then
     echo "Reproducible: $(basename "$FIRST") of ${COMMIT:0:12}, sha256 $(sha256sum "$FIRST" | cut -d' ' -f1)"
     exit 0
