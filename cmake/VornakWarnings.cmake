@@ -8,8 +8,14 @@ target_compile_options(vornak_options INTERFACE -fstack-protector-strong)
 target_link_options(vornak_options INTERFACE -fstack-protector-strong)
 # Fortified calls need optimisation (glibc warns without it) and would hide accesses from the
 # sanitizers' interceptors; a distribution's own flags (dpkg-buildflags) may bring their level.
-if(NOT VORNAK_SANITIZE AND NOT VORNAK_FUZZ AND NOT CMAKE_CXX_FLAGS MATCHES "_FORTIFY_SOURCE")
-    target_compile_definitions(vornak_options INTERFACE $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:_FORTIFY_SOURCE=2>)
+# VORNAK_FORTIFIED says whether a build has them (a generator expression: it depends on the
+# configuration).
+set(VORNAK_FORTIFIED NO)
+if(CMAKE_CXX_FLAGS MATCHES "_FORTIFY_SOURCE")
+    set(VORNAK_FORTIFIED YES)
+elseif(NOT VORNAK_SANITIZE AND NOT VORNAK_FUZZ)
+    set(VORNAK_FORTIFIED "$<IF:$<CONFIG:Release,RelWithDebInfo,MinSizeRel>,YES,NO>")
+    target_compile_definitions(vornak_options INTERFACE $<$<BOOL:${VORNAK_FORTIFIED}>:_FORTIFY_SOURCE=2>)
 endif()
 if(NOT WIN32 AND NOT APPLE)
     include(CheckPIESupported)

@@ -3,13 +3,15 @@
 # Builds the .deb and checks it as a distribution would: control data, layout, the copyright file,
 # lintian, hardening-check; then installs it with dpkg into a throw-away root, runs the batch there
 # as an ordinary user (with and without XDG_CONFIG_HOME) and removes it again without leftovers.
-# Arguments: CPackConfig.cmake, package version, application id, build folder.
+# Arguments: CPackConfig.cmake, package version, application id, build folder, and YES when the
+# build uses fortified libc calls (not in the sanitizer builds).
 set -euo pipefail
 
 CPACK_CONFIG=$1
 VERSION=$2
 APP_ID=$3
 BUILD_DIR=$4
+FORTIFIED=$5
 
 fail()
 {
@@ -104,8 +106,10 @@ for BINARY in "$UNPACKED/usr/bin/vornak" "$UNPACKED"/usr/lib/vornak/*.so*; do
     grep -qE '^ Fortify Source functions: (yes|unknown, no protectable libc functions used|no, only unprotected functions found!)' <<<"$REPORT" ||
         fail "${BINARY#"$UNPACKED"}: fortified functions"
 done
-UNFORTIFIED=$(grep '"command"' "$BUILD_DIR/compile_commands.json" | grep '/src/' | grep -vc '_FORTIFY_SOURCE=' || true)
-[ "$UNFORTIFIED" -eq 0 ] || fail "$UNFORTIFIED source files of the program were compiled without _FORTIFY_SOURCE"
+if [ "$FORTIFIED" = YES ]; then
+    UNFORTIFIED=$(grep '"command"' "$BUILD_DIR/compile_commands.json" | grep '/src/' | grep -vc '_FORTIFY_SOURCE=' || true)
+    [ "$UNFORTIFIED" -eq 0 ] || fail "$UNFORTIFIED source files of the program were compiled without _FORTIFY_SOURCE"
+fi
 
 # The metadata as a software centre sees it, with the desktop entry it names.
 appstreamcli validate-tree --no-net --strict "$UNPACKED" || fail "appstreamcli validate-tree"
