@@ -56,7 +56,7 @@ foreach(BINARY "${CMAKE_INSTALL_BINDIR}/vornak")
     endif()")
 endforeach()
 # From the sources, not from build/bin, where runs of the portable build leave their Settings.ini.
-install(DIRECTORY data/Words data/Languages DESTINATION "${VORNAK_INSTALL_DATA_DIR}"
+install(DIRECTORY data/Words data/Languages data/Rules DESTINATION "${VORNAK_INSTALL_DATA_DIR}"
     PATTERN ".keep" EXCLUDE PATTERN "*.pot" EXCLUDE)
 install(FILES data/History.txt "${VORNAK_PACKAGE_FILES_DIR}/Storage.ini" DESTINATION "${VORNAK_INSTALL_DATA_DIR}")
 install(FILES "${VORNAK_PACKAGE_FILES_DIR}/copyright" "${VORNAK_PACKAGE_FILES_DIR}/changelog.gz"

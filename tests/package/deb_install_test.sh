@@ -50,6 +50,7 @@ done
 dpkg-deb --fsys-tarfile "$DEB" | tar -t | sed 's|^\./||' | grep -v '/$' | sort >"$WORK/files"
 for FILE in usr/bin/vornak usr/share/vornak/History.txt usr/share/vornak/Storage.ini \
     usr/share/vornak/Words/English.wordlist usr/share/vornak/Languages/Vornak.de.po \
+    usr/share/vornak/Rules/password-rules.json usr/share/vornak/Rules/password-rules.LICENSE.md \
     usr/share/vornak/Languages/Flags/de.png usr/share/vornak/Languages/LCLStrConsts/lclstrconsts.de.po \
     usr/share/doc/vornak/copyright usr/share/doc/vornak/changelog.gz usr/share/man/man1/vornak.1.gz \
     usr/share/bash-completion/completions/vornak "usr/share/applications/$APP_ID.desktop" \
@@ -78,7 +79,16 @@ grep -qx 'Files: data/Words/English.wordlist' "$COPYRIGHT" || fail "copyright do
 grep -q 'Copyright: 2016 Electronic Frontier Foundation' "$COPYRIGHT" || fail "copyright lacks the EFF attribution"
 grep -q 'Attribution 3.0 United States' "$COPYRIGHT" || fail "copyright lacks the text of CC BY 3.0 US"
 grep -q '/usr/share/common-licenses/GPL-3' "$COPYRIGHT" || fail "copyright does not point to the GPL text"
-grep -q 'Permission is hereby granted, free of charge' "$COPYRIGHT" || fail "copyright lacks the MIT notice"
+# The MIT paragraph is the shipped notice of the site rules, word for word.
+words()
+{
+    sed 's/^ \.$//; s/^ //' | tr -s ' \n' '  ' | sed 's/^ //; s/ $//'
+}
+MIT_TEXT=$(awk '/^License: MIT$/ {n++; if (n == 2) {on = 1; next}} on && /^$/ {exit} on' "$COPYRIGHT" | words)
+NOTICE=$(sed -n '/^Permission/,$p' "$UNPACKED/usr/share/vornak/Rules/password-rules.LICENSE.md" | words)
+[ -n "$NOTICE" ] && [ "$MIT_TEXT" = "$NOTICE" ] || fail "the MIT text in copyright differs from the site rules' notice"
+grep -qF "$(head -1 "$UNPACKED/usr/share/vornak/Rules/password-rules.LICENSE.md" | sed 's/^Copyright //')" "$COPYRIGHT" ||
+    fail "copyright lacks the site rules' copyright line"
 grep -q '@[A-Z_]\+@' "$COPYRIGHT" && fail "copyright holds an unfilled @VARIABLE@"
 zcat "$UNPACKED/usr/share/doc/vornak/changelog.gz" | dpkg-parsechangelog -l - -S Version | grep -qx "$VERSION" ||
     fail "changelog.gz is not a Debian changelog of version $VERSION"
