@@ -3,6 +3,7 @@
 #include "generator/uPasswordGenerator.h"
 
 #include "base/uResourceStrings.h"
+#include "base/uTextUtils.h"
 #include "generator/uPasswordFormat.h"
 #include "generator/uRandom.h"
 
@@ -20,17 +21,6 @@ TResourceString sRandomCasePerWord("upasswordgenerator.srandomcaseperword", "Ran
 constexpr QStringView LowerLetters = u"abcdefghijklmnopqrstuvwxyz";
 constexpr QStringView UpperLetters = u"ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 constexpr QStringView Digits = u"1234567890";
-constexpr QStringView SimilarChars = u"1iIl0oO";
-
-void AppendCodePoint(QString& Text, char32_t CodePoint)
-{
-    if (QChar::requiresSurrogates(CodePoint)) {
-        Text.append(QChar(QChar::highSurrogate(CodePoint)));
-        Text.append(QChar(QChar::lowSurrogate(CodePoint)));
-    } else {
-        Text.append(QChar(char16_t(CodePoint)));
-    }
-}
 
 // Maps every code point of Text on its own, so a surrogate pair is never split and the number of
 // characters never changes.
@@ -39,10 +29,7 @@ QString ConvertCase(QStringView Text, bool Upper)
     QString Result;
     Result.reserve(Text.size());
     for (qsizetype At = 0; At < Text.size();) {
-        char32_t CodePoint = Text[At].unicode();
-        ++At;
-        if (QChar::isHighSurrogate(CodePoint) && At < Text.size() && Text[At].isLowSurrogate())
-            CodePoint = QChar::surrogateToUcs4(char16_t(CodePoint), Text[At++].unicode());
+        const char32_t CodePoint = ReadCodePoint(Text, At);
         AppendCodePoint(Result, Upper ? QChar::toUpper(CodePoint) : QChar::toLower(CodePoint));
     }
     return Result;
@@ -60,8 +47,9 @@ void TPwdGen::DoPrepare() {}
 QString TPwdGen::Generate()
 {
     const QString Password = DoGenerate();
+    // Dropped after formatting, not from the template: its groups stay as they were written.
     if (FUsePasswordFormat)
-        return FormatPassword(FPasswordFormat, Password);
+        return RemoveControlsAndLineSeparators(FormatPassword(FPasswordFormat, Password));
     return Password;
 }
 
@@ -105,9 +93,10 @@ void TPwdGenCharacters::SetUseCustomChars(bool Value)
 
 void TPwdGenCharacters::SetCustomChars(const QString& Value)
 {
-    if (FCustomChars == Value)
+    const QString Drawable = RemoveControlsAndLineSeparators(Value);
+    if (FCustomChars == Drawable)
         return;
-    FCustomChars = Value;
+    FCustomChars = Drawable;
     InvalidateCharacters();
 }
 
@@ -132,7 +121,7 @@ QString TPwdGenCharacters::GetCharacters() const
             Characters += Digits;
     }
     if (FNoSimilarChars)
-        Characters.removeIf([](QChar Ch) { return SimilarChars.contains(Ch); });
+        Characters.removeIf([](QChar Ch) { return TPwdGenCharacters::SimilarChars.contains(Ch); });
     // After the filter: custom characters are the user's explicit choice and always stay.
     if (FUseCustomChars)
         Characters += FCustomChars;
@@ -161,15 +150,8 @@ QString DrawCharacters(std::int32_t Length, const QString& Characters)
         const std::int32_t Chunk = std::min<std::int32_t>(Left, Indices.size());
         RandomIndices(std::uint32_t(Set.size()), std::span(Indices.data(), std::size_t(Chunk)));
         if (Wide) {
-            for (std::int32_t I = 0; I < Chunk; ++I) {
-                const uint CodePoint = Set[Indices[I]];
-                if (QChar::requiresSurrogates(CodePoint)) {
-                    *Out++ = QChar(QChar::highSurrogate(CodePoint));
-                    *Out++ = QChar(QChar::lowSurrogate(CodePoint));
-                } else {
-                    *Out++ = QChar(char16_t(CodePoint));
-                }
-            }
+            for (std::int32_t I = 0; I < Chunk; ++I)
+                Out = WriteCodePoint(Out, Set[Indices[I]]);
         } else {
             for (std::int32_t I = 0; I < Chunk; ++I)
                 *Out++ = QChar(char16_t(Set[Indices[I]]));
@@ -180,7 +162,7 @@ QString DrawCharacters(std::int32_t Length, const QString& Characters)
     return Result;
 }
 
-QString ApplyWordCase(const QString& Word, TPwdGenCase Case)
+QString ApplyWordCase(QStringView Word, TPwdGenCase Case)
 {
     switch (Case) {
     case pgcLower:
@@ -189,16 +171,16 @@ QString ApplyWordCase(const QString& Word, TPwdGenCase Case)
         return ConvertCase(Word, true);
     case pwcCapitalize: {
         if (Word.isEmpty())
-            return Word;
-        const qsizetype First = Word[0].isHighSurrogate() && Word.size() > 1 && Word[1].isLowSurrogate() ? 2 : 1;
-        return ConvertCase(QStringView(Word).first(First), true) + ConvertCase(QStringView(Word).sliced(First), false);
+            return {};
+        const qsizetype First = CodePointEnd(Word, 0);
+        return ConvertCase(Word.first(First), true) + ConvertCase(Word.sliced(First), false);
     }
     case pgcRandom:
         return ConvertCase(Word, !RandomBoolean());
     case pgcNone:
         break;
     }
-    return Word;
+    return Word.toString();
 }
 
 QString WordCaseName(int Case)
@@ -218,6 +200,11 @@ QString WordCaseName(int Case)
     return {};
 }
 
+void TPwdGenWords::SetDelimiter(const QString& Value)
+{
+    FDelimiter = RemoveControlsAndLineSeparators(Value);
+}
+
 QString TPwdGenWords::DoGenerate()
 {
     if (FWords.isEmpty() || FNumWords < 1)
@@ -225,8 +212,13 @@ QString TPwdGenWords::DoGenerate()
     QStringList Drawn;
     Drawn.reserve(FNumWords);
     const std::int32_t LastWord = std::int32_t(FWords.size() - 1);
-    for (std::int32_t I = 0; I < FNumWords; ++I)
-        Drawn.append(ApplyWordCase(FWords[RandomBetween(0, LastWord)], FWordCase));
+    for (std::int32_t I = 0; I < FNumWords; ++I) {
+        const QStringView Word = FWords[RandomBetween(0, LastWord)];
+        // Without a case rule the word is used where it lies in the list, which outlives Drawn; a
+        // change (the digit or symbol) copies it first.
+        Drawn.append(FWordCase == pgcNone ? QString::fromRawData(Word.data(), Word.size())
+                                          : ApplyWordCase(Word, FWordCase));
+    }
     if (FAddRandomDigitAndSymbol) {
         const QString DigitSet = RandomDigits.toString();
         const QString SymbolSet = RandomSymbols.toString();

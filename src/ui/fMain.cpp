@@ -174,7 +174,7 @@ void TFormMain::FormCreate()
     Languages.SetOnLanguageSelected(
         [this](const QString& LangCode) { RunGuarded([&] { LanguageSelected(LangCode); }, this); });
     Languages.SetOnHowToTranslate([this](QObject* Sender) { RunGuarded([&] { HowToTranslate(Sender); }, this); });
-    const QString LanguagesFolder = ProgramFolder() + QLatin1String("Languages");
+    const QString LanguagesFolder = DataFolder() + QLatin1String("Languages");
     Languages.ScanLanguages(LanguagesFolder, LanguagesFolder + QDir::separator() + QLatin1String("Flags"));
     Languages.BuildLanguageMenu(FUi->MI_Language, &ImageList_Languages);
 }
@@ -459,11 +459,11 @@ void TFormMain::ActionForumExecute()
 
 void TFormMain::ActionVersionHistoryExecute()
 {
-    // Started from a desktop menu, the working directory is rarely the program folder: look
-    // there second. When neither has the file, the bare name goes out and the warning names it.
+    // Started from a desktop menu, the working directory is rarely the program folder: look in
+    // the data folder second. When neither has the file, the bare name goes out and the warning names it.
     QString Target = HistoryFileName;
     if (!QFileInfo(QDir::current(), HistoryFileName).isFile()) {
-        const QString Beside = ProgramFolder() + HistoryFileName;
+        const QString Beside = DataFolder() + HistoryFileName;
         if (QFileInfo(Beside).isFile())
             Target = Beside;
     }
@@ -494,9 +494,9 @@ void TFormMain::SpeedButton_SelectWordListFileClick()
         FOpenDialogHasFolder = true;
     }
     Dialog->setDefaultSuffix(QString());
-    Dialog->setNameFilters(DialogNameFilters(
-        MakeDialogFilter({sFilterWordList.Text(), sFilterTextFiles.Text(), sFilterAllFiles.Text()},
-                         {QStringLiteral("*.wordlist"), QStringLiteral("*.txt"), QStringLiteral("*.*")})));
+    Dialog->setNameFilters(
+        DialogNameFilters({sFilterWordList.Text(), sFilterTextFiles.Text(), sFilterAllFiles.Text()},
+                          {QStringLiteral("*.wordlist"), QStringLiteral("*.txt"), QStringLiteral("*.*")}));
     if (Dialog->exec() != QDialog::Accepted || Dialog->selectedFiles().isEmpty())
         return;
     FUi->ComboBox_WordListName->setEditText(QDir::toNativeSeparators(Dialog->selectedFiles().first()));
@@ -509,8 +509,8 @@ void TFormMain::ActionSavePasswordsExecute()
 {
     QFileDialog* Dialog = SaveDialog();
     Dialog->setDefaultSuffix(QStringLiteral("txt"));
-    Dialog->setNameFilters(DialogNameFilters(MakeDialogFilter({sFilterTextFiles.Text(), sFilterAllFiles.Text()},
-                                                              {QStringLiteral("*.txt"), QStringLiteral("*.*")})));
+    Dialog->setNameFilters(DialogNameFilters({sFilterTextFiles.Text(), sFilterAllFiles.Text()},
+                                             {QStringLiteral("*.txt"), QStringLiteral("*.*")}));
     if (!FSaveFileName.isEmpty())
         Dialog->selectFile(FSaveFileName);
     if (Dialog->exec() != QDialog::Accepted || Dialog->selectedFiles().isEmpty())
