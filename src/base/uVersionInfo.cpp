@@ -6,6 +6,9 @@
 #include <optional>
 
 #ifdef Q_OS_WIN
+#include "base/uRunningProgram.h"
+
+#include <string>
 #include <vector>
 #include <windows.h>
 #endif
@@ -54,16 +57,13 @@ TRemembered& Remembered()
 // The fixed part of the running executable's VERSIONINFO resource, if it has one.
 std::optional<TFileVersion> ReadVersionResource()
 {
-    std::vector<wchar_t> Path(32768);
-    const DWORD Length = GetModuleFileNameW(nullptr, Path.data(), DWORD(Path.size()));
-    if (Length == 0 || Length == Path.size())
-        return std::nullopt;
+    const std::wstring Path = RunningProgramFile().toStdWString();
     DWORD Ignored = 0;
-    const DWORD Size = GetFileVersionInfoSizeW(Path.data(), &Ignored);
+    const DWORD Size = Path.empty() ? 0 : GetFileVersionInfoSizeW(Path.c_str(), &Ignored);
     if (Size == 0)
         return std::nullopt;
     std::vector<std::byte> Data(Size);
-    if (!GetFileVersionInfoW(Path.data(), 0, Size, Data.data()))
+    if (!GetFileVersionInfoW(Path.c_str(), 0, Size, Data.data()))
         return std::nullopt;
     VS_FIXEDFILEINFO* Fixed = nullptr;
     UINT FixedSize = 0;

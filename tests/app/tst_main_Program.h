@@ -25,14 +25,14 @@ public:
     {
         // Others (the unprivileged user of the permission tests) may enter and write.
         QFile::setPermissions(FDir.path(), QFileDevice::Permissions(0x7777));
-        QFile::copy(QStringLiteral(VORNAK_PROGRAM_DIR "/vornak"), Program());
+        QFile::copy(QStringLiteral(VORNAK_PROGRAM_DIR "/vornak" VORNAK_EXECUTABLE_SUFFIX), Program());
         QDir(FDir.path()).mkdir(QStringLiteral("Words"));
         WriteFile(QStringLiteral("Words/Test.wordlist"), "### test list\r\nalpha\r\nbravo\r\n");
     }
 
     bool IsValid() const { return FDir.isValid() && QFile::exists(Program()); }
     QString Path(const QString& Name) const { return FDir.filePath(Name); }
-    QString Program() const { return Path(QStringLiteral("vornak")); }
+    QString Program() const { return Path(QStringLiteral("vornak" VORNAK_EXECUTABLE_SUFFIX)); }
 
     void WriteFile(const QString& Name, const QByteArray& Bytes) const
     {
