@@ -24,7 +24,10 @@ configure_file("${VORNAK_DESKTOP_DIR}/org.example.vornak.metainfo.xml.in" "${VOR
 file(RELATIVE_PATH VORNAK_LINK_TARGET "/${CMAKE_INSTALL_BINDIR}" "/${VORNAK_INSTALL_PROGRAM_DIR}/vornak")
 file(CREATE_LINK "${VORNAK_LINK_TARGET}" "${VORNAK_PACKAGE_FILES_DIR}/vornak" SYMBOLIC)
 
-install(TARGETS vornak RUNTIME DESTINATION "${VORNAK_INSTALL_PROGRAM_DIR}")
+# The executable and its two libraries share the program folder, where they find each other.
+set_target_properties(vornak vornak_core vornak_window PROPERTIES INSTALL_RPATH "$ORIGIN")
+install(TARGETS vornak vornak_core vornak_window RUNTIME DESTINATION "${VORNAK_INSTALL_PROGRAM_DIR}"
+        LIBRARY DESTINATION "${VORNAK_INSTALL_PROGRAM_DIR}")
 # From the sources, not from build/bin, where runs of the portable build leave their Settings.ini.
 install(DIRECTORY data/Words data/Languages DESTINATION "${VORNAK_INSTALL_PROGRAM_DIR}" PATTERN ".keep" EXCLUDE PATTERN "*.pot" EXCLUDE)
 install(FILES data/History.txt "${VORNAK_PACKAGE_FILES_DIR}/Storage.ini" DESTINATION "${VORNAK_INSTALL_PROGRAM_DIR}")

@@ -3,6 +3,7 @@
 // boxes, the coupling rules, the Words page, the exchange with Settings and the Help actions.
 #include "base/uBuildConfig.h"
 #include "base/uConfig.h"
+#include "base/uTextFile.h"
 #include "generator/uWordLists.h"
 #include "i18n/uLanguages.h"
 #include "storage/uSettings.h"
@@ -437,7 +438,7 @@ private slots:
                                              W<QPushButton>("BB_Generate")->width());
     }
 
-    void GenerateToFile_SavesTheListFormat()
+    void SavedList_KeepsTheGeneratedCharacters()
     {
         QTemporaryDir Dir;
         const QString FileName = Dir.filePath(QStringLiteral("out.txt"));
@@ -445,7 +446,8 @@ private slots:
         SelectOnlySources(false, false, false, true, QString(QChar(0x00A0)));
         W<QSpinBox>("SpinEdit_PasswordLength")->setValue(2);
         W<QSpinBox>("SpinEdit_NumberOfPasswords")->setValue(3);
-        QVERIFY(FForm->GenerateToFile(FileName));
+        W<QAction>("ActionGenerate")->trigger();
+        QVERIFY(SaveLinesToFile(FForm->PasswordLines(), FileName));
         QFile File(FileName);
         QVERIFY(File.open(QIODevice::ReadOnly));
         QCOMPARE(File.readAll(), QByteArray("\xC2\xA0\xC2\xA0\r\n").repeated(3));
