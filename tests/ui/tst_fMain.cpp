@@ -6,6 +6,8 @@
 #include "base/uTextFile.h"
 #include "generator/uWordLists.h"
 #include "i18n/uLanguages.h"
+#include "storage/uGenerationSettings.h"
+#include "storage/uIniFile.h"
 #include "storage/uSettings.h"
 #include "storage/uStorage.h"
 #include "ui/fMain.h"
@@ -436,6 +438,32 @@ private slots:
         QCOMPARE(FForm->minimumWidth(), W<QPlainTextEdit>("Memo_Passwords")->mapTo(FForm.get(), QPoint(0, 0)).x());
         QVERIFY(FForm->minimumWidth() >= W<QPushButton>("BB_Generate")->mapTo(FForm.get(), QPoint(0, 0)).x() +
                                              W<QPushButton>("BB_Generate")->width());
+    }
+
+    // A batch run reads the settings straight into parameters; they must be what the window's
+    // controls hold after loading the same settings, or a batch would generate something else.
+    void SettingsParameters_AreWhatTheControlsHold_data()
+    {
+        QTest::addColumn<QByteArray>("Ini");
+        QTest::newRow("defaults") << QByteArray();
+        QTest::newRow("counts beyond the spin edits")
+            << QByteArray("PasswordLength=0\nNumberOfPasswords=5000\nNumberOfWords=-3\n");
+        QTest::newRow("unknown generator type and word case") << QByteArray("GeneratorType=7\nWordCase=9\n");
+        QTest::newRow("words page, random case") << QByteArray("GeneratorType=2\nWordCase=4\nWordListName=Other\n");
+        QTest::newRow("texts against their check boxes")
+            << QByteArray("CustomChars=abc\nUseCustomChars=0\nCustomFormat=\nUseCustomFormat=1\n");
+        QTest::newRow("text longer than a line edit") << (QByteArray("CustomChars=") + QByteArray(40000, 'q') + "\n");
+        QTest::newRow("blank delimiter") << QByteArray("WordDelimiter=\" \"\n");
+    }
+    void SettingsParameters_AreWhatTheControlsHold()
+    {
+        QFETCH(QByteArray, Ini);
+        TIniFile File;
+        File.LoadFromBytes("[General]\n" + Ini);
+        Settings.Reset();
+        Settings.LoadFromIni(File);
+        FForm->LoadFromSettings();
+        QCOMPARE(FForm->GenerationParameters(), GenerationParametersOf(Settings));
     }
 
     void SavedList_KeepsTheGeneratedCharacters()
