@@ -4,7 +4,7 @@
 #include "i18n/uLanguages.h"
 
 #include "i18n/uImageList.h"
-#include "i18n/uTextCase.h"
+#include "base/uTextUtils.h"
 
 #include <QAction>
 #include <QFileInfo>

@@ -19,8 +19,8 @@ class QWidget;
 // The resource strings of this unit name stand for Qt's own texts (buttons, standard dialogs).
 inline constexpr const char* ToolkitUnitName = "LCLStrConsts";
 // The two translatable properties of a window text.
-inline constexpr QLatin1String CaptionProperty("Caption");
-inline constexpr QLatin1String HintProperty("Hint");
+inline const QString CaptionProperty = QStringLiteral("Caption");
+inline const QString HintProperty = QStringLiteral("Hint");
 
 // Where the language choice looks outside the program.
 struct TLanguageSources
