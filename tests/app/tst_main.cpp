@@ -52,17 +52,6 @@ bool CopyFolder(const QString& From, const QString& To)
     return true;
 }
 
-bool WaitFor(const std::function<bool()>& Condition, int TimeoutMs = 5000)
-{
-    QElapsedTimer Timer;
-    Timer.start();
-    while (!Condition()) {
-        if (Timer.elapsed() > TimeoutMs)
-            return false;
-        QThread::msleep(20);
-    }
-    return true;
-}
 } // namespace
 
 class tst_main : public QObject

@@ -4,11 +4,28 @@
 #pragma once
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+
+#include <functional>
+
+// Polls Condition until it holds or the time is up.
+inline bool WaitFor(const std::function<bool()>& Condition, int TimeoutMs = 5000)
+{
+    QElapsedTimer Timer;
+    Timer.start();
+    while (!Condition()) {
+        if (Timer.elapsed() > TimeoutMs)
+            return false;
+        QThread::msleep(20);
+    }
+    return true;
+}
 
 struct TRunResult
 {
