@@ -29,7 +29,7 @@ set_target_properties(vornak vornak_core vornak_window PROPERTIES INSTALL_RPATH 
 install(TARGETS vornak vornak_core vornak_window RUNTIME DESTINATION "${VORNAK_INSTALL_PROGRAM_DIR}"
         LIBRARY DESTINATION "${VORNAK_INSTALL_PROGRAM_DIR}")
 # From the sources, not from build/bin, where runs of the portable build leave their Settings.ini.
-install(DIRECTORY data/Words data/Languages DESTINATION "${VORNAK_INSTALL_PROGRAM_DIR}" PATTERN ".keep" EXCLUDE PATTERN "*.pot" EXCLUDE)
+install(DIRECTORY data/Words data/Languages data/Rules DESTINATION "${VORNAK_INSTALL_PROGRAM_DIR}" PATTERN ".keep" EXCLUDE PATTERN "*.pot" EXCLUDE)
 install(FILES data/History.txt "${VORNAK_PACKAGE_FILES_DIR}/Storage.ini" DESTINATION "${VORNAK_INSTALL_PROGRAM_DIR}")
 install(FILES "${VORNAK_PACKAGE_FILES_DIR}/vornak" DESTINATION "${CMAKE_INSTALL_BINDIR}")
 install(FILES "${VORNAK_DESKTOP_DIR}/vornak.desktop" DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")
