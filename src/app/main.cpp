@@ -33,8 +33,8 @@ void LoadState()
     Settings.LoadFromFile(SettingsFileName());
     Options.Reset();
     Options.LoadFromFile(OptionsFileName());
-    Languages.Initialize(ProgramFolder() + QLatin1String("Languages"), Settings.LanguageCode, Settings.BiDiCode);
-    SetWordListFolder(ProgramFolder() + QLatin1String("Words"));
+    Languages.Initialize(DataFolder() + QLatin1String("Languages"), Settings.LanguageCode, Settings.BiDiCode);
+    SetWordListFolder(DataFolder() + QLatin1String("Words"));
 }
 
 // Step 11: the files are written once, at the end; a failed save is silent.

@@ -3,6 +3,7 @@
 // holder, the in-process clipboard of Windows and macOS, and the error box of a failed batch run.
 #include "ui/uWindowEntry.h"
 
+#include "base/uBuildConfig.h"
 #include "base/uConfig.h"
 #include "base/uConsole.h"
 #include "base/uError.h"
@@ -98,7 +99,7 @@ void ShowMainWindow(QApplication& App)
     App.setOrganizationName(QLatin1String(Config::VendorName));
     App.setWindowIcon(ProgramIcon());
     // Ties the window to the installed desktop entry (its icon and name under Wayland).
-    App.setDesktopFileName(QLatin1String(Config::ExecutableName));
+    App.setDesktopFileName(QStringLiteral(VORNAK_APP_ID));
     // The main window first (closing it ends the message loop), then the About and Settings
     // dialogs, created with the main window as their parent so that they never keep the loop
     // running on their own.
