@@ -46,9 +46,8 @@ add_custom_command(OUTPUT "${VORNAK_PACKAGE_FILES_DIR}/vornak.1.gz"
 add_custom_target(vornak_package_files ALL
     DEPENDS "${VORNAK_PACKAGE_FILES_DIR}/changelog.gz" "${VORNAK_PACKAGE_FILES_DIR}/vornak.1.gz")
 
-# The two libraries are private: in their own folder, found by the executable's run path (and
-# the window library by the loader, as ../lib/vornak from bin).
-set(VORNAK_INSTALL_LIBRARY_DIR "lib/vornak")
+# The two libraries are private: in their own folder (VORNAK_INSTALL_LIBRARY_DIR), found by the
+# executable's run path and, for the window library, by the loader, relative to bin.
 set_target_properties(vornak PROPERTIES INSTALL_RPATH "$ORIGIN/../${VORNAK_INSTALL_LIBRARY_DIR}")
 set_target_properties(vornak_core vornak_window PROPERTIES INSTALL_RPATH "$ORIGIN")
 install(TARGETS vornak RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")

@@ -33,7 +33,8 @@ QLibrary& WindowLibrary()
     QString Error;
     // QLibrary adds the platform's prefix and suffix (libvornak-window.so, vornak-window.dll).
     for (const QString& Candidate :
-         {Folder.filePath(QStringLiteral("vornak-window")), Folder.filePath(QStringLiteral("../lib/vornak/vornak-window"))}) {
+         {Folder.filePath(QStringLiteral("vornak-window")),
+          Folder.filePath(QStringLiteral(VORNAK_LIBRARY_DIR_FROM_BIN "/vornak-window"))}) {
         Library.setFileName(Candidate);
         if (Library.load())
             return Library;

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Loads the window library on first use: beside the executable (the build tree, a portable copy)
-// or in <prefix>/lib/vornak beside <prefix>/bin (an install).
+// or in the private library folder of an install, found relative to <prefix>/bin.
 #pragma once
 
 #include "ui/uWindowEntry.h"
