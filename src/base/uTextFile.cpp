@@ -2,6 +2,7 @@
 #include "base/uTextFile.h"
 
 #include "base/uResourceStrings.h"
+#include "base/uTextUtils.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -96,13 +97,10 @@ QString DecodeUtf8OrWindows1252(QByteArrayView Bytes)
         const int Length = Utf8SequenceAt(P, End, Code);
         if (Length == 0) {
             *Out++ = QChar(Windows1252Char(*P++));
-        } else if (QChar::requiresSurrogates(Code)) {
-            *Out++ = QChar(QChar::highSurrogate(Code));
-            *Out++ = QChar(QChar::lowSurrogate(Code));
         } else {
-            *Out++ = QChar(char16_t(Code));
+            Out = WriteCodePoint(Out, Code);
+            P += Length;
         }
-        P += Length;
     }
     Text.truncate(Out - Text.constData());
     return Text;
