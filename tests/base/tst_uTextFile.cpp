@@ -2,21 +2,22 @@
 #include "base/uConfig.h"
 #include "base/uFormat.h"
 #include "base/uTextFile.h"
+#ifdef Q_OS_UNIX
+#include "tst_uTextFile_Receivers.h"
+#endif
 
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
-#include <future>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
 #include <sys/resource.h>
-#include <sys/socket.h>
 #include <sys/sysmacros.h>
-#include <sys/un.h>
 #endif
 
 namespace {
@@ -39,38 +40,6 @@ struct stat StatusOf(const QString& Name, bool FollowLinks = true)
 mode_t ModeOf(const QString& Name)
 {
     return StatusOf(Name).st_mode & 07777;
-}
-
-QByteArray ReadAllFrom(int Descriptor)
-{
-    QByteArray Bytes;
-    char Buffer[4096];
-    for (ssize_t Count; (Count = read(Descriptor, Buffer, sizeof(Buffer))) > 0;)
-        Bytes.append(Buffer, Count);
-    close(Descriptor);
-    return Bytes;
-}
-
-// What a reader of the named pipe, or the one client accepted by the listening socket, receives.
-std::future<QByteArray> ReceiveFromPipe(const QString& Name)
-{
-    return std::async(std::launch::async,
-                      [Path = Native(Name)] { return ReadAllFrom(open(Path.constData(), O_RDONLY)); });
-}
-
-std::future<QByteArray> ReceiveFromSocket(const QString& Name)
-{
-    const int Listener = socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un Address{};
-    Address.sun_family = AF_UNIX;
-    qstrncpy(Address.sun_path, Native(Name).constData(), sizeof(Address.sun_path));
-    if (bind(Listener, reinterpret_cast<sockaddr*>(&Address), sizeof(Address)) != 0 || listen(Listener, 1) != 0)
-        qFatal("cannot listen on %s", Address.sun_path);
-    return std::async(std::launch::async, [Listener] {
-        const int Client = accept(Listener, nullptr, nullptr);
-        close(Listener);
-        return ReadAllFrom(Client);
-    });
 }
 
 class TUmask
@@ -279,12 +248,13 @@ void tst_uTextFile::WriteIntoPipeAndSocket()
     QFETCH(bool, ThroughLink);
     QTemporaryDir Dir;
     const QString Node = Dir.filePath(QStringLiteral("node"));
-    std::future<QByteArray> Received;
+    std::unique_ptr<TPipeReceiver> Pipe;
+    std::unique_ptr<TSocketReceiver> Socket;
     if (Kind == QLatin1String("pipe")) {
         QCOMPARE(mkfifo(Native(Node).constData(), 0600), 0);
-        Received = ReceiveFromPipe(Node);
+        Pipe = std::make_unique<TPipeReceiver>(Node);
     } else {
-        Received = ReceiveFromSocket(Node);
+        Socket = std::make_unique<TSocketReceiver>(Node);
     }
     const QString Name = ThroughLink ? Dir.filePath(QStringLiteral("link")) : Node;
     if (ThroughLink)
@@ -292,7 +262,7 @@ void tst_uTextFile::WriteIntoPipeAndSocket()
     const QByteArray Content = QByteArray(200000, 'x') + "\r\n";
     QString Error;
     QVERIFY2(WriteFileBytes(Name, Content, &Error), qPrintable(Error));
-    QCOMPARE(Received.get(), Content);
+    QCOMPARE(Pipe ? Pipe->Received() : Socket->Received(), Content);
     const mode_t Type = StatusOf(Node, false).st_mode & S_IFMT;
     QCOMPARE(Type, mode_t(Kind == QLatin1String("pipe") ? S_IFIFO : S_IFSOCK));
     if (ThroughLink)
