@@ -118,7 +118,7 @@ int main(int Argc, char** Argv)
         const QStringList Arguments = CommandLineArguments(Argc, Argv);
         const TCommandLine CommandLine = ParseCommandLine(Arguments);
         if (CommandLine.Mode == TRunMode::Version) {
-            std::printf("%s %s\n", Config::ApplicationName, qPrintable(GetVersionString()));
+            WriteConsoleText(stdout, QLatin1String(Config::ApplicationName) + u' ' + GetVersionString() + u'\n');
             return 0;
         }
         if (CommandLine.IsBatch())

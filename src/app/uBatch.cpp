@@ -63,16 +63,14 @@ const QString ShippedWordList = QStringLiteral("English");
 // Written in pieces of about this size, so memory does not grow with the number of passwords.
 constexpr qsizetype ChunkSize = 1 << 20;
 
-QString Switch(const char* Name)
+[[maybe_unused]] QString Switch(const char* Name)
 {
     return OptionPrefix() + QLatin1String(Name);
 }
 
 void WriteToStandardOutput(const QString& Text)
 {
-    const QByteArray Bytes = Text.toLocal8Bit();
-    std::fwrite(Bytes.constData(), 1, size_t(Bytes.size()), stdout);
-    std::fflush(stdout);
+    WriteConsoleText(stdout, Text);
 }
 
 // Streams Count passwords of Generator onto Device, each followed by LineEnd. A failed write
@@ -114,6 +112,7 @@ void WriteToStandardOutput(TPwdGen& Generator, std::int64_t Count)
 {
     QFile Output;
     QString ErrorText;
+    SetBinaryOutput(stdout); // every line ends in LF, on Windows too
     if (!Output.open(stdout, QIODevice::WriteOnly | QIODevice::Unbuffered) ||
         !WritePasswords(Generator, Count, QByteArrayLiteral("\n"), Output, &ErrorText))
         throw EVornakError(ErrorText.isEmpty() ? Output.errorString() : ErrorText);
