@@ -56,8 +56,9 @@ foreach(BINARY "${CMAKE_INSTALL_BINDIR}/vornak")
     endif()")
 endforeach()
 # From the sources, not from build/bin, where runs of the portable build leave their Settings.ini.
+# Licence notices are in the copyright file; documentation has no place in the data folder.
 install(DIRECTORY data/Words data/Languages data/Rules DESTINATION "${VORNAK_INSTALL_DATA_DIR}"
-    PATTERN ".keep" EXCLUDE PATTERN "*.pot" EXCLUDE)
+    PATTERN ".keep" EXCLUDE PATTERN "*.pot" EXCLUDE PATTERN "*.LICENSE.md" EXCLUDE)
 install(FILES data/History.txt "${VORNAK_PACKAGE_FILES_DIR}/Storage.ini" DESTINATION "${VORNAK_INSTALL_DATA_DIR}")
 install(FILES "${VORNAK_PACKAGE_FILES_DIR}/copyright" "${VORNAK_PACKAGE_FILES_DIR}/changelog.gz"
     DESTINATION "${VORNAK_INSTALL_DOC_DIR}")
