@@ -4,9 +4,9 @@
 # and the completion offers the shipped word lists.
 # Arguments: the built vornak, the manual page, the completion script.
 set -euo pipefail
-PROGRAM=$1
+PROGRAM=$(realpath "$1")
 MANUAL=$2
-COMPLETION=$3
+COMPLETION=$(realpath "$3")
 
 fail()
 {
