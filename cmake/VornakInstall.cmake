@@ -47,7 +47,9 @@ add_custom_target(vornak_package_files ALL
     DEPENDS "${VORNAK_PACKAGE_FILES_DIR}/changelog.gz" "${VORNAK_PACKAGE_FILES_DIR}/vornak.1.gz")
 
 # The two libraries are private: in their own folder (VORNAK_INSTALL_LIBRARY_DIR), found by the
-# executable's run path and, for the window library, by the loader, relative to bin.
+# executable's run path and, for the window library, by the loader, relative to bin. In build/bin
+# the run paths are $ORIGIN too, so a copy of that folder runs wherever it is unpacked.
+set_target_properties(vornak vornak_core vornak_window PROPERTIES BUILD_RPATH_USE_ORIGIN ON)
 set_target_properties(vornak PROPERTIES INSTALL_RPATH "$ORIGIN/../${VORNAK_INSTALL_LIBRARY_DIR}")
 set_target_properties(vornak_core vornak_window PROPERTIES INSTALL_RPATH "$ORIGIN")
 install(TARGETS vornak RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")

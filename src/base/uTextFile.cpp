@@ -287,8 +287,10 @@ bool WriteIntoNode(const QString& Path, const TContentWriter& Write, QString& Er
 // owner is set first because a change of owner clears the set-ID bits.
 bool TakeOverAttributes(int Descriptor, const struct stat& Old, QString& Error)
 {
-    if (fchown(Descriptor, Old.st_uid, Old.st_gid) != 0)
-        (void)fchown(Descriptor, uid_t(-1), Old.st_gid);
+    if (fchown(Descriptor, Old.st_uid, Old.st_gid) != 0) {
+        // At least the group where we may; not getting it is no error.
+        [[maybe_unused]] const int GroupOnly = fchown(Descriptor, uid_t(-1), Old.st_gid);
+    }
     if (fchmod(Descriptor, Old.st_mode & 07777) != 0) {
         Error = SystemMessage();
         return false;

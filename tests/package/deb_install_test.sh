@@ -171,6 +171,18 @@ run_batch xdg-set '<CASE>/xdg' xdg
 run_batch xdg-empty '' home/.config
 run_batch xdg-unset unset home/.config
 run_batch xdg-relative 'xdg' home/.config
+# A window start loads the window library from the installed library folder: the window is still
+# up when the time runs out.
+mkdir -p "$WORK/window"
+[ "$(id -u)" -ne 0 ] || chown 65534:65534 "$WORK/window"
+STATUS=0
+"${AS_USER[@]}" env -i PATH=/usr/bin:/bin HOME="$WORK/window" LANG=C.UTF-8 QT_QPA_PLATFORM=offscreen \
+    timeout 3 "$ROOT/usr/bin/vornak" >"$WORK/window.log" 2>&1 || STATUS=$?
+[ "$STATUS" -eq 124 ] || {
+    cat "$WORK/window.log" >&2
+    fail "the installed program could not open its window (status $STATUS)"
+}
+echo "OK: the window opened from the installed tree"
 STRAY=$(find "$ROOT" -name Settings.ini)
 [ -z "$STRAY" ] || fail "Settings.ini written into the installed tree: $STRAY"
 
