@@ -7,6 +7,8 @@
 #include "i18n/uLanguages.h"
 #include "storage/uSettings.h"
 #include "storage/uStorage.h"
+#include "support/TestFiles.h"
+#include "support/UrlRecorder.h"
 #include "ui/fMain.h"
 #include "ui/uFunctions.h"
 #include "ui/uMessages.h"
@@ -14,7 +16,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -30,18 +31,6 @@
 #include <QToolButton>
 #include <QUrl>
 
-// Records what QDesktopServices would open, so no browser or viewer is started.
-class TUrlRecorder : public QObject
-{
-    Q_OBJECT
-
-public:
-    QList<QUrl> Urls;
-
-public slots:
-    void Open(const QUrl& Url) { Urls.append(Url); }
-};
-
 class tst_fMain : public QObject
 {
     Q_OBJECT
@@ -54,17 +43,11 @@ private:
     };
     QList<TMessage> FMessages;
     std::unique_ptr<TFormMain> FForm;
-    TUrlRecorder FUrls;
+    TUrlRecorder FUrls{{QStringLiteral("file"), QStringLiteral("https"), QStringLiteral("mailto")}};
     const QString FWordsFolder = QStringLiteral(VORNAK_FIXTURES_DIR "/ui/Words/");
 
     // A component of the window by its name; a missing one fails the test.
-    template <typename T> T* W(const char* Name) const
-    {
-        T* Component = FForm->findChild<T*>(QLatin1String(Name));
-        if (!Component)
-            qFatal("no component %s", Name);
-        return Component;
-    }
+    template <typename T> T* W(const char* Name) const { return FindComponent<T>(*FForm, Name); }
     QStringList Lines() const { return FForm->PasswordLines(); }
     void Generate()
     {
@@ -90,8 +73,6 @@ private slots:
     void initTestCase()
     {
         SetMessageSink([this](TMessageKind Kind, const QString& Text) { FMessages.append({Kind, Text}); });
-        for (const char* Scheme : {"file", "https", "mailto"})
-            QDesktopServices::setUrlHandler(QLatin1String(Scheme), &FUrls, "Open");
     }
     void init()
     {
@@ -104,8 +85,6 @@ private slots:
     void cleanup() { FForm.reset(); }
     void cleanupTestCase()
     {
-        for (const char* Scheme : {"file", "https", "mailto"})
-            QDesktopServices::unsetUrlHandler(QLatin1String(Scheme));
         SetWordListFolder(QString());
         SetMessageSink(nullptr);
     }
@@ -446,9 +425,7 @@ private slots:
         W<QSpinBox>("SpinEdit_PasswordLength")->setValue(2);
         W<QSpinBox>("SpinEdit_NumberOfPasswords")->setValue(3);
         QVERIFY(FForm->GenerateToFile(FileName));
-        QFile File(FileName);
-        QVERIFY(File.open(QIODevice::ReadOnly));
-        QCOMPARE(File.readAll(), QByteArray("\xC2\xA0\xC2\xA0\r\n").repeated(3));
+        QCOMPARE(ReadTestFile(FileName), QByteArray("\xC2\xA0\xC2\xA0\r\n").repeated(3));
     }
 
     void Actions_HaveTheirCaptionsCategoriesAndShortcuts_data()
