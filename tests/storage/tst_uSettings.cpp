@@ -439,7 +439,7 @@ void tst_uSettings::EncodingsRoundTrip()
                                                      {"WordListName", QStringLiteral(u"W\u00f6rter")}});
     QTemporaryDir Dir;
     const QString Name = Dir.filePath(QStringLiteral("Settings.ini"));
-    QVERIFY(WriteBytes(Name, Bytes));
+    QVERIFY(WriteTestFile(Name, Bytes));
     TSettings S;
     S.Reset();
     QVERIFY(S.LoadFromFile(Name));
