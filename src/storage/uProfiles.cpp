@@ -116,6 +116,14 @@ void TProfiles::Rewrite(const QString& Name, const QString& NewName)
     FIni = std::move(Rewritten);
 }
 
+void UpdateProfilesFile(const QString& FileName, const std::function<void(TProfiles& Profiles)>& Change)
+{
+    TProfiles Profiles;
+    Profiles.LoadFromFile(FileName);
+    Change(Profiles);
+    Profiles.SaveToFile(FileName);
+}
+
 QString ProfileNameProblem(const QString& Name)
 {
     const QString Trimmed = TrimBlanks(Name);

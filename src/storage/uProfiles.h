@@ -10,6 +10,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 struct TGenerationKeys;
 
@@ -42,6 +43,10 @@ private:
 
     TIniFile FIni;
 };
+
+// Reads FileName afresh, lets Change edit its profiles and saves them: an edit never replaces
+// profiles written meanwhile, by hand or by another run. Errors as LoadFromFile and SaveToFile.
+void UpdateProfilesFile(const QString& FileName, const std::function<void(TProfiles& Profiles)>& Change);
 
 // Why Name (with its blanks trimmed) cannot name a profile; empty when it can.
 QString ProfileNameProblem(const QString& Name);
