@@ -4,11 +4,28 @@
 #pragma once
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+
+#include <functional>
+
+// Polls Condition until it holds or the time is up.
+inline bool WaitFor(const std::function<bool()>& Condition, int TimeoutMs = 5000)
+{
+    QElapsedTimer Timer;
+    Timer.start();
+    while (!Condition()) {
+        if (Timer.elapsed() > TimeoutMs)
+            return false;
+        QThread::msleep(20);
+    }
+    return true;
+}
 
 struct TRunResult
 {
@@ -26,6 +43,9 @@ public:
         // Others (the unprivileged user of the permission tests) may enter and write.
         QFile::setPermissions(FDir.path(), QFileDevice::Permissions(0x7777));
         QFile::copy(QStringLiteral(VORNAK_PROGRAM_DIR "/vornak"), Program());
+        // The window library is found beside the executable, as in any program folder.
+        for (const QString& Library : QDir(QStringLiteral(VORNAK_PROGRAM_DIR)).entryList({QStringLiteral("*vornak-window*")}))
+            QFile::copy(QStringLiteral(VORNAK_PROGRAM_DIR "/") + Library, Path(Library));
         QDir(FDir.path()).mkdir(QStringLiteral("Words"));
         WriteFile(QStringLiteral("Words/Test.wordlist"), "### test list\r\nalpha\r\nbravo\r\n");
     }
