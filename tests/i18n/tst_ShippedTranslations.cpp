@@ -336,9 +336,8 @@ void tst_ShippedTranslations::GermanStart_WindowsMenusAndMessages()
                                  QStringLiteral("TFORMABOUT.LABEL_DATE.CAPTION")};
     int Found = 0;
     QStringList Wrong;
-    for (QWidget* Window :
-         {static_cast<QWidget*>(&FormMain), static_cast<QWidget*>(&FormAbout), static_cast<QWidget*>(&FormSettings),
-          static_cast<QWidget*>(&FormProfiles)}) {
+    for (QWidget* Window : {static_cast<QWidget*>(&FormMain), static_cast<QWidget*>(&FormAbout),
+                            static_cast<QWidget*>(&FormSettings), static_cast<QWidget*>(&FormProfiles)}) {
         for (const TTranslatableText& Text : ListTranslatableTexts(Window)) {
             const TPOEntry* Entry = EntryWithKey(German, Text.Key);
             if (!Entry)
