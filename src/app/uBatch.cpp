@@ -53,7 +53,8 @@ TResourceString sClipboardNeedsWaylandHelper(
     "or the program wl-copy (package wl-clipboard), and neither is available.");
 TResourceString sClipboardHolderFailed("ubatch.sclipboardholderfailed",
                                        "The passwords could not be kept on the clipboard after Vornak ends.");
-TResourceString sWeakPasswords("ubatch.sweakpasswords", "Warning: these settings make weak passwords (%s bits each).");
+TResourceString sWeakPasswords("ubatch.sweakpasswords",
+                               "Warning: these settings make weak passwords (%s bits each).");
 
 namespace {
 TResourceString sStrengthLine("ubatch.sstrengthline", "bits (%s)");
@@ -289,9 +290,9 @@ void WarnWhenWeak(const TPwdGen& Generator)
 {
     const TPasswordStrength Strength = GeneratorStrength(Generator);
     if (StrengthBand(Strength.Bits) == sbWeak)
-        PrintToStandardError(
-            FormatMessage(sWeakPasswords.Text(), {QString::number(std::floor(Strength.Bits + 1e-9), 'f', 0)}));
+        PrintToStandardError(FormatMessage(sWeakPasswords.Text(), {QString::number(std::floor(Strength.Bits + 1e-9), 'f', 0)}));
 }
+
 // The saved settings and rules, then the profile, the password rules and the options of the command
 // line. What the command line names but is not there (a profile, a site, rules that do not parse)
 // is reported here, and the run ends with status 2.

@@ -73,10 +73,8 @@ struct TOptionInfo
 };
 
 constexpr TOptionInfo ValueOptions[] = {
-    {TValueOption::Count, "count", MaxBatchCount},
-    {TValueOption::Length, "length", MaxWindowCount},
-    {TValueOption::Format, "format", 0},
-    {TValueOption::Words, "words", MaxWindowCount},
+    {TValueOption::Count, "count", MaxBatchCount}, {TValueOption::Length, "length", MaxWindowCount},
+    {TValueOption::Format, "format", 0},           {TValueOption::Words, "words", MaxWindowCount},
     {TValueOption::WordList, "wordlist", 0},
     {TValueOption::Profile, "profile", 0},
     {TValueOption::Rules, "rules", 0},
@@ -164,8 +162,7 @@ private:
         {
             const char* Name;
             TRunMode Mode;
-        } Switches[] = {
-            {"stdout", TRunMode::Stdout}, {"clipboard", TRunMode::Clipboard}, {"strength", TRunMode::Strength}};
+        } Switches[] = {{"stdout", TRunMode::Stdout}, {"clipboard", TRunMode::Clipboard}, {"strength", TRunMode::Strength}};
         for (const auto& Switch : Switches)
             if (Name == Option(Switch.Name) && !Inline) {
                 FResult.Mode = Switch.Mode;

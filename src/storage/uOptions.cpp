@@ -48,8 +48,8 @@ bool TOptions::SaveToFile(const QString& FileName) const
 
 void TOptions::LoadFromIni(const TIniFile& Ini)
 {
-    ClearClipboardAfterSeconds = std::clamp(
-        Ini.ReadInteger(Clipboard, u"ClearAfterSeconds", ClearClipboardAfterSeconds), 0, MaxClearClipboardAfterSeconds);
+    ClearClipboardAfterSeconds = std::clamp(Ini.ReadInteger(Clipboard, u"ClearAfterSeconds", ClearClipboardAfterSeconds),
+                                            0, MaxClearClipboardAfterSeconds);
     PasswordRules = Ini.ReadString(Generator, u"PasswordRules", PasswordRules);
 }
 

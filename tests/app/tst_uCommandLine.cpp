@@ -53,8 +53,7 @@ private slots:
         Row("switches compare with case", {"--STDOUT"}, TRunMode::Window);
         Row("stdout with count", {"--stdout", "--count", "12"}, TRunMode::Stdout, "", 12);
         Row("count at the batch limit", {"--stdout", "--count=10000000"}, TRunMode::Stdout, "", 10000000);
-        Row("count above it", {"--stdout", "--count=10000001"}, TRunMode::Stdout, "", 0,
-            "ucommandline.svalueoutofrange");
+        Row("count above it", {"--stdout", "--count=10000001"}, TRunMode::Stdout, "", 0, "ucommandline.svalueoutofrange");
         Row("count zero", {"--stdout", "--count", "0"}, TRunMode::Stdout, "", 0, "ucommandline.svalueoutofrange");
         Row("count not a number", {"--stdout", "--count", "many"}, TRunMode::Stdout, "", 0,
             "ucommandline.svalueoutofrange");
@@ -187,9 +186,8 @@ private slots:
         TProgramFolder Folder;
         const TRunResult Run = Folder.Run({"--stdout", "--words", "2", "--wordlist", "Test", "--count", "3"});
         QCOMPARE(Run.ExitCode, 0);
-        QVERIFY2(
-            QRegularExpression("^((alpha|bravo)-(alpha|bravo)\n){3}$").match(QString::fromLatin1(Run.Out)).hasMatch(),
-            Run.Out.constData());
+        QVERIFY2(QRegularExpression("^((alpha|bravo)-(alpha|bravo)\n){3}$").match(QString::fromLatin1(Run.Out)).hasMatch(),
+                 Run.Out.constData());
     }
 
     void Options_AreNotSaved()
@@ -207,8 +205,8 @@ private slots:
         TProgramFolder Folder;
         const TRunResult Run = Folder.Run({"--strength", "--length", "20"});
         QCOMPARE(Run.ExitCode, 0);
-        const QRegularExpressionMatch Match =
-            QRegularExpression("^(\\d+\\.\\d\\d) bits \\((\\w+( \\w+)?)\\)\n$").match(QString::fromLatin1(Run.Out));
+        const QRegularExpressionMatch Match = QRegularExpression("^(\\d+\\.\\d\\d) bits \\((\\w+( \\w+)?)\\)\n$")
+                                                  .match(QString::fromLatin1(Run.Out));
         QVERIFY2(Match.hasMatch(), Run.Out.constData());
         // 20 characters from 55 letters and digits, digits twice as likely.
         QVERIFY(qAbs(Match.captured(1).toDouble() - 114.46) < 0.5);
@@ -260,14 +258,14 @@ private slots:
         TProgramFolder Folder;
         // The dynamic loader names every library it maps; a dead display and no runtime folder
         // must change nothing.
-        const TRunResult Run = Folder.Run({"--stdout", "--count", "2"},
-                                          {"LD_DEBUG=files", "DISPLAY=:9999", "XDG_RUNTIME_DIR=", "QT_QPA_PLATFORM="});
+        const TRunResult Run = Folder.Run({"--stdout", "--count", "2"}, {"LD_DEBUG=files", "DISPLAY=:9999",
+                                                                         "XDG_RUNTIME_DIR=", "QT_QPA_PLATFORM="});
         QCOMPARE(Run.ExitCode, 0);
         QVERIFY(Run.Err.contains("libQt6Core"));
         for (const char* Library : {"libQt6Gui", "libQt6Widgets", "libQt6Svg", "libvornak-window", "platforms/"})
             QVERIFY2(!Run.Err.contains(Library), Library);
-        const TRunResult Quiet =
-            Folder.Run({"--file", "out.txt"}, {"DISPLAY=:9999", "XDG_RUNTIME_DIR=", "QT_QPA_PLATFORM="});
+        const TRunResult Quiet = Folder.Run({"--file", "out.txt"}, {"DISPLAY=:9999", "XDG_RUNTIME_DIR=",
+                                                                    "QT_QPA_PLATFORM="});
         QCOMPARE(Quiet.ExitCode, 0);
         QCOMPARE(Quiet.Err, QByteArray());
     }
