@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -183,3 +184,25 @@ private:
     QProcess FServer;
     QString FDisplay;
 };
+
+// The wrapper that runs a case as an unprivileged user (root may write any file).
+const QString AsNobody = QStringLiteral("setpriv --reuid=65534 --regid=65534 --clear-groups");
+
+#define SKIP_WITHOUT_SETPRIV()                                                                                         \
+    do {                                                                                                               \
+        if (QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty())                                       \
+            QSKIP("setpriv is not installed: cannot run the case as an unprivileged user");                            \
+    } while (false)
+
+// Count lines of Length characters from the default character set, each ending in CR LF.
+inline bool IsCompleteList(const QByteArray& Bytes, int Length, int Count)
+{
+    const QRegularExpression Line(QStringLiteral("\\A[A-Za-z0-9]{%1}\\z").arg(Length));
+    const QList<QByteArray> Lines = Bytes.split('\n');
+    if (Lines.size() != Count + 1 || !Lines.last().isEmpty())
+        return false;
+    for (int I = 0; I < Count; ++I)
+        if (!Lines[I].endsWith('\r') || !Line.match(QString::fromLatin1(Lines[I].chopped(1))).hasMatch())
+            return false;
+    return true;
+}
