@@ -21,6 +21,7 @@
 #include "ui/fAbout.h"
 #include "ui/fSettings.h"
 #include "ui/uFunctions.h"
+#include "ui/uClipboardClearer.h"
 #include "ui/uMessages.h"
 #include "ui/uProfilesMenu.h"
 #include "ui/uRuleField.h"
@@ -34,6 +35,8 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
+#include <QTextDocumentFragment>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStatusBar>
@@ -68,6 +71,7 @@ TFormMain::TFormMain(QWidget* Parent) : QMainWindow(Parent), FUi(std::make_uniqu
 
     ConnectActions();
     ConnectStrengthIndicator();
+    ConnectClipboardClearer();
     FormCreate();
 }
 
@@ -90,6 +94,7 @@ void TFormMain::ConnectActions()
     // The action list: every action belongs to the window, so its shortcut works also where no
     // menu item shows it (Select All).
     addActions({FUi->ActionSavePasswords, FUi->ActionSettings, FUi->ActionClose, FUi->ActionGenerate,
+                FUi->ActionCopyPasswords,
                 FUi->ActionCheckUniqueness, FUi->ActionUpperCase, FUi->ActionLowerCase, FUi->ActionRandomCase,
                 FUi->ActionSelectAll, FUi->ActionWebsite, FUi->ActionForum, FUi->ActionVersionHistory,
                 FUi->ActionAbout});
@@ -98,6 +103,7 @@ void TFormMain::ConnectActions()
     Bind(FUi->ActionSettings, &TFormMain::ActionSettingsExecute);
     Bind(FUi->ActionClose, &TFormMain::ActionCloseExecute);
     Bind(FUi->ActionGenerate, &TFormMain::ActionGenerateExecute);
+    Bind(FUi->ActionCopyPasswords, &TFormMain::ActionCopyPasswordsExecute);
     Bind(FUi->ActionCheckUniqueness, &TFormMain::ActionCheckUniquenessExecute);
     Bind(FUi->ActionUpperCase, &TFormMain::ActionUpperCaseExecute);
     Bind(FUi->ActionLowerCase, &TFormMain::ActionLowerCaseExecute);
@@ -153,6 +159,15 @@ void TFormMain::ConnectStrengthIndicator()
     for (QComboBox* Box : {FUi->CB_CustomFormat, FUi->ComboBox_WordListName})
         connect(Box, &QComboBox::editTextChanged, this, Changed);
     connect(FUi->ComboBox_WordCase, &QComboBox::currentIndexChanged, this, Changed);
+}
+
+void TFormMain::ConnectClipboardClearer()
+{
+    // At the far end of the status bar, away from the strength figure.
+    auto* Countdown = new QLabel(this);
+    Countdown->setObjectName(QStringLiteral("Label_ClipboardCountdown"));
+    statusBar()->addPermanentWidget(Countdown);
+    FClipboardClearer = new TClipboardClearer(Countdown, this);
 }
 
 void TFormMain::ParametersChanged()
@@ -466,6 +481,13 @@ void TFormMain::ActionSavePasswordsExecute()
     QString ErrorText;
     if (!SaveLinesToFile(PasswordLines(), FSaveFileName, &ErrorText))
         throw EVornakError(ErrorText);
+}
+
+void TFormMain::ActionCopyPasswordsExecute()
+{
+    const QTextCursor Cursor = FUi->Memo_Passwords->textCursor();
+    CopySecretText(Cursor.hasSelection() ? Cursor.selection().toRawText().replace(QChar::ParagraphSeparator, QLatin1String("\r\n"))
+                                         : PasswordLines().join(QStringLiteral("\r\n")));
 }
 
 void TFormMain::ActionCheckUniquenessExecute()
