@@ -3,6 +3,8 @@
 // executable, runs of it as a user would start it, and a private X server.
 #pragma once
 
+#include "support/TestFiles.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -55,17 +57,8 @@ public:
     QString Path(const QString& Name) const { return FDir.filePath(Name); }
     QString Program() const { return Path(QStringLiteral("vornak")); }
 
-    void WriteFile(const QString& Name, const QByteArray& Bytes) const
-    {
-        QFile File(Path(Name));
-        if (File.open(QIODevice::WriteOnly))
-            File.write(Bytes);
-    }
-    QByteArray ReadFile(const QString& Name) const
-    {
-        QFile File(Path(Name));
-        return File.open(QIODevice::ReadOnly) ? File.readAll() : QByteArray();
-    }
+    void WriteFile(const QString& Name, const QByteArray& Bytes) const { WriteTestFile(Path(Name), Bytes); }
+    QByteArray ReadFile(const QString& Name) const { return ReadTestFile(Path(Name)); }
 
     // Runs the program in its folder. Environment entries "NAME=" remove NAME.
     TRunResult Run(const QStringList& Arguments, const QStringList& Environment = {}, const QString& Wrapper = {},
