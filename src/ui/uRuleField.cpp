@@ -7,6 +7,7 @@
 #include "generator/uSiteRules.h"
 
 #include <QCompleter>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QStringListModel>
 
@@ -24,10 +25,11 @@ TRuleField::TRuleField(QLineEdit* Edit, const QString& SiteRulesFile, QList<QWid
 {
     for (QWidget* Widget : Overridden)
         FOverridden.append(Widget);
+    // Without the list the field still takes typed rules.
     try {
-        FSites->LoadFromFile(SiteRulesFile);
+        if (QFileInfo::exists(SiteRulesFile))
+            FSites->LoadFromFile(SiteRulesFile);
     } catch (const EVornakError&) {
-        // Without the list the field still takes typed rules.
     }
     auto* Completer = new QCompleter(new QStringListModel(FSites->Domains(), this), this);
     Completer->setCaseSensitivity(Qt::CaseInsensitive);
