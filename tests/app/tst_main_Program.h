@@ -46,8 +46,9 @@ public:
         // Others (the unprivileged user of the permission tests) may enter and write.
         QFile::setPermissions(FDir.path(), QFileDevice::Permissions(0x7777));
         QFile::copy(QStringLiteral(VORNAK_PROGRAM_DIR "/vornak"), Program());
-        // The window library is found beside the executable, as in any program folder.
-        for (const QString& Library : QDir(QStringLiteral(VORNAK_PROGRAM_DIR)).entryList({QStringLiteral("*vornak-window*")}))
+        // Both libraries are found beside the executable, as in any program folder.
+        const QStringList Libraries{QStringLiteral("*vornak-core*"), QStringLiteral("*vornak-window*")};
+        for (const QString& Library : QDir(QStringLiteral(VORNAK_PROGRAM_DIR)).entryList(Libraries))
             QFile::copy(QStringLiteral(VORNAK_PROGRAM_DIR "/") + Library, Path(Library));
         QDir(FDir.path()).mkdir(QStringLiteral("Words"));
         WriteFile(QStringLiteral("Words/Test.wordlist"), "### test list\r\nalpha\r\nbravo\r\n");
