@@ -219,7 +219,8 @@ private slots:
         const TRunResult Help = Folder.Run({"--help"}, NoDisplay);
         QCOMPARE(Help.ExitCode, 0);
         for (const char* Option : {"--file", "--clipboard", "--stdout", "--strength", "--help", "-h", "--version",
-                                   "--count", "--length", "--format", "--words", "--wordlist", "--LANG"})
+                                   "--count", "--length", "--format", "--words", "--wordlist", "--profile", "--rules",
+                                   "--site", "--LANG"})
             QVERIFY2(Help.Out.contains(Option), Option);
         QCOMPARE(Folder.Run({"-h"}, NoDisplay).Out, Help.Out);
         const TRunResult Version = Folder.Run({"--version"}, NoDisplay);
