@@ -284,6 +284,9 @@ private slots:
         for (const QString& Line : Lines)
             QVERIFY2(QRegularExpression("^(?=.*#)(?=.*\\d)(?!.*(.)\\1\\1)[a-z0-9#]{12}$").match(Line).hasMatch(),
                      qPrintable(Line));
+        // Like every option, the rules are for this run only.
+        QVERIFY(!Folder.ReadFile("Options.ini").contains("required: [#]"));
+        QVERIFY(Folder.ReadFile("Options.ini").contains("[Generator]\r\nPasswordRules=\r\n"));
         // Three characters of a and b with both in them: 2^3 - 2 passwords.
         const TRunResult Strength = Folder.Run({"--strength", "--rules",
                                                 "allowed: [ab]; required: [a]; required: [b]; "
