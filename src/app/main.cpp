@@ -113,8 +113,13 @@ int RunBatchMode(const TCommandLine& CommandLine, int& Argc, char** Argv)
 int main(int Argc, char** Argv)
 {
     try {
+#ifdef Q_OS_WIN
+        if (IsClipboardHolder())
+            return RunClipboardClearer();
+#else
         if (IsClipboardHolder())
             return WindowEntry<TRunClipboardHolder>("VornakRunClipboardHolder")(&Argc, Argv);
+#endif
         const QStringList Arguments = CommandLineArguments(Argc, Argv);
         const TCommandLine CommandLine = ParseCommandLine(Arguments);
         if (CommandLine.Mode == TRunMode::Version) {

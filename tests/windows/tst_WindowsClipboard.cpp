@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The Windows clipboard as other programs see it (read through the Win32 API, not through Qt):
 // passwords carry the formats that keep them out of the clipboard history and cloud sync, and
-// the window's clearer empties the clipboard after the delay only while it still holds them.
+// the window's clearer, and the process a --clipboard run leaves, empty the clipboard after the
+// delay only while it still holds them.
+#include "../app/tst_main_Program.h"
 #include "storage/uOptions.h"
 #include "ui/uClipboardClearer.h"
 #include "ui/uSecretClipboard.h"
@@ -10,6 +12,7 @@
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <optional>
@@ -129,6 +132,30 @@ private Q_SLOTS:
         }
         QTest::qWait(2500);
         QCOMPARE(NativeText(), QStringLiteral("someone else's text"));
+    }
+
+    void ClipboardSwitch_ClearedAfterTheDelay_data()
+    {
+        QTest::addColumn<bool>("TakenOver");
+        QTest::newRow("still ours") << false;
+        QTest::newRow("taken over") << true;
+    }
+    void ClipboardSwitch_ClearedAfterTheDelay()
+    {
+        QFETCH(bool, TakenOver);
+        TProgramFolder Folder;
+        Folder.WriteFile("Settings.ini", "[General]\r\nNumberOfPasswords=2\r\nPasswordLength=12\r\n");
+        Folder.WriteFile("Options.ini", "[Clipboard]\r\nClearAfterSeconds=2\r\n");
+        const TRunResult Run = Folder.Run({"--clipboard"});
+        QVERIFY2(!Run.Crashed && Run.ExitCode == 0, Run.Err.constData());
+        QVERIFY(QRegularExpression("^[a-zA-Z2-9]{12}\r\n[a-zA-Z2-9]{12}$").match(NativeText().value_or(QString())).hasMatch());
+        if (TakenOver) {
+            const TNativeClipboard Clipboard;
+            QVERIFY(Clipboard.IsOpen());
+            QVERIFY(Clipboard.Put(QStringLiteral("someone else's text")));
+        }
+        QTest::qWait(4000);
+        QCOMPARE(NativeText().value_or(QString()), TakenOver ? QStringLiteral("someone else's text") : QString());
     }
 };
 
