@@ -17,8 +17,11 @@
 #include "storage/uStorage.h"
 #include "ui/fAbout.h"
 #include "ui/fSettings.h"
+#include "ui/uActionShortcuts.h"
 #include "ui/uFunctions.h"
 #include "ui/uMessages.h"
+#include "ui/uOneLineText.h"
+#include "ui/uRightToLeft.h"
 #include "ui/uSecretClipboard.h"
 #include "ui/uStrengthIndicator.h"
 #include "ui/uUpdateGuards.h"
@@ -70,6 +73,14 @@ TFormMain::TFormMain(QWidget* Parent) : QMainWindow(Parent), FUi(std::make_uniqu
     FUi->Memo_Passwords->setFont(MemoFont);
     FUi->ActionGenerate->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
     FUi->SpeedButton_SelectWordListFile->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
+    for (QLineEdit* Edit : {FUi->Edit_CustomChars, FUi->Edit_WordDelimiter})
+        KeepOnOneLine(Edit);
+    for (QComboBox* Box : {FUi->CB_CustomFormat, FUi->ComboBox_WordListName})
+        KeepOnOneLine(Box);
+    KeepIconBesideText(FUi->BB_Generate);
+    for (QCheckBox* Sample : {FUi->CB_UseLowerLetters, FUi->CB_UseUpperLetters, FUi->CB_UseDigits,
+                              FUi->CB_DoubleDigitProbability, FUi->CB_NoSimilarChars})
+        ShowTextLeftToRight(Sample);
 
     ConnectActions();
     ConnectStrengthIndicator();
@@ -98,6 +109,7 @@ void TFormMain::ConnectActions()
                 FUi->ActionCheckUniqueness, FUi->ActionUpperCase, FUi->ActionLowerCase, FUi->ActionRandomCase,
                 FUi->ActionSelectAll, FUi->ActionWebsite, FUi->ActionForum, FUi->ActionVersionHistory,
                 FUi->ActionAbout});
+    new TActionShortcutsFirst(this);
 
     Bind(FUi->ActionSavePasswords, &TFormMain::ActionSavePasswordsExecute);
     Bind(FUi->ActionSettings, &TFormMain::ActionSettingsExecute);
