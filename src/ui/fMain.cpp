@@ -20,6 +20,7 @@
 #include "ui/uActionShortcuts.h"
 #include "ui/uFunctions.h"
 #include "ui/uMessages.h"
+#include "ui/uMnemonics.h"
 #include "ui/uOneLineText.h"
 #include "ui/uRightToLeft.h"
 #include "ui/uSecretClipboard.h"
@@ -189,6 +190,7 @@ void TFormMain::FormCreate()
     const QString LanguagesFolder = ProgramFolder() + QLatin1String("Languages");
     Languages.ScanLanguages(LanguagesFolder, LanguagesFolder + QDir::separator() + QLatin1String("Flags"));
     Languages.BuildLanguageMenu(FUi->MI_Language, &ImageList_Languages);
+    AddMissingMnemonics(FUi->MI_Language);
 }
 
 void TFormMain::LanguageSelected(const QString& LangCode)

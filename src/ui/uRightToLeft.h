@@ -10,6 +10,6 @@ class QPushButton;
 // pushes the text to the far edge; this button's style takes the alignment as given.
 void KeepIconBesideText(QPushButton* Button);
 
-// A text of left-to-right samples (" abcdef...", " 1, i, I, l, 0, o, O") keeps its order: in a
-// right-to-left paragraph its blanks, commas and dots would move to the other end.
+// A text of left-to-right samples (" abcdef...", " 1, i, I, l, 0, o, O") keeps its order: read
+// right to left, its blanks, commas and dots would move to the other end. The text stays as it is.
 void ShowTextLeftToRight(QAbstractButton* Button);

@@ -405,7 +405,7 @@ void tst_fMainListTools::CopiedPasswordsAreMarkedSecret()
     Memo()->selectAll();
     QTest::keyClick(Memo(), Qt::Key_C, Qt::ControlModifier);
     const QMimeData* Data = QGuiApplication::clipboard()->mimeData();
-    QCOMPARE(Data->text(), QStringLiteral("secret1\nsecret2"));
+    QCOMPARE(Data->text(), QStringLiteral("secret1\r\nsecret2"));
     QCOMPARE(Data->data(QStringLiteral("x-kde-passwordManagerHint")), QByteArray("secret"));
 }
 
