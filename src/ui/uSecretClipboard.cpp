@@ -12,9 +12,8 @@ QMimeData* NewSecretMimeData(const QString& Text)
     Data->setData(QStringLiteral("x-kde-passwordManagerHint"), QByteArrayLiteral("secret"));
 #if defined(Q_OS_WIN)
     // Any content under this registered format keeps Windows' clipboard history and cloud sync away.
-    Data->setData(
-        QStringLiteral("application/x-qt-windows-mime;value=\"ExcludeClipboardContentFromMonitorProcessing\""),
-        QByteArray(4, '\0'));
+    Data->setData(QStringLiteral("application/x-qt-windows-mime;value=\"ExcludeClipboardContentFromMonitorProcessing\""),
+                  QByteArray(4, '\0'));
 #elif defined(Q_OS_MACOS)
     Data->setData(QStringLiteral("application/x-nspasteboard-concealed-type"), QByteArray());
 #endif
