@@ -6,7 +6,7 @@
 #include "base/uTextFile.h"
 #include "i18n/uLanguages.h"
 #include "i18n/uPOFile.h"
-#include "i18n/uTextCase.h"
+#include "base/uTextUtils.h"
 
 #include <cstdint>
 

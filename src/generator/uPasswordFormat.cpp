@@ -2,20 +2,15 @@
 // Password format templates: parsing into literals and groups, and pouring a password into them.
 #include "generator/uPasswordFormat.h"
 
+#include "base/uTextUtils.h"
+
 #include <algorithm>
 #include <limits>
 
 namespace {
 
-// Positions and lengths count code points; a character outside the Basic Multilingual Plane is
-// two UTF-16 units in a QString, and a lone surrogate counts as one character of its own.
-qsizetype CodePointEnd(const QString& Text, qsizetype At)
-{
-    if (Text[At].isHighSurrogate() && At + 1 < Text.size() && Text[At + 1].isLowSurrogate())
-        return At + 2;
-    return At + 1;
-}
-
+// Positions and lengths count code points (CodePointEnd): a character outside the Basic
+// Multilingual Plane is two UTF-16 units in a QString, and a lone surrogate is one of its own.
 // The UTF-16 offset Count code points after From, or the end of Text when it has fewer.
 qsizetype AdvanceCodePoints(const QString& Text, qsizetype From, std::int64_t Count)
 {

@@ -3,6 +3,7 @@
 #include "generator/uPasswordGenerator.h"
 
 #include "base/uResourceStrings.h"
+#include "base/uTextUtils.h"
 #include "generator/uPasswordFormat.h"
 #include "generator/uRandom.h"
 
@@ -22,16 +23,6 @@ constexpr QStringView UpperLetters = u"ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 constexpr QStringView Digits = u"1234567890";
 constexpr QStringView SimilarChars = u"1iIl0oO";
 
-void AppendCodePoint(QString& Text, char32_t CodePoint)
-{
-    if (QChar::requiresSurrogates(CodePoint)) {
-        Text.append(QChar(QChar::highSurrogate(CodePoint)));
-        Text.append(QChar(QChar::lowSurrogate(CodePoint)));
-    } else {
-        Text.append(QChar(char16_t(CodePoint)));
-    }
-}
-
 // Maps every code point of Text on its own, so a surrogate pair is never split and the number of
 // characters never changes.
 QString ConvertCase(QStringView Text, bool Upper)
@@ -39,10 +30,7 @@ QString ConvertCase(QStringView Text, bool Upper)
     QString Result;
     Result.reserve(Text.size());
     for (qsizetype At = 0; At < Text.size();) {
-        char32_t CodePoint = Text[At].unicode();
-        ++At;
-        if (QChar::isHighSurrogate(CodePoint) && At < Text.size() && Text[At].isLowSurrogate())
-            CodePoint = QChar::surrogateToUcs4(char16_t(CodePoint), Text[At++].unicode());
+        const char32_t CodePoint = ReadCodePoint(Text, At);
         AppendCodePoint(Result, Upper ? QChar::toUpper(CodePoint) : QChar::toLower(CodePoint));
     }
     return Result;
@@ -161,15 +149,8 @@ QString DrawCharacters(std::int32_t Length, const QString& Characters)
         const std::int32_t Chunk = std::min<std::int32_t>(Left, Indices.size());
         RandomIndices(std::uint32_t(Set.size()), std::span(Indices.data(), std::size_t(Chunk)));
         if (Wide) {
-            for (std::int32_t I = 0; I < Chunk; ++I) {
-                const uint CodePoint = Set[Indices[I]];
-                if (QChar::requiresSurrogates(CodePoint)) {
-                    *Out++ = QChar(QChar::highSurrogate(CodePoint));
-                    *Out++ = QChar(QChar::lowSurrogate(CodePoint));
-                } else {
-                    *Out++ = QChar(char16_t(CodePoint));
-                }
-            }
+            for (std::int32_t I = 0; I < Chunk; ++I)
+                Out = WriteCodePoint(Out, Set[Indices[I]]);
         } else {
             for (std::int32_t I = 0; I < Chunk; ++I)
                 *Out++ = QChar(char16_t(Set[Indices[I]]));
@@ -190,7 +171,7 @@ QString ApplyWordCase(const QString& Word, TPwdGenCase Case)
     case pwcCapitalize: {
         if (Word.isEmpty())
             return Word;
-        const qsizetype First = Word[0].isHighSurrogate() && Word.size() > 1 && Word[1].isLowSurrogate() ? 2 : 1;
+        const qsizetype First = CodePointEnd(Word, 0);
         return ConvertCase(QStringView(Word).first(First), true) + ConvertCase(QStringView(Word).sliced(First), false);
     }
     case pgcRandom:

@@ -23,12 +23,6 @@ QString& Folder()
     return Current;
 }
 
-// An empty folder stays empty: no folder, not the root.
-QString WithTrailingDelimiter(const QString& Path)
-{
-    return Path.isEmpty() ? Path : IncludeTrailingPathDelimiter(Path);
-}
-
 // Splits at CR LF, LF and CR; a line end at the very end starts no further line.
 QStringList SplitLines(const QString& Text)
 {
@@ -52,7 +46,7 @@ QStringList SplitLines(const QString& Text)
 
 void SetWordListFolder(const QString& NewFolder)
 {
-    Folder() = WithTrailingDelimiter(NewFolder);
+    Folder() = IncludeTrailingPathDelimiterUnlessEmpty(NewFolder);
 }
 
 QString GetWordListFolder()
@@ -69,7 +63,7 @@ void FindWordLists(const QString& SearchFolder, QStringList& Items, bool Sort)
 {
     QStringList Found;
     if (!SearchFolder.isEmpty()) {
-        const QString Prefix = WithTrailingDelimiter(SearchFolder);
+        const QString Prefix = IncludeTrailingPathDelimiterUnlessEmpty(SearchFolder);
         // The mask ignores letter case, as on the platforms the lists come from; hidden files
         // count, so a file called just ".wordlist" is found too.
         const QDir Dir(SearchFolder, QStringLiteral("*") + WordListExtension, QDir::NoSort, QDir::Files | QDir::Hidden);

@@ -5,7 +5,6 @@
 #include "base/uTextUtils.h"
 #include "i18n/uImageList.h"
 #include "i18n/uPOFile.h"
-#include "i18n/uTextCase.h"
 #include "i18n/uTranslationKit.h"
 
 #include <QAction>
@@ -34,11 +33,6 @@ const QString DefaultCode = QStringLiteral("DEFAULT");
 const QString AutomaticCode = QStringLiteral("AUTOMATIC");
 const QString AutoDirection = QStringLiteral("AUTO");
 
-QString WithPathDelimiter(const QString& Folder)
-{
-    return Folder.isEmpty() ? Folder : IncludeTrailingPathDelimiter(Folder);
-}
-
 // The extension of a path: from the last "." after the last delimiter, the dot included.
 QString ExtractFileExt(const QString& FileName)
 {
@@ -63,7 +57,7 @@ void TFileSearcher::Search(const QString& Folder, const QString& NameSuffix)
         It.next();
         const QString Name = It.fileName();
         if (Name.size() >= NameSuffix.size() && SameText(Name.right(NameSuffix.size()), NameSuffix))
-            DoFileFound(WithPathDelimiter(Folder) + Name);
+            DoFileFound(IncludeTrailingPathDelimiterUnlessEmpty(Folder) + Name);
     }
 }
 
@@ -95,7 +89,7 @@ void FindLanguageFiles(const QString& Folder, QStringList& List)
 QString LanguageCodeFromFileName(const QString& FileName)
 {
     const QString Ext = ExtractFileExt(FileName);
-    if (!SameText(Ext, QLatin1String(".po")))
+    if (!SameText(Ext, u".po"))
         return QString();
     return ExtractFileExt(FileName.left(FileName.size() - Ext.size())).mid(1);
 }
@@ -138,7 +132,8 @@ bool ReadPOHeader(const QString& FileName, QStringList& Lines)
         InMsgStr
     } State = SeekingMsgId;
     // Only the header is needed: the scan stops where it ends.
-    ForEachTextLine(Text, [&State, &Lines](QStringView Line) {
+    TLineSplitter Splitter(Text);
+    for (QStringView Line; Splitter.Next(Line);) {
         switch (State) {
         case SeekingMsgId:
             if (Line.startsWith(u"msgid \"\""))
@@ -153,12 +148,11 @@ bool ReadPOHeader(const QString& FileName, QStringList& Lines)
             break;
         case InMsgStr:
             if (!Line.startsWith(u'"'))
-                return false;
+                return true;
             Lines.append(UnescapePOString(Line.mid(1, qMax<qsizetype>(0, Line.size() - 2)).toString()));
             break;
         }
-        return true;
-    });
+    }
     return State == InMsgStr;
 }
 
@@ -173,13 +167,13 @@ bool ReadLanguageInfo(const QString& FileName, TLanguageInfo& Info)
     if (!ReadPOHeader(FileName, Lines))
         return false;
     // Every prefix ends with its colon, so X-Language-Name-Native never passes for X-Language-Name.
-    const std::pair<QLatin1String, QString TLanguageInfo::*> Fields[] = {
-        {QLatin1String("Language:"), &TLanguageInfo::Language},
-        {QLatin1String("X-Language-Name:"), &TLanguageInfo::LanguageName},
-        {QLatin1String("X-Language-Name-Native:"), &TLanguageInfo::LanguageNameNative},
-        {QLatin1String("X-Country:"), &TLanguageInfo::Country},
-        {QLatin1String("X-Country-Name:"), &TLanguageInfo::CountryName},
-        {QLatin1String("X-Translators:"), &TLanguageInfo::Translators},
+    const std::pair<QStringView, QString TLanguageInfo::*> Fields[] = {
+        {u"Language:", &TLanguageInfo::Language},
+        {u"X-Language-Name:", &TLanguageInfo::LanguageName},
+        {u"X-Language-Name-Native:", &TLanguageInfo::LanguageNameNative},
+        {u"X-Country:", &TLanguageInfo::Country},
+        {u"X-Country-Name:", &TLanguageInfo::CountryName},
+        {u"X-Translators:", &TLanguageInfo::Translators},
     };
     for (const QString& Line : Lines) {
         for (const auto& [Prefix, Field] : Fields) {
@@ -194,7 +188,7 @@ bool ReadLanguageInfo(const QString& FileName, TLanguageInfo& Info)
 
 QString FlagFileNameOf(const QString& FlagsFolder, const QString& Country)
 {
-    return WithPathDelimiter(FlagsFolder) + AsciiLowerCase(Country) + QLatin1String(".png");
+    return IncludeTrailingPathDelimiterUnlessEmpty(FlagsFolder) + AsciiLowerCase(Country) + QLatin1String(".png");
 }
 
 QString ExtractLanguagePart(const QString& LanguageID)
@@ -298,9 +292,9 @@ void TLanguages::Initialize(const QString& LanguagesFolder, const QString& Langu
 
     if (SameText(FBiDiCode, AutoDirection))
         QGuiApplication::setLayoutDirection(RightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
-    else if (SameText(FBiDiCode, QLatin1String("LTR")))
+    else if (SameText(FBiDiCode, u"LTR"))
         QGuiApplication::setLayoutDirection(Qt::LeftToRight);
-    else if (SameText(FBiDiCode, QLatin1String("RTL")))
+    else if (SameText(FBiDiCode, u"RTL"))
         QGuiApplication::setLayoutDirection(Qt::RightToLeft);
 }
 
@@ -322,7 +316,7 @@ bool TLanguages::LoadTranslation(const QString& LanguagesFolder, const QString& 
         Installed = InstallTranslator(FileName);
 
     const QString ToolkitFolder =
-        WithPathDelimiter(LanguagesFolder) + QLatin1String("LCLStrConsts") + QDir::separator();
+        IncludeTrailingPathDelimiterUnlessEmpty(LanguagesFolder) + QLatin1String("LCLStrConsts") + QDir::separator();
     const auto ToolkitFileOf = [&ToolkitFolder](const QString& Code) {
         // The code comes from the command line or the environment: it must not lead out of the folder.
         return IsPlainFileNamePart(Code) ? ToolkitFolder + QLatin1String("lclstrconsts.") + Code + QLatin1String(".po")

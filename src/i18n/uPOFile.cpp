@@ -2,7 +2,7 @@
 #include "i18n/uPOFile.h"
 
 #include "base/uTextFile.h"
-#include "i18n/uTextCase.h"
+#include "base/uTextUtils.h"
 
 namespace {
 const QChar ContextSeparator = QChar(0x04);
@@ -198,21 +198,6 @@ QString UnescapePOText(QStringView Text)
     return Result;
 }
 
-void ForEachTextLine(QStringView Text, const std::function<bool(QStringView Line)>& Visit)
-{
-    qsizetype Begin = 0;
-    while (Begin <= Text.size()) {
-        qsizetype End = Begin;
-        while (End < Text.size() && Text[End] != u'\n' && Text[End] != u'\r')
-            ++End;
-        if (!Visit(Text.mid(Begin, End - Begin)))
-            return;
-        if (End + 1 < Text.size() && Text[End] == u'\r' && Text[End + 1] == u'\n')
-            ++End;
-        Begin = End + 1;
-    }
-}
-
 bool TPOFile::LoadFromFile(const QString& FileName, QString* ErrorText)
 {
     QString Text;
@@ -229,10 +214,9 @@ void TPOFile::LoadFromText(const QString& Text)
     FByContext.clear();
 
     TPOParser Parser(FEntries);
-    ForEachTextLine(Text, [&Parser](QStringView Line) {
+    TLineSplitter Splitter(Text);
+    for (QStringView Line; Splitter.Next(Line);)
         Parser.ParseLine(Line);
-        return true;
-    });
     Parser.Flush();
 
     FByMsgId.reserve(qsizetype(FEntries.size()));

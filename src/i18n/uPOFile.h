@@ -6,7 +6,6 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
-#include <functional>
 #include <vector>
 
 struct TPOEntry
@@ -53,6 +52,3 @@ private:
 // The C escapes of a .po string: \n \t \r \" \\ \a \b \f \v; any other escaped character stands for
 // itself, a backslash at the end is dropped. Stops at the first unescaped double quote.
 QString UnescapePOText(QStringView Text);
-
-// Hands each line of the text to Visit until it returns false; CR LF, LF and CR each end a line.
-void ForEachTextLine(QStringView Text, const std::function<bool(QStringView Line)>& Visit);

@@ -3,7 +3,7 @@
 
 #include "base/uConfig.h"
 #include "base/uResourceStrings.h"
-#include "i18n/uTextCase.h"
+#include "base/uTextUtils.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -222,7 +222,7 @@ bool TranslateUnitStrings(const QString& UnitName, const QString& FileName)
     if (!POFile.LoadFromFile(FileName))
         return false;
     TranslateResourceStrings(POFile, UnitName);
-    if (SameText(UnitName, QLatin1String(ToolkitUnitName))) {
+    if (SameText(UnitName, QString::fromLatin1(ToolkitUnitName))) {
         auto& Slot = ToolkitTranslatorSlot();
         Slot = std::make_unique<TToolkitTranslator>(std::move(POFile));
         QCoreApplication::installTranslator(Slot.get());

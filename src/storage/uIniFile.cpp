@@ -2,45 +2,11 @@
 #include "storage/uIniFile.h"
 
 #include "base/uTextFile.h"
+#include "base/uTextUtils.h"
 
 #include <QStringList>
 
 namespace {
-bool IsBlank(QChar C)
-{
-    return C.unicode() <= 32;
-}
-
-// Codes 0 to 32 go from both ends, not Unicode white space: that is what the file format trims.
-QStringView Trimmed(QStringView S)
-{
-    qsizetype Begin = 0;
-    qsizetype End = S.size();
-    while (Begin < End && IsBlank(S[Begin]))
-        ++Begin;
-    while (End > Begin && IsBlank(S[End - 1]))
-        --End;
-    return S.sliced(Begin, End - Begin);
-}
-
-// Names and keys match ignoring the case of A to Z only, so no locale can change a look-up.
-bool SameAsciiText(QStringView A, QStringView B)
-{
-    if (A.size() != B.size())
-        return false;
-    for (qsizetype I = 0; I < A.size(); ++I) {
-        char16_t X = A[I].unicode();
-        char16_t Y = B[I].unicode();
-        if (X >= u'a' && X <= u'z')
-            X -= 32;
-        if (Y >= u'a' && Y <= u'z')
-            Y -= 32;
-        if (X != Y)
-            return false;
-    }
-    return true;
-}
-
 int DigitValue(QChar C)
 {
     const char16_t U = C.unicode();
@@ -132,34 +98,20 @@ void TIniFile::LoadFromText(const QString& Text)
     Clear();
     FText = Text;
     const QStringView All(FText);
-    const qsizetype Size = All.size();
-    qsizetype Pos = 0;
-    // Lines end at CR LF, a lone LF or a lone CR; a line break at the very end starts no new line.
-    const auto NextLine = [&](QStringView& Line) {
-        if (Pos >= Size)
-            return false;
-        qsizetype End = Pos;
-        while (End < Size && All[End] != u'\r' && All[End] != u'\n')
-            ++End;
-        Line = All.sliced(Pos, End - Pos);
-        if (End < Size && All[End] == u'\r' && End + 1 < Size && All[End + 1] == u'\n')
-            ++End;
-        Pos = End + 1;
-        return true;
-    };
+    TLineSplitter Lines(All);
     QStringView Line;
-    while (NextLine(Line)) {
+    while (Lines.Next(Line)) {
         // A line ending in a backslash loses it and takes the next line; checked from the
         // second-to-last line upwards, so a run of such lines becomes one, built here in one pass.
-        if (!Line.endsWith(u'\\') || Pos >= Size) {
+        if (!Line.endsWith(u'\\') || Lines.AtEnd()) {
             ParseLine(Line, Line.data() - All.data());
             continue;
         }
         const qsizetype Joined = FExtra.size();
         do {
             FExtra += Line.chopped(1);
-            NextLine(Line);
-        } while (Line.endsWith(u'\\') && Pos < Size);
+            Lines.Next(Line);
+        } while (Line.endsWith(u'\\') && !Lines.AtEnd());
         FExtra += Line;
         ParseLine(QStringView(FExtra).sliced(Joined), FText.size() + Joined);
     }
@@ -167,7 +119,7 @@ void TIniFile::LoadFromText(const QString& Text)
 
 void TIniFile::ParseLine(QStringView Line, qsizetype Pos)
 {
-    const QStringView Trim = Trimmed(Line);
+    const QStringView Trim = TrimBlanks(Line);
     Pos += Trim.data() - Line.data();
     if (Trim.isEmpty() || Trim.front() == u';')
         return;
@@ -179,10 +131,10 @@ void TIniFile::ParseLine(QStringView Line, qsizetype Pos)
     const qsizetype Equal = Trim.indexOf(u'=');
     if (FSections.empty() || Equal < 0)
         return;
-    const QStringView Key = Trimmed(Trim.first(Equal));
+    const QStringView Key = TrimBlanks(Trim.first(Equal));
     if (Key.isEmpty())
         return;
-    const QStringView Value = Trimmed(Trim.sliced(Equal + 1));
+    const QStringView Value = TrimBlanks(Trim.sliced(Equal + 1));
     FEntries.push_back(
         {{Pos + (Key.data() - Trim.data()), Key.size()}, {Pos + (Value.data() - Trim.data()), Value.size()}});
     FSections.back().End = FEntries.size();
@@ -214,7 +166,7 @@ QByteArray TIniFile::SaveToBytes() const
 size_t TIniFile::FindSection(QStringView Name) const
 {
     for (size_t S = 0; S < FSections.size(); ++S)
-        if (SameAsciiText(View(FSections[S].Name), Name))
+        if (SameText(View(FSections[S].Name), Name))
             return S;
     return FSections.size();
 }
@@ -228,7 +180,7 @@ const TIniFile::TEntry* TIniFile::FindEntry(QStringView Section, QStringView Key
     if (S == FSections.size())
         return nullptr;
     for (size_t E = Begin(S); E < FSections[S].End; ++E)
-        if (SameAsciiText(View(FEntries[E].Key), Key))
+        if (SameText(View(FEntries[E].Key), Key))
             return &FEntries[E];
     return nullptr;
 }
@@ -262,7 +214,7 @@ void TIniFile::WriteString(QStringView Section, QStringView Key, const QString& 
     if (S == FSections.size())
         FSections.push_back({Store(Section), FEntries.size()});
     for (size_t E = Begin(S); E < FSections[S].End; ++E) {
-        if (SameAsciiText(View(FEntries[E].Key), Key)) {
+        if (SameText(View(FEntries[E].Key), Key)) {
             FEntries[E].Value = Store(Value);
             return;
         }

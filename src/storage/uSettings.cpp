@@ -60,9 +60,9 @@ bool TSettings::LoadFromFile(const QString& FileName)
     QString Error;
     if (!ReadFileBytes(FileName, Bytes, &Error))
         throw EVornakError(FormatMessage(sCannotReadSettings.Text(), {QDir::toNativeSeparators(FileName), Error}));
-    TIniFile Ini;
-    Ini.LoadFromBytes(Bytes);
-    LoadFromIni(Ini);
+    QBuffer Stream(&Bytes);
+    Stream.open(QIODevice::ReadOnly);
+    LoadFromStream(Stream);
     return true;
 }
 
@@ -74,7 +74,7 @@ bool TSettings::SaveToFile(const QString& FileName)
         const QFileInfo Info(FileName);
         if (!Info.exists() && !QDir().mkpath(Info.absolutePath()))
             return false;
-        return WriteFileBytes(FileName, SaveToBytes());
+        return WriteFileStream(FileName, [this](QIODevice& Stream, QString*) { return SaveToStream(Stream); });
     } catch (...) {
         return false;
     }
@@ -87,15 +87,16 @@ void TSettings::LoadFromStream(QIODevice& Stream)
     LoadFromIni(Ini);
 }
 
-void TSettings::SaveToStream(QIODevice& Stream)
+bool TSettings::SaveToStream(QIODevice& Stream)
 {
     const QByteArray Bytes = SaveToBytes();
-    if (auto* File = qobject_cast<QFileDevice*>(&Stream))
+    // An empty file is left alone: a device or pipe cannot be resized, and would record the failure.
+    if (auto* File = qobject_cast<QFileDevice*>(&Stream); File && File->size() > 0)
         File->resize(0);
     else if (auto* Buffer = qobject_cast<QBuffer*>(&Stream))
         Buffer->buffer().clear();
     Stream.seek(0);
-    Stream.write(Bytes);
+    return WriteAll(Stream, Bytes);
 }
 
 QByteArray TSettings::SaveToBytes()

@@ -28,8 +28,9 @@ public:
     // stays as it was when the save fails, and a read-only file is never replaced.
     bool SaveToFile(const QString& FileName);
     void LoadFromStream(QIODevice& Stream);
-    // Cuts the stream to zero length, then writes the written form of every field.
-    void SaveToStream(QIODevice& Stream);
+    // Cuts the stream to zero length, then writes the written form of every field; false when
+    // the stream takes less than all of it.
+    bool SaveToStream(QIODevice& Stream);
     void LoadFromIni(const TIniFile& Ini);
     void SaveToIni(TIniFile& Ini);
     // The whole file content of the written form.

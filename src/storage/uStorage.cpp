@@ -2,8 +2,8 @@
 #include "storage/uStorage.h"
 
 #include "base/uConfig.h"
-#include "base/uTextUtils.h"
 #include "base/uTextFile.h"
+#include "base/uTextUtils.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -22,15 +22,6 @@
 namespace {
 QString FStorageFolder;
 QString FSettingsFileName;
-
-// Token and variable positions are counted in the UTF-8 bytes of the template, so the search
-// start rules work on the same units as the text they describe.
-QByteArray Reversed(QByteArrayView Bytes)
-{
-    QByteArray Result(Bytes.size(), Qt::Uninitialized);
-    std::reverse_copy(Bytes.begin(), Bytes.end(), Result.begin());
-    return Result;
-}
 } // namespace
 
 bool InitializeStorage(const QString& StorageFileName, const QString& VendorName, const QString& ApplicationName)
@@ -104,38 +95,39 @@ QString ExpandStorageToken(const QString& Token, const QString& VendorName, cons
 QString ExpandStorageTokens(const QString& Template, const QString& VendorName, const QString& ApplicationName)
 {
     // The search start may lag behind the token just handled, but nothing left of a handled token
-    // changes again and no "#" lies between the start and it. So the text is kept as a gap
-    // buffer (Done, then the rest reversed) whose gap only moves right: linear in the length.
-    const QByteArray Utf8 = Template.toUtf8();
+    // changes again and no "#" lies between the start and it. So the text is kept as Done followed
+    // by the rest, Rest from Gap on; a value goes into the room before the rest, which grows to at
+    // least the rest's size whenever it runs out: linear in the length of the result.
     QByteArray Done;
-    Done.reserve(Utf8.size());
-    QByteArray Rest = Reversed(Utf8);
-    const auto At = [&Rest](qsizetype I) { return Rest[Rest.size() - 1 - I]; }; // I counts from the gap
+    QByteArray Rest = Template.toUtf8();
+    qsizetype Gap = 0;
     qsizetype Start = 0;
-    for (;;) {
-        qsizetype P = std::max<qsizetype>(Start - Done.size(), 0);
-        while (P < Rest.size() && At(P) != '#')
-            ++P;
-        qsizetype Q = P + 1;
-        while (Q < Rest.size() && At(Q) != '#')
-            ++Q;
-        if (Q >= Rest.size())
-            break;
-        for (qsizetype I = 0; I < P; ++I)
-            Done += At(I);
-        Rest.chop(P);
-        const qsizetype Length = Q - P + 1;
-        const QByteArray Token = Reversed(QByteArrayView(Rest).last(Length));
+    qsizetype Position = 0;
+    qsizetype Length = 0;
+    while (FindDelimitedToken(QByteArrayView(Rest).sliced(Gap), "#", std::max<qsizetype>(Start - Done.size(), 0),
+                              Position, Length)) {
+        Done += QByteArrayView(Rest).sliced(Gap, Position);
+        Gap += Position;
+        const QByteArrayView Token = QByteArrayView(Rest).sliced(Gap, Length);
         const QByteArray Value = ExpandStorageToken(QString::fromUtf8(Token), VendorName, ApplicationName).toUtf8();
         if (Value.isEmpty()) {
             Start += Length;
-        } else {
-            Rest.chop(Length);
-            Rest += Reversed(Value);
-            Start += Value.size();
+            continue;
         }
+        Gap += Length;
+        if (Value.size() > Gap) {
+            const qsizetype Remaining = Rest.size() - Gap;
+            const qsizetype Room = std::max(Value.size(), Remaining);
+            QByteArray Grown(Room + Remaining, Qt::Uninitialized);
+            std::copy(Rest.cbegin() + Gap, Rest.cend(), Grown.begin() + Room);
+            Rest = std::move(Grown);
+            Gap = Room;
+        }
+        Gap -= Value.size();
+        std::copy(Value.cbegin(), Value.cend(), Rest.begin() + Gap);
+        Start += Value.size();
     }
-    Done += Reversed(Rest);
+    Done += QByteArrayView(Rest).sliced(Gap);
     return QString::fromUtf8(Done);
 }
 
@@ -167,7 +159,7 @@ QString ExpandEnvironmentVariables(const QString& Template)
     return QString::fromUtf8(Result);
 }
 
-bool FindDelimitedToken(const QString& Text, const QString& Delimiter, qsizetype Start, qsizetype& Position,
+bool FindDelimitedToken(QByteArrayView Text, QByteArrayView Delimiter, qsizetype Start, qsizetype& Position,
                         qsizetype& Length)
 {
     const qsizetype P = Text.indexOf(Delimiter, Start);
@@ -183,12 +175,9 @@ bool FindDelimitedToken(const QString& Text, const QString& Delimiter, qsizetype
 
 QString AppendPathParts(const QString& Base, const QStringList& Parts)
 {
-    QString Result = Base;
-    if (!Result.isEmpty())
-        Result = IncludeTrailingPathDelimiter(Result);
+    QString Result = IncludeTrailingPathDelimiterUnlessEmpty(Base);
     for (const QString& Part : Parts)
-        if (!Part.isEmpty())
-            Result += IncludeTrailingPathDelimiter(Part);
+        Result += IncludeTrailingPathDelimiterUnlessEmpty(Part);
     return Result;
 }
 
@@ -227,8 +216,7 @@ QString SpecialFolderWithDelimiter(int CSIDL)
     if (QOperatingSystemVersion::current().majorVersion() < 5)
         return QString();
 #endif
-    const QString Folder = GetSpecialFolder(CSIDL);
-    return Folder.isEmpty() ? Folder : IncludeTrailingPathDelimiter(Folder);
+    return IncludeTrailingPathDelimiterUnlessEmpty(GetSpecialFolder(CSIDL));
 }
 } // namespace
 

@@ -3,6 +3,7 @@
 // the executable, and the program folder. The storage part of uConfig, split out by topic.
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 
@@ -24,8 +25,9 @@ QString ExpandStorageTokens(const QString& Template, const QString& VendorName, 
 // Replaces "%NAME%" by the value of the environment variable; unset or empty ones stay as written.
 QString ExpandEnvironmentVariables(const QString& Template);
 // Finds the first Delimiter at or after Start and the next one after it; Position and Length
-// (both delimiters included) describe the token. Positions count from 0.
-bool FindDelimitedToken(const QString& Text, const QString& Delimiter, qsizetype Start, qsizetype& Position,
+// (both delimiters included) describe the token. Positions count UTF-8 bytes from 0, the units
+// in which the token rules above count too.
+bool FindDelimitedToken(QByteArrayView Text, QByteArrayView Delimiter, qsizetype Start, qsizetype& Position,
                         qsizetype& Length);
 // Base and every non-empty part, each followed by a path delimiter.
 QString AppendPathParts(const QString& Base, const QStringList& Parts);

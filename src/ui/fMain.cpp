@@ -508,9 +508,9 @@ void TFormMain::SpeedButton_SelectWordListFileClick()
         FOpenDialogHasFolder = true;
     }
     Dialog->setDefaultSuffix(QString());
-    Dialog->setNameFilters(DialogNameFilters(
-        MakeDialogFilter({sFilterWordList.Text(), sFilterTextFiles.Text(), sFilterAllFiles.Text()},
-                         {QStringLiteral("*.wordlist"), QStringLiteral("*.txt"), QStringLiteral("*.*")})));
+    Dialog->setNameFilters(
+        DialogNameFilters({sFilterWordList.Text(), sFilterTextFiles.Text(), sFilterAllFiles.Text()},
+                          {QStringLiteral("*.wordlist"), QStringLiteral("*.txt"), QStringLiteral("*.*")}));
     if (Dialog->exec() != QDialog::Accepted || Dialog->selectedFiles().isEmpty())
         return;
     FUi->ComboBox_WordListName->setEditText(QDir::toNativeSeparators(Dialog->selectedFiles().first()));
@@ -523,8 +523,8 @@ void TFormMain::ActionSavePasswordsExecute()
 {
     QFileDialog* Dialog = SaveDialog();
     Dialog->setDefaultSuffix(QStringLiteral("txt"));
-    Dialog->setNameFilters(DialogNameFilters(MakeDialogFilter({sFilterTextFiles.Text(), sFilterAllFiles.Text()},
-                                                              {QStringLiteral("*.txt"), QStringLiteral("*.*")})));
+    Dialog->setNameFilters(DialogNameFilters({sFilterTextFiles.Text(), sFilterAllFiles.Text()},
+                                             {QStringLiteral("*.txt"), QStringLiteral("*.*")}));
     if (!FSaveFileName.isEmpty())
         Dialog->selectFile(FSaveFileName);
     if (Dialog->exec() != QDialog::Accepted || Dialog->selectedFiles().isEmpty())

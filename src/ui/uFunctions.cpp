@@ -3,6 +3,7 @@
 
 #include "base/uBuildConfig.h"
 #include "base/uFormat.h"
+#include "base/uTextUtils.h"
 #include "generator/uRandom.h"
 #include "ui/uMessages.h"
 
@@ -45,31 +46,20 @@ namespace {
 template <typename TMap> QString MapCodePoints(const QString& Line, TMap&& Map)
 {
     const qsizetype Size = Line.size();
-    const QChar* In = Line.constData();
     QString Result(Size, Qt::Uninitialized);
     QChar* Out = Result.data();
-    qsizetype Written = 0;
-    for (qsizetype I = 0; I < Size; ++I) {
-        char32_t CodePoint = In[I].unicode();
-        if (In[I].isHighSurrogate() && I + 1 < Size && In[I + 1].isLowSurrogate()) {
-            CodePoint = QChar::surrogateToUcs4(In[I], In[I + 1]);
-            ++I;
-        }
-        const char32_t Mapped = Map(CodePoint);
+    for (qsizetype I = 0; I < Size;) {
+        const char32_t Mapped = Map(ReadCodePoint(Line, I));
+        const qsizetype Written = Out - Result.constData();
         const qsizetype Units = QChar::requiresSurrogates(Mapped) ? 2 : 1;
         if (Written + Units > Result.size()) {
             // Only a mapping into another plane can lengthen the text; make room for the rest.
             Result.resize(Written + Units + (Size - I));
-            Out = Result.data();
+            Out = Result.data() + Written;
         }
-        if (Units == 2) {
-            Out[Written++] = QChar(QChar::highSurrogate(Mapped));
-            Out[Written++] = QChar(QChar::lowSurrogate(Mapped));
-        } else {
-            Out[Written++] = QChar(char16_t(Mapped));
-        }
+        Out = WriteCodePoint(Out, Mapped);
     }
-    Result.truncate(Written);
+    Result.truncate(Out - Result.constData());
     return Result;
 }
 
@@ -140,24 +130,24 @@ bool ShellOpen(const QString& Target)
     return Opened;
 }
 
-QString MakeDialogFilter(const QStringList& Captions, const QStringList& Masks)
+QStringList DialogFilterParts(const QStringList& Captions, const QStringList& Masks)
 {
-    QString Result;
+    QStringList Parts;
     const qsizetype Count = std::min(Captions.size(), Masks.size());
-    for (qsizetype I = 0; I < Count; ++I) {
-        if (!Result.isEmpty())
-            Result += u'|';
-        Result += FormatMessage(QStringLiteral("%s (%s)"), {Captions[I], Masks[I]}) + u'|' + Masks[I];
-    }
-    return Result;
+    for (qsizetype I = 0; I < Count; ++I)
+        Parts << FormatMessage(QStringLiteral("%s (%s)"), {Captions[I], Masks[I]}) << Masks[I];
+    return Parts;
 }
 
-QStringList DialogNameFilters(const QString& Filter)
+QString MakeDialogFilter(const QStringList& Captions, const QStringList& Masks)
 {
+    return DialogFilterParts(Captions, Masks).join(u'|');
+}
+
+QStringList DialogNameFilters(const QStringList& Captions, const QStringList& Masks)
+{
+    const QStringList Parts = DialogFilterParts(Captions, Masks);
     QStringList Filters;
-    if (Filter.isEmpty())
-        return Filters;
-    const QStringList Parts = Filter.split(u'|');
     for (qsizetype I = 0; I < Parts.size(); I += 2) {
         QString Name = Parts[I];
 #ifndef Q_OS_WIN

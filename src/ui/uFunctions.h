@@ -29,9 +29,11 @@ QString WebsiteUrl(const QString& Path);
 // and returns false when that fails. A bare file name is taken from the working directory.
 bool ShellOpen(const QString& Target);
 
-// A file dialog's filter in the form "Caption (mask)|mask|...", one pair per index present in
+// The parts of a file dialog's filter, "Caption (mask)" then "mask", for every index present in
 // both lists.
+QStringList DialogFilterParts(const QStringList& Captions, const QStringList& Masks);
+// That filter as one text, "Caption (mask)|mask|...".
 QString MakeDialogFilter(const QStringList& Captions, const QStringList& Masks);
-// The name filters of a QFileDialog for such a filter: its "Caption (mask)" parts. Outside
+// The name filters of a QFileDialog for that filter: its "Caption (mask)" parts. Outside
 // Windows "*.*" becomes "*", which matches also the names without a dot.
-QStringList DialogNameFilters(const QString& Filter);
+QStringList DialogNameFilters(const QStringList& Captions, const QStringList& Masks);

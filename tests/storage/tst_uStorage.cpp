@@ -74,6 +74,7 @@ void tst_uStorage::FindDelimitedToken_data()
     Row("none after start", "#a#", "#", 1, -1, 0);
     Row("longer delimiter", "x<<a<<", "<<", 0, 1, 5);
     Row("delimiters may not overlap", "<<<", "<<", 0, -1, 0);
+    Row("positions count UTF-8 bytes", "ä#x#", "#", 0, 2, 3);
 }
 
 void tst_uStorage::FindDelimitedToken()
@@ -85,7 +86,7 @@ void tst_uStorage::FindDelimitedToken()
     QFETCH(int, Length);
     qsizetype P = -7;
     qsizetype L = -7;
-    QCOMPARE(::FindDelimitedToken(Text, Delimiter, Start, P, L), Position >= 0);
+    QCOMPARE(::FindDelimitedToken(Text.toUtf8(), Delimiter.toUtf8(), Start, P, L), Position >= 0);
     if (Position >= 0) {
         QCOMPARE(P, Position);
         QCOMPARE(L, Length);
@@ -104,6 +105,8 @@ void tst_uStorage::ExpandStorageTokens_data()
     Row("profile, folder, name", "#USERPROFILE#Apps" + Sep + "#APPNAME#",
         UserProfileFolder() + "Apps" + Sep + "Vornak");
     Row("appdir", "#APPDIR#Data", ProgramFolder() + "Data");
+    Row("values longer than their tokens, back to back", "#APPDIR##APPDIR##APPDIR#x",
+        ProgramFolder() + ProgramFolder() + ProgramFolder() + "x");
     Row("vendor and name", "#APPVENDOR##APPNAME#", "OrvaneVornak");
     Row("workingdir has no delimiter", "#WORKINGDIR#Data", QDir::toNativeSeparators(QDir::currentPath()) + "Data");
     Row("documents", "#USERDOCUMENTS#", (Docs.isEmpty() ? QStringLiteral("#USERDOCUMENTS#") : Docs));

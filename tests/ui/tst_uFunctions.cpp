@@ -286,7 +286,7 @@ void tst_uFunctions::MakeDialogFilter()
     for (qsizetype I = 0; I < std::min(Captions.size(), Masks.size()); ++I)
         NameFilters.append(
             QStringLiteral("%1 (%2)").arg(Captions[I], Masks[I] == "*.*" ? QStringLiteral("*") : Masks[I]));
-    QCOMPARE(DialogNameFilters(Filter), NameFilters);
+    QCOMPARE(DialogNameFilters(Captions, Masks), NameFilters);
 }
 
 QTEST_MAIN(tst_uFunctions)
