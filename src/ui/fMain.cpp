@@ -17,6 +17,7 @@
 #include "storage/uStorage.h"
 #include "ui/fAbout.h"
 #include "ui/fSettings.h"
+#include "ui/uAccessibleNames.h"
 #include "ui/uActionShortcuts.h"
 #include "ui/uFunctions.h"
 #include "ui/uMessages.h"
@@ -52,6 +53,11 @@ TResourceString sFilterAllFiles("fmain.sfilterallfiles", "All files");
 TResourceString sNoFileName("fmain.snofilename", "No file name was given to save the passwords to.");
 TResourceString sPasswordsAreUnique("fmain.spasswordsareunique", "No duplicated passwords have been found.");
 TResourceString sFoundDuplicated("fmain.sfoundduplicated", "Found at least one duplicated password:");
+// Names for screen readers of the controls that no label names.
+TResourceString sPasswordListName("fmain.spasswordlistname", "Password list");
+TResourceString sCustomCharsName("fmain.scustomcharsname", "Custom characters");
+TResourceString sCustomFormatName("fmain.scustomformatname", "Custom format template");
+TResourceString sParameterPagesName("fmain.sparameterpagesname", "Kind of password");
 
 namespace {
 // The limit of every count of the window: passwords, characters and words per run.
@@ -79,6 +85,11 @@ TFormMain::TFormMain(QWidget* Parent) : QMainWindow(Parent), FUi(std::make_uniqu
     for (QComboBox* Box : {FUi->CB_CustomFormat, FUi->ComboBox_WordListName})
         KeepOnOneLine(Box);
     KeepIconBesideText(FUi->BB_Generate);
+    FUi->Memo_Passwords->setAccessibleName(sPasswordListName.Text());
+    FUi->Edit_CustomChars->setAccessibleName(sCustomCharsName.Text());
+    FUi->CB_CustomFormat->setAccessibleName(sCustomFormatName.Text());
+    FUi->PageControl_Parameters->setAccessibleName(sParameterPagesName.Text());
+    NameControlsForScreenReaders(this);
     for (QCheckBox* Sample : {FUi->CB_UseLowerLetters, FUi->CB_UseUpperLetters, FUi->CB_UseDigits,
                               FUi->CB_DoubleDigitProbability, FUi->CB_NoSimilarChars})
         ShowTextLeftToRight(Sample);
@@ -111,6 +122,7 @@ void TFormMain::ConnectActions()
                 FUi->ActionSelectAll, FUi->ActionWebsite, FUi->ActionForum, FUi->ActionVersionHistory,
                 FUi->ActionAbout});
     new TActionShortcutsFirst(this);
+    OpenMenuBarWithF10(FUi->MainMenu);
 
     Bind(FUi->ActionSavePasswords, &TFormMain::ActionSavePasswordsExecute);
     Bind(FUi->ActionSettings, &TFormMain::ActionSettingsExecute);

@@ -5,7 +5,9 @@
 #include <QKeySequence>
 #include <QList>
 #include <QMenu>
+#include <QMenuBar>
 #include <QSet>
+#include <QShortcut>
 
 namespace {
 // The positions of Text's letters in the order they are tried: word starts first, then the rest.
@@ -46,4 +48,14 @@ void AddMissingMnemonics(QMenu* Menu)
             }
         }
     }
+}
+
+void OpenMenuBarWithF10(QMenuBar* MenuBar)
+{
+    auto* Shortcut = new QShortcut(QKeySequence(Qt::Key_F10), MenuBar->window());
+    QObject::connect(Shortcut, &QShortcut::activated, MenuBar, [MenuBar] {
+        const QList<QAction*> Menus = MenuBar->actions();
+        if (!Menus.isEmpty())
+            MenuBar->setActiveAction(Menus.first());
+    });
 }
