@@ -26,7 +26,7 @@ file(CREATE_LINK "${VORNAK_LINK_TARGET}" "${VORNAK_PACKAGE_FILES_DIR}/vornak" SY
 
 install(TARGETS vornak RUNTIME DESTINATION "${VORNAK_INSTALL_PROGRAM_DIR}")
 # From the sources, not from build/bin, where runs of the portable build leave their Settings.ini.
-install(DIRECTORY data/Words data/Languages DESTINATION "${VORNAK_INSTALL_PROGRAM_DIR}" PATTERN ".keep" EXCLUDE PATTERN "*.pot" EXCLUDE)
+install(DIRECTORY data/Words data/Languages data/Rules DESTINATION "${VORNAK_INSTALL_PROGRAM_DIR}" PATTERN ".keep" EXCLUDE PATTERN "*.pot" EXCLUDE)
 install(FILES data/History.txt "${VORNAK_PACKAGE_FILES_DIR}/Storage.ini" DESTINATION "${VORNAK_INSTALL_PROGRAM_DIR}")
 install(FILES "${VORNAK_PACKAGE_FILES_DIR}/vornak" DESTINATION "${CMAKE_INSTALL_BINDIR}")
 install(FILES "${VORNAK_DESKTOP_DIR}/vornak.desktop" DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")

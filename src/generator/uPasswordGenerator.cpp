@@ -21,7 +21,6 @@ TResourceString sRandomCasePerWord("upasswordgenerator.srandomcaseperword", "Ran
 constexpr QStringView LowerLetters = u"abcdefghijklmnopqrstuvwxyz";
 constexpr QStringView UpperLetters = u"ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 constexpr QStringView Digits = u"1234567890";
-constexpr QStringView SimilarChars = u"1iIl0oO";
 
 // Maps every code point of Text on its own, so a surrogate pair is never split and the number of
 // characters never changes.
@@ -120,7 +119,7 @@ QString TPwdGenCharacters::GetCharacters() const
             Characters += Digits;
     }
     if (FNoSimilarChars)
-        Characters.removeIf([](QChar Ch) { return SimilarChars.contains(Ch); });
+        Characters.removeIf([](QChar Ch) { return TPwdGenCharacters::SimilarChars.contains(Ch); });
     // After the filter: custom characters are the user's explicit choice and always stay.
     if (FUseCustomChars)
         Characters += FCustomChars;

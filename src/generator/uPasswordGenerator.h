@@ -53,6 +53,9 @@ public:
     std::int32_t PasswordLength() const { return FPasswordLength; }
     void SetPasswordLength(std::int32_t Value) { FPasswordLength = Value; }
 
+    // The look-alikes that NoSimilarChars leaves out.
+    static constexpr QStringView SimilarChars = u"1iIl0oO";
+
     // The character set: a sequence in which a character occurring k times is drawn k times as
     // often. Built on first use after a change and cached; empty when no source is on.
     QString GetCharacters() const;

@@ -1,0 +1,66 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Passwords under a strict site rule: a batch of 1000 by each way of drawing, and the exact count
+// that the strength figure needs on every change of the rule or the length.
+#include "generator/uRuleGenerator.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int Batch = 1000;
+
+// Four required classes, a run limit of 2 and a length range (a bank's rule from the database).
+const QString StrictRule = QStringLiteral("minlength: 10; maxlength: 20; max-consecutive: 2; required: lower; "
+                                          "required: upper; required: digit; required: [!#$%@^_];");
+
+TPwdGenRules StrictGenerator(int Length, TRuleSampling Sampling)
+{
+    TPwdGenRules Gen;
+    Gen.SetRules(ParsePasswordRules(StrictRule));
+    Gen.SetPasswordLength(Length);
+    Gen.SetSampling(Sampling);
+    return Gen;
+}
+
+void BM_StrictRuleBatch(benchmark::State& State)
+{
+    TPwdGenRules Gen = StrictGenerator(int(State.range(0)), TRuleSampling(State.range(1)));
+    for (auto _ : State) {
+        Gen.Prepare();
+        for (int I = 0; I < Batch; ++I)
+            benchmark::DoNotOptimize(Gen.Generate());
+    }
+}
+// Lengths 10 and 20; automatic, rejection, ranked.
+BENCHMARK(BM_StrictRuleBatch)
+    ->ArgsProduct({{10, 20}, {rsAutomatic, rsRejection, rsRanked}})
+    ->Unit(benchmark::kMillisecond);
+
+// Six given characters in six: rejection would need about 10^9 draws per password.
+void BM_RareComplianceBatch(benchmark::State& State)
+{
+    TPwdGenRules Gen;
+    Gen.SetRules(ParsePasswordRules("required: [a]; required: [b]; required: [c]; required: [d]; required: [e]; "
+                                    "required: [f]; allowed: ascii-printable; maxlength: 6"));
+    Gen.SetPasswordLength(6);
+    for (auto _ : State) {
+        Gen.Prepare();
+        for (int I = 0; I < Batch; ++I)
+            benchmark::DoNotOptimize(Gen.Generate());
+    }
+}
+BENCHMARK(BM_RareComplianceBatch)->Unit(benchmark::kMillisecond);
+
+// The count at the window's longest length: what the strength figure costs per keystroke.
+void BM_StrictRuleCount(benchmark::State& State)
+{
+    const TPasswordRules Rules = ParsePasswordRules(
+        "max-consecutive: 2; required: lower; required: upper; required: digit; required: [!#$%@^_];");
+    for (auto _ : State)
+        benchmark::DoNotOptimize(TRuleCounter(MakeRuleSpace(Rules, int(State.range(0)), false)).Count());
+}
+BENCHMARK(BM_StrictRuleCount)->Arg(20)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

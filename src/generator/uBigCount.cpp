@@ -1,0 +1,112 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Schoolbook arithmetic on 32-bit limbs: counting needs only sums, differences and small factors.
+#include "generator/uBigCount.h"
+
+#include "generator/uRandom.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <limits>
+
+TBigCount::TBigCount(std::uint64_t Value)
+{
+    for (; Value != 0; Value >>= 32)
+        FLimbs.push_back(std::uint32_t(Value));
+}
+
+void TBigCount::Trim()
+{
+    while (!FLimbs.empty() && FLimbs.back() == 0)
+        FLimbs.pop_back();
+}
+
+TBigCount& TBigCount::operator+=(const TBigCount& Other)
+{
+    FLimbs.resize(std::max(FLimbs.size(), Other.FLimbs.size()) + 1, 0);
+    std::uint64_t Carry = 0;
+    for (std::size_t I = 0; I < FLimbs.size(); ++I) {
+        const std::uint64_t Sum = Carry + FLimbs[I] + (I < Other.FLimbs.size() ? Other.FLimbs[I] : 0);
+        FLimbs[I] = std::uint32_t(Sum);
+        Carry = Sum >> 32;
+    }
+    Trim();
+    return *this;
+}
+
+TBigCount& TBigCount::operator-=(const TBigCount& Other)
+{
+    std::int64_t Borrow = 0;
+    for (std::size_t I = 0; I < FLimbs.size(); ++I) {
+        std::int64_t Difference = std::int64_t(FLimbs[I]) - Borrow - (I < Other.FLimbs.size() ? Other.FLimbs[I] : 0);
+        Borrow = Difference < 0 ? 1 : 0;
+        FLimbs[I] = std::uint32_t(Difference + (Borrow << 32));
+    }
+    Trim();
+    return *this;
+}
+
+TBigCount& TBigCount::operator*=(std::uint32_t Factor)
+{
+    std::uint64_t Carry = 0;
+    for (std::uint32_t& Limb : FLimbs) {
+        const std::uint64_t Product = std::uint64_t(Limb) * Factor + Carry;
+        Limb = std::uint32_t(Product);
+        Carry = Product >> 32;
+    }
+    if (Carry != 0)
+        FLimbs.push_back(std::uint32_t(Carry));
+    Trim();
+    return *this;
+}
+
+int TBigCount::Compare(const TBigCount& Other) const
+{
+    if (FLimbs.size() != Other.FLimbs.size())
+        return FLimbs.size() < Other.FLimbs.size() ? -1 : 1;
+    for (std::size_t I = FLimbs.size(); I-- > 0;) {
+        if (FLimbs[I] != Other.FLimbs[I])
+            return FLimbs[I] < Other.FLimbs[I] ? -1 : 1;
+    }
+    return 0;
+}
+
+std::size_t TBigCount::BitLength() const
+{
+    if (FLimbs.empty())
+        return 0;
+    return 32 * (FLimbs.size() - 1) + std::size_t(std::bit_width(FLimbs.back()));
+}
+
+double TBigCount::Log2() const
+{
+    if (FLimbs.empty())
+        return -std::numeric_limits<double>::infinity();
+    // The top 64 bits carry more precision than a double holds; the rest only shifts.
+    const std::size_t Bits = BitLength();
+    const std::size_t Shift = Bits > 64 ? Bits - 64 : 0;
+    std::uint64_t Top = 0;
+    for (std::size_t Bit = Bits; Bit-- > Shift;)
+        Top = (Top << 1) | ((FLimbs[Bit / 32] >> (Bit % 32)) & 1u);
+    return std::log2(double(Top)) + double(Shift);
+}
+
+TBigCount TBigCount::RandomBelow(const TBigCount& Bound)
+{
+    // Uniform bits of the bound's length, drawn again while the value is not below the bound:
+    // every accepted value is equally likely, and a draw is accepted at least half the time.
+    const std::size_t Bits = Bound.BitLength();
+    const std::size_t Limbs = (Bits + 31) / 32;
+    const std::uint32_t TopMask = Bits % 32 == 0 ? 0xFFFFFFFFu : (1u << (Bits % 32)) - 1u;
+    std::vector<std::uint32_t> Halves(2 * Limbs);
+    TBigCount Value;
+    do {
+        RandomIndices(65536, Halves);
+        Value.FLimbs.assign(Limbs, 0);
+        for (std::size_t I = 0; I < Limbs; ++I)
+            Value.FLimbs[I] = (Halves[2 * I] << 16) | Halves[2 * I + 1];
+        Value.FLimbs.back() &= TopMask;
+        Value.Trim();
+    } while (Value >= Bound);
+    return Value;
+}

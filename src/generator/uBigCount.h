@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// An exact non-negative integer of any size, for counting passwords: the number of passwords that
+// satisfy a rule outgrows every machine integer after a dozen characters.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+class TBigCount
+{
+public:
+    TBigCount() = default;
+    explicit TBigCount(std::uint64_t Value);
+
+    bool IsZero() const { return FLimbs.empty(); }
+    TBigCount& operator+=(const TBigCount& Other);
+    // Requires Other <= *this: counts never go below zero.
+    TBigCount& operator-=(const TBigCount& Other);
+    TBigCount& operator*=(std::uint32_t Factor);
+    friend TBigCount operator+(TBigCount A, const TBigCount& B) { return A += B; }
+    friend TBigCount operator-(TBigCount A, const TBigCount& B) { return A -= B; }
+    friend TBigCount operator*(TBigCount A, std::uint32_t Factor) { return A *= Factor; }
+
+    bool operator==(const TBigCount& Other) const = default;
+    bool operator<(const TBigCount& Other) const { return Compare(Other) < 0; }
+    bool operator>=(const TBigCount& Other) const { return Compare(Other) >= 0; }
+
+    // log2 of the value, rounded once from the exact value; minus infinity for zero.
+    double Log2() const;
+    std::size_t BitLength() const;
+
+    // Uniform in [0, Bound) from the random source; Bound must not be zero.
+    static TBigCount RandomBelow(const TBigCount& Bound);
+
+private:
+    // Negative, zero or positive as *this is below, equal to or above Other.
+    int Compare(const TBigCount& Other) const;
+    void Trim();
+
+    // Least significant first, without leading zero limbs, so equal values compare equal.
+    std::vector<std::uint32_t> FLimbs;
+};

@@ -1,0 +1,325 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The rule space, the exact count of compliant passwords and the uniform generator.
+#include "generator/uRuleGenerator.h"
+
+#include "base/uError.h"
+#include "base/uFormat.h"
+#include "base/uResourceStrings.h"
+#include "generator/uRandom.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+TResourceString sRuleNoCharacters("urulegenerator.srulenocharacters",
+                                  "The password rules leave no character to draw from.");
+TResourceString sRuleLengthRange("urulegenerator.srulelengthrange",
+                                 "The password rules ask for at least %s and at most %s characters.");
+TResourceString sRuleNoLength("urulegenerator.srulenolength",
+                              "The password rules allow no password longer than %s characters.");
+TResourceString sRuleNoRun("urulegenerator.srulenorun",
+                           "The password rules forbid every character: max-consecutive is 0.");
+TResourceString sRuleOneCharacter("urulegenerator.sruleonecharacter",
+                                  "With \"%s\" the only character to draw from, a password of %s characters cannot "
+                                  "keep to max-consecutive %s.");
+TResourceString sRuleTooManyDemands("urulegenerator.sruletoomanydemands",
+                                    "The password rules require more than %s different character classes.");
+TResourceString sRuleDemandsDoNotFit("urulegenerator.sruledemandsdonotfit",
+                                     "The required character classes of the password rules cannot all appear in a "
+                                     "password of length %s.");
+
+[[noreturn]] void Fail(const TResourceString& Message, const QStringList& Arguments = {})
+{
+    throw EVornakError(FormatMessage(Message.Text(), Arguments));
+}
+
+// The pool, without the look-alikes when they are to go; a required set that would lose all of
+// its characters keeps them, since nothing could meet it otherwise.
+TCharSet MakePool(const TPasswordRules& Rules, bool NoSimilarChars)
+{
+    if (!NoSimilarChars)
+        return Rules.Allowed;
+    const TCharSet Filtered = Rules.Allowed.Without(TCharSet::Of(TPwdGenCharacters::SimilarChars));
+    TCharSet Pool = Filtered;
+    for (const TCharSet& Required : Rules.Required) {
+        if ((Required & Filtered).IsEmpty())
+            Pool = Pool | Required;
+    }
+    return Pool;
+}
+
+// The demands within the pool, smallest first, leaving out every one that holds another.
+QList<TCharSet> MinimalDemands(const QList<TCharSet>& Required, const TCharSet& Pool)
+{
+    QList<TCharSet> Sets;
+    for (const TCharSet& Set : Required)
+        Sets.append(Set & Pool);
+    std::stable_sort(Sets.begin(), Sets.end(),
+                     [](const TCharSet& A, const TCharSet& B) { return A.Size() < B.Size(); });
+    QList<TCharSet> Demands;
+    for (const TCharSet& Set : Sets) {
+        if (std::none_of(Demands.begin(), Demands.end(), [&](const TCharSet& Kept) { return Kept.IsSubsetOf(Set); }))
+            Demands.append(Set);
+    }
+    return Demands;
+}
+
+} // namespace
+
+TRuleSpace MakeRuleSpace(const TPasswordRules& Rules, std::int32_t ChosenLength, bool NoSimilarChars)
+{
+    TRuleSpace Space;
+    const TCharSet Pool = MakePool(Rules, NoSimilarChars);
+    if (Pool.IsEmpty())
+        Fail(sRuleNoCharacters);
+    const int MinLength = Rules.MinLength.value_or(0);
+    const int MaxLength = Rules.MaxLength.value_or(std::numeric_limits<int>::max());
+    if (MinLength > MaxLength)
+        Fail(sRuleLengthRange, {QString::number(MinLength), QString::number(MaxLength)});
+    Space.Length = std::clamp(ChosenLength, MinLength, MaxLength);
+    if (Space.Length < 1)
+        Fail(sRuleNoLength, {QString::number(Space.Length)});
+    Space.MaxConsecutive = std::min(Rules.MaxConsecutive.value_or(Space.Length), Space.Length);
+    if (Space.MaxConsecutive < 1)
+        Fail(sRuleNoRun);
+    Space.Pool = Pool.Characters();
+    if (Space.Pool.size() == 1 && Space.MaxConsecutive < Space.Length)
+        Fail(sRuleOneCharacter, {Space.Pool, QString::number(Space.Length), QString::number(Space.MaxConsecutive)});
+    Space.Demands = MinimalDemands(Rules.Required, Pool);
+    if (Space.Demands.size() > MaxRuleDemands)
+        Fail(sRuleTooManyDemands, {QString::number(MaxRuleDemands)});
+    return Space;
+}
+
+TRuleCounter::TRuleCounter(TRuleSpace Space) : FSpace(std::move(Space))
+{
+    const int Demands = int(FSpace.Demands.size());
+    FAllDemands = (1u << Demands) - 1u;
+    for (const QChar Character : FSpace.Pool) {
+        std::uint32_t Signature = 0;
+        for (int Demand = 0; Demand < Demands; ++Demand) {
+            if (FSpace.Demands[Demand].Contains(Character))
+                Signature |= 1u << Demand;
+        }
+        const auto Group = std::find_if(FGroups.begin(), FGroups.end(),
+                                        [&](const TGroup& Existing) { return Existing.Signature == Signature; });
+        const std::uint32_t Index = std::uint32_t(FSignatures.size());
+        if (Group == FGroups.end())
+            FGroups.push_back({Signature, {Index}});
+        else
+            Group->Members.push_back(Index);
+        FSignatures.push_back(Signature);
+    }
+    FAvoiding.resize(std::size_t(FAllDemands) + 1);
+    FRunCounts.resize(std::size_t(FSpace.Pool.size()) + 1);
+    TBigCount Positive;
+    TBigCount Negative;
+    for (std::uint32_t Subset = 0; Subset <= FAllDemands; ++Subset) {
+        const int Size = int(std::count_if(FSignatures.begin(), FSignatures.end(),
+                                           [&](std::uint32_t Signature) { return (Signature & Subset) == 0; }));
+        FAvoiding[Subset] = Size;
+        BuildRunCounts(Size);
+        (std::popcount(Subset) % 2 == 0 ? Positive : Negative) += Fresh(Size, FSpace.Length);
+    }
+    FCount = Positive - Negative;
+    if (FCount.IsZero())
+        Fail(sRuleDemandsDoNotFit, {QString::number(FSpace.Length)});
+}
+
+void TRuleCounter::BuildRunCounts(int Size)
+{
+    if (Size == 0 || FRunCounts[Size])
+        return;
+    // After a run of 1, a password goes on with j more of the same character (j below the limit)
+    // and then either ends or changes to one of the other Size - 1 characters, which starts a run
+    // of 1 again: Continue[t] = [t < limit] + (Size - 1) * (Continue[t-1] + ... + Continue[t-limit]).
+    const std::int32_t Limit = FSpace.MaxConsecutive;
+    TRunCounts Counts;
+    Counts.Continue.reserve(std::size_t(FSpace.Length));
+    Counts.Sums.reserve(std::size_t(FSpace.Length));
+    Counts.Continue.emplace_back(1);
+    Counts.Sums.emplace_back(1);
+    for (std::int32_t T = 1; T < FSpace.Length; ++T) {
+        const std::int32_t Oldest = T - 1 - std::min(Limit - 1, T - 1);
+        TBigCount Window = Counts.Sums[T - 1];
+        if (Oldest > 0)
+            Window -= Counts.Sums[Oldest - 1];
+        TBigCount Next = Window * std::uint32_t(Size - 1);
+        if (T < Limit)
+            Next += TBigCount(1);
+        Counts.Sums.push_back(Counts.Sums[T - 1] + Next);
+        Counts.Continue.push_back(std::move(Next));
+    }
+    FRunCounts[Size] = std::move(Counts);
+}
+
+TBigCount TRuleCounter::Fresh(int Size, std::int32_t Remaining) const
+{
+    if (Remaining == 0)
+        return TBigCount(1);
+    if (Size == 0)
+        return {};
+    return FRunCounts[Size]->Continue[Remaining - 1] * std::uint32_t(Size);
+}
+
+TBigCount TRuleCounter::After(int Size, std::int32_t Run, std::int32_t Remaining) const
+{
+    if (Remaining == 0)
+        return TBigCount(1);
+    // j more of the same character (at most Limit - Run), then the end or another character.
+    const TRunCounts& Counts = *FRunCounts[Size];
+    const std::int32_t MoreSame = std::min(FSpace.MaxConsecutive - Run, Remaining - 1);
+    const std::int32_t Oldest = Remaining - 1 - MoreSame;
+    TBigCount Window = Counts.Sums[Remaining - 1];
+    if (Oldest > 0)
+        Window -= Counts.Sums[Oldest - 1];
+    TBigCount Ways = Window * std::uint32_t(Size - 1);
+    if (Remaining <= FSpace.MaxConsecutive - Run)
+        Ways += TBigCount(1);
+    return Ways;
+}
+
+TBigCount TRuleCounter::Completions(std::uint32_t Met, std::uint32_t Signature, std::int32_t Run,
+                                    std::int32_t Remaining) const
+{
+    // Inclusion and exclusion over the demands still unmet; for a subset that excludes the last
+    // character, the run it ends does not constrain what follows.
+    const std::uint32_t Unmet = FAllDemands & ~Met;
+    TBigCount Positive;
+    TBigCount Negative;
+    for (std::uint32_t Subset = Unmet;; Subset = (Subset - 1) & Unmet) {
+        const int Size = FAvoiding[Subset];
+        (std::popcount(Subset) % 2 == 0 ? Positive : Negative) +=
+            (Signature & Subset) != 0 ? Fresh(Size, Remaining) : After(Size, Run, Remaining);
+        if (Subset == 0)
+            break;
+    }
+    return Positive - Negative;
+}
+
+QString TRuleCounter::Unrank(TBigCount Rank) const
+{
+    QString Password;
+    Password.reserve(FSpace.Length);
+    std::uint32_t Met = 0;
+    std::int64_t Last = -1;
+    std::int32_t Run = 0;
+    for (std::int32_t Remaining = FSpace.Length - 1; Remaining >= 0; --Remaining) {
+        // The candidates in a fixed order, each taking the block of ranks of the passwords that
+        // continue with it: per group, its characters other than the last one, then the last one.
+        std::int64_t Chosen = -1;
+        for (const TGroup& Group : FGroups) {
+            const bool HoldsLast = Last >= 0 && FSignatures[std::size_t(Last)] == Group.Signature;
+            const std::uint32_t Others = std::uint32_t(Group.Members.size()) - (HoldsLast ? 1 : 0);
+            const TBigCount Each = Completions(Met | Group.Signature, Group.Signature, 1, Remaining);
+            const TBigCount Block = Each * Others;
+            if (Rank >= Block) {
+                Rank -= Block;
+            } else {
+                for (const std::uint32_t Member : Group.Members) {
+                    if (Member == Last)
+                        continue;
+                    if (Rank < Each) {
+                        Chosen = Member;
+                        break;
+                    }
+                    Rank -= Each;
+                }
+                break;
+            }
+            if (HoldsLast && Run < FSpace.MaxConsecutive) {
+                const TBigCount Repeat = Completions(Met | Group.Signature, Group.Signature, Run + 1, Remaining);
+                if (Rank < Repeat) {
+                    Chosen = Last;
+                    break;
+                }
+                Rank -= Repeat;
+            }
+        }
+        if (Chosen < 0)
+            return {}; // a rank beyond the count
+        Run = Chosen == Last ? Run + 1 : 1;
+        Last = Chosen;
+        Met |= FSignatures[std::size_t(Chosen)];
+        Password.append(FSpace.Pool[Chosen]);
+    }
+    return Password;
+}
+
+bool TRuleCounter::Complies(const std::vector<std::uint32_t>& Indices) const
+{
+    std::uint32_t Met = 0;
+    std::int32_t Run = 0;
+    for (std::size_t At = 0; At < Indices.size(); ++At) {
+        Run = At > 0 && Indices[At] == Indices[At - 1] ? Run + 1 : 1;
+        if (Run > FSpace.MaxConsecutive)
+            return false;
+        Met |= FSignatures[Indices[At]];
+    }
+    return Met == FAllDemands;
+}
+
+void TPwdGenRules::SetRules(const TPasswordRules& Value)
+{
+    FRules = Value;
+    FCounter.reset();
+}
+
+void TPwdGenRules::SetPasswordLength(std::int32_t Value)
+{
+    FPasswordLength = Value;
+    FCounter.reset();
+}
+
+void TPwdGenRules::SetNoSimilarChars(bool Value)
+{
+    FNoSimilarChars = Value;
+    FCounter.reset();
+}
+
+const TRuleCounter& TPwdGenRules::Counter() const
+{
+    if (!FCounter)
+        FCounter.emplace(MakeRuleSpace(FRules, FPasswordLength, FNoSimilarChars));
+    return *FCounter;
+}
+
+void TPwdGenRules::DoPrepare()
+{
+    Counter();
+}
+
+QString TPwdGenRules::DoGenerate()
+{
+    TRuleSampling Sampling = FSampling;
+    if (Sampling == rsAutomatic) {
+        // Rejection needs Pool^Length / Count draws on average; beyond a handful, ranking is faster.
+        const TRuleSpace& Space = Counter().Space();
+        const double AcceptedBits = Counter().Count().Log2() - Space.Length * std::log2(double(Space.Pool.size()));
+        Sampling = AcceptedBits >= -4.0 ? rsRejection : rsRanked;
+    }
+    return Sampling == rsRejection ? DrawRejecting() : DrawRanked();
+}
+
+QString TPwdGenRules::DrawRejecting() const
+{
+    // Every password over the pool is equally likely, so the first one that complies is uniform
+    // among the compliant ones.
+    const TRuleCounter& Rules = Counter();
+    const QString& Pool = Rules.Space().Pool;
+    std::vector<std::uint32_t> Indices(std::size_t(Rules.Space().Length));
+    do
+        RandomIndices(std::uint32_t(Pool.size()), Indices);
+    while (!Rules.Complies(Indices));
+    QString Password(qsizetype(Indices.size()), Qt::Uninitialized);
+    std::transform(Indices.begin(), Indices.end(), Password.begin(), [&](std::uint32_t Index) { return Pool[Index]; });
+    return Password;
+}
+
+QString TPwdGenRules::DrawRanked() const
+{
+    return Counter().Unrank(TBigCount::RandomBelow(Counter().Count()));
+}

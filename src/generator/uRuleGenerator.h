@@ -1,0 +1,133 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Passwords under password rules: what a rule leaves to draw from at one length, the exact number
+// of passwords that comply, and a generator that draws uniformly among exactly those.
+#pragma once
+
+#include "generator/uBigCount.h"
+#include "generator/uPasswordGenerator.h"
+#include "generator/uPasswordRules.h"
+
+#include <QList>
+#include <QString>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+// What a rule leaves to draw from at one length.
+struct TRuleSpace
+{
+    // Every character a password may hold, each once, in ascending order.
+    QString Pool;
+    // The required sets within the pool, none holding another: a demand that holds another is
+    // met whenever the smaller one is.
+    QList<TCharSet> Demands;
+    std::int32_t Length = 0;
+    // The longest run of one character; Length when the rule sets no smaller limit.
+    std::int32_t MaxConsecutive = 0;
+};
+
+// More different demands would make counting (which visits every subset of them) too slow.
+inline constexpr int MaxRuleDemands = 12;
+
+// The chosen length clamped into the rule's bounds, and the pool: "No similar characters" removes
+// the look-alikes, except from a required set that would lose all its characters. Throws
+// EVornakError, saying why, when the rules leave nothing to draw from or no length to use.
+TRuleSpace MakeRuleSpace(const TPasswordRules& Rules, std::int32_t ChosenLength, bool NoSimilarChars);
+
+// Counts the passwords of a space that meet every demand and the run limit, and numbers them.
+//
+// Counting is inclusion and exclusion over the demands: the passwords that miss every demand of a
+// subset T are the passwords over the pool without T's characters, so the count is the sum over
+// all T of (-1)^|T| times the number of passwords over an alphabet of that size with no run
+// longer than the limit. That number depends on the alphabet's size only, and a recurrence over
+// the length gives it (and how many ways a password can go on after a run of some length).
+// Every step is exact integer arithmetic.
+class TRuleCounter
+{
+public:
+    // Throws EVornakError when no password complies: the demands cannot all fit in the length.
+    explicit TRuleCounter(TRuleSpace Space);
+
+    const TRuleSpace& Space() const { return FSpace; }
+    const TBigCount& Count() const { return FCount; }
+    // The password at Rank (below Count()) in a fixed order of all compliant passwords: a uniform
+    // rank gives a uniform password.
+    QString Unrank(TBigCount Rank) const;
+    // True when the password, given as indices into the pool, meets every demand and the run limit.
+    bool Complies(const std::vector<std::uint32_t>& Indices) const;
+
+private:
+    // For one alphabet size m: Continue[t] counts the ways a password goes on for t characters
+    // after a run of length 1; Sums[t] is Continue[0] + ... + Continue[t].
+    struct TRunCounts
+    {
+        std::vector<TBigCount> Continue;
+        std::vector<TBigCount> Sums;
+    };
+    void BuildRunCounts(int Size);
+    // Passwords of Remaining characters over Size characters with no run over the limit.
+    TBigCount Fresh(int Size, std::int32_t Remaining) const;
+    // The ways to go on for Remaining characters after a run of Run, the run's character among Size.
+    TBigCount After(int Size, std::int32_t Run, std::int32_t Remaining) const;
+    // The compliant ways to end a password: Met are the demands met so far, the last character
+    // meets the demands in Signature and ends a run of Run, Remaining characters are to come.
+    TBigCount Completions(std::uint32_t Met, std::uint32_t Signature, std::int32_t Run, std::int32_t Remaining) const;
+
+    TRuleSpace FSpace;
+    std::uint32_t FAllDemands = 0;
+    // Per pool character: the demands it meets.
+    std::vector<std::uint32_t> FSignatures;
+    // Pool characters grouped by signature, each group's in ascending order.
+    struct TGroup
+    {
+        std::uint32_t Signature = 0;
+        std::vector<std::uint32_t> Members;
+    };
+    std::vector<TGroup> FGroups;
+    // Per subset of demands: how many pool characters meet none of them.
+    std::vector<int> FAvoiding;
+    // Per alphabet size, for the sizes that some subset leaves.
+    std::vector<std::optional<TRunCounts>> FRunCounts;
+    TBigCount FCount;
+};
+
+// How the generator draws: whole passwords, rejected until one complies, or a uniform rank.
+// Both are uniform over the compliant passwords; automatic rejects while that is fast.
+enum TRuleSampling
+{
+    rsAutomatic,
+    rsRejection,
+    rsRanked
+};
+
+// Draws passwords that comply with the rules, uniformly among all that do. The class switches,
+// custom characters, digit weighting and format template of the character generator do not apply.
+class TPwdGenRules : public TPwdGen
+{
+public:
+    const TPasswordRules& Rules() const { return FRules; }
+    void SetRules(const TPasswordRules& Value);
+    std::int32_t PasswordLength() const { return FPasswordLength; }
+    void SetPasswordLength(std::int32_t Value);
+    bool NoSimilarChars() const { return FNoSimilarChars; }
+    void SetNoSimilarChars(bool Value);
+    TRuleSampling Sampling() const { return FSampling; }
+    void SetSampling(TRuleSampling Value) { FSampling = Value; }
+
+    // Worked out on first use after a change; throws EVornakError when no password complies.
+    const TRuleCounter& Counter() const;
+
+protected:
+    void DoPrepare() override;
+    QString DoGenerate() override;
+
+private:
+    QString DrawRejecting() const;
+    QString DrawRanked() const;
+
+    TPasswordRules FRules;
+    std::int32_t FPasswordLength = 0;
+    bool FNoSimilarChars = false;
+    TRuleSampling FSampling = rsAutomatic;
+    mutable std::optional<TRuleCounter> FCounter;
+};
