@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 . scripts/common.sh
 vornak_install_packages "${VORNAK_BUILD_PACKAGES[@]}" \
-    xvfb xauth xclip xdotool gettext desktop-file-utils appstream dpkg-dev file
+    xvfb xauth xclip xdotool gettext desktop-file-utils appstream dpkg-dev file lintian devscripts
 vornak_build
 (cd build && ctest --output-on-failure -j"$(nproc)")
 scripts/fuzz.sh

@@ -60,14 +60,14 @@ void BM_CharacterBatchFormatted(benchmark::State& State)
 BENCHMARK(BM_CharacterBatchFormatted)->Unit(benchmark::kMillisecond);
 
 // A diceware-sized list: 7776 distinct five-letter words.
-QStringList SyntheticWordList()
+TWordList SyntheticWordList()
 {
-    QStringList Words;
+    TWordList Words;
     for (int N = 0; N < 7776; ++N) {
         QString Word;
         for (int Digit = 0, Rest = N; Digit < 5; ++Digit, Rest /= 26)
             Word += QChar(u'a' + Rest % 26);
-        Words.append(Word);
+        Words.Append(Word);
     }
     return Words;
 }

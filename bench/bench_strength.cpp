@@ -12,9 +12,9 @@ constexpr int ListSize = 50000;
 
 // Words of 3 to 9 lower-case letters from a fixed linear congruential sequence: many words begin
 // others, so the empty delimiter needs both chains.
-QStringList MakeList()
+TWordList MakeList()
 {
-    QStringList Words;
+    TWordList Words;
     std::uint32_t State = 12345;
     const auto Next = [&State] {
         State = State * 1664525u + 1013904223u;
@@ -25,14 +25,14 @@ QStringList MakeList()
         const int Length = 3 + int(Next() % 7);
         for (int J = 0; J < Length; ++J)
             Word.append(QChar(u'a' + char16_t(Next() % 26)));
-        Words.append(Word);
+        Words.Append(Word);
     }
     return Words;
 }
 
-const QStringList& List()
+const TWordList& List()
 {
-    static const QStringList Words = MakeList();
+    static const TWordList Words = MakeList();
     return Words;
 }
 

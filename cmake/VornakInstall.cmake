@@ -1,55 +1,91 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Install layout and the Debian package. The program finds its data beside the executable, so the
-# installed program folder is <prefix>/lib/vornak with a link from <prefix>/bin.
+# Install layout and the Debian package. The executable goes to <prefix>/bin and its data to
+# <prefix>/share/vornak, where the program looks for it when no Words folder stands beside the
+# executable; so the installed tree works from any prefix and the build tree stays portable.
 
 include(GNUInstallDirs)
 
-set(VORNAK_INSTALL_PROGRAM_DIR "lib/vornak" CACHE STRING
-    "Program folder below the install prefix: the executable with Words, Languages and History.txt")
-# An installed program folder is not writable for its users, so the installed Storage.ini sends
+# Fixed, not from GNUInstallDirs: the program finds its data as ../share/vornak from bin.
+set(VORNAK_INSTALL_DATA_DIR "share/vornak")
+set(VORNAK_INSTALL_DOC_DIR "${CMAKE_INSTALL_DATAROOTDIR}/doc/vornak")
+# An installed data folder is not writable for its users, so the installed Storage.ini sends
 # Settings.ini to the user's configuration folder. The file's whole content is the template:
 # it is written without a line break, which would become part of the folder name.
-set(VORNAK_INSTALLED_STORAGE_TEMPLATE "#USERPROFILE#.config/#APPVENDOR#/#APPNAME#" CACHE STRING
-    "Content of the installed Storage.ini (where an installed Vornak keeps Settings.ini)")
-set(VORNAK_SCREENSHOT_URL "https://${VORNAK_WEBSITE_HOST}/screenshots" CACHE STRING
-    "Web address where docs/screenshots is published (named in the AppStream metadata)")
+set(VORNAK_INSTALLED_STORAGE_TEMPLATE "#XDGCONFIG##APPVENDOR#/#APPNAME#")
+
+# The desktop entry and the AppStream component are named by VORNAK_APP_ID; their addresses come
+# from the same maker settings as the About dialog's links.
+set(VORNAK_SCREENSHOT_URL "${VORNAK_WEBSITE_URL}screenshots/")
 
 set(VORNAK_PACKAGE_FILES_DIR "${CMAKE_BINARY_DIR}/package-files")
 set(VORNAK_DESKTOP_DIR "${CMAKE_SOURCE_DIR}/data/desktop")
-set(VORNAK_METAINFO_FILE "${VORNAK_PACKAGE_FILES_DIR}/org.example.vornak.metainfo.xml")
+set(VORNAK_DESKTOP_FILE "${VORNAK_PACKAGE_FILES_DIR}/${VORNAK_APP_ID}.desktop")
+set(VORNAK_METAINFO_FILE "${VORNAK_PACKAGE_FILES_DIR}/${VORNAK_APP_ID}.metainfo.xml")
+set(VORNAK_MAINTAINER "${VORNAK_AUTHOR} <${VORNAK_SUPPORT_EMAIL}>")
 
 file(CONFIGURE OUTPUT "${VORNAK_PACKAGE_FILES_DIR}/Storage.ini" CONTENT "${VORNAK_INSTALLED_STORAGE_TEMPLATE}")
-configure_file("${VORNAK_DESKTOP_DIR}/org.example.vornak.metainfo.xml.in" "${VORNAK_METAINFO_FILE}" @ONLY)
-# A relative link keeps the installed tree movable (dpkg -x into any root, DESTDIR staging).
-file(RELATIVE_PATH VORNAK_LINK_TARGET "/${CMAKE_INSTALL_BINDIR}" "/${VORNAK_INSTALL_PROGRAM_DIR}/vornak")
-file(CREATE_LINK "${VORNAK_LINK_TARGET}" "${VORNAK_PACKAGE_FILES_DIR}/vornak" SYMBOLIC)
+configure_file("${VORNAK_DESKTOP_DIR}/vornak.metainfo.xml.in" "${VORNAK_METAINFO_FILE}" @ONLY)
+configure_file("${VORNAK_DESKTOP_DIR}/vornak.desktop" "${VORNAK_DESKTOP_FILE}" COPYONLY)
+configure_file("${CMAKE_SOURCE_DIR}/data/package/copyright.in" "${VORNAK_PACKAGE_FILES_DIR}/copyright" @ONLY)
 
-install(TARGETS vornak RUNTIME DESTINATION "${VORNAK_INSTALL_PROGRAM_DIR}")
+# Compressed as Debian wants them: maximum compression, no name or time in the gzip header.
+find_program(VORNAK_GZIP gzip)
+add_custom_command(OUTPUT "${VORNAK_PACKAGE_FILES_DIR}/changelog.gz"
+    COMMAND "${CMAKE_SOURCE_DIR}/scripts/debian-changelog.sh" "${CMAKE_SOURCE_DIR}/data/History.txt" vornak
+            "${VORNAK_MAINTAINER}" changelog
+    COMMAND "${VORNAK_GZIP}" -9nf changelog
+    DEPENDS "${CMAKE_SOURCE_DIR}/data/History.txt" "${CMAKE_SOURCE_DIR}/scripts/debian-changelog.sh"
+    WORKING_DIRECTORY "${VORNAK_PACKAGE_FILES_DIR}"
+    COMMENT "Debian changelog from History.txt" VERBATIM)
+add_custom_command(OUTPUT "${VORNAK_PACKAGE_FILES_DIR}/vornak.1.gz"
+    COMMAND "${CMAKE_COMMAND}" -E copy "${CMAKE_SOURCE_DIR}/docs/vornak.1" vornak.1
+    COMMAND "${VORNAK_GZIP}" -9nf vornak.1
+    DEPENDS "${CMAKE_SOURCE_DIR}/docs/vornak.1"
+    WORKING_DIRECTORY "${VORNAK_PACKAGE_FILES_DIR}"
+    COMMENT "Compressing the manual page" VERBATIM)
+add_custom_target(vornak_package_files ALL
+    DEPENDS "${VORNAK_PACKAGE_FILES_DIR}/changelog.gz" "${VORNAK_PACKAGE_FILES_DIR}/vornak.1.gz")
+
+install(TARGETS vornak RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
+# A stripped install (cpack, cmake --install --strip) also drops the compiler's version notes, as
+# Debian's own strip step does.
+foreach(BINARY "${CMAKE_INSTALL_BINDIR}/vornak")
+    install(CODE "if(CMAKE_INSTALL_DO_STRIP)
+        execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment --remove-section=.note
+                        \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${BINARY}\" COMMAND_ERROR_IS_FATAL ANY)
+    endif()")
+endforeach()
 # From the sources, not from build/bin, where runs of the portable build leave their Settings.ini.
-install(DIRECTORY data/Words data/Languages data/Rules DESTINATION "${VORNAK_INSTALL_PROGRAM_DIR}" PATTERN ".keep" EXCLUDE PATTERN "*.pot" EXCLUDE)
-install(FILES data/History.txt "${VORNAK_PACKAGE_FILES_DIR}/Storage.ini" DESTINATION "${VORNAK_INSTALL_PROGRAM_DIR}")
-install(FILES "${VORNAK_PACKAGE_FILES_DIR}/vornak" DESTINATION "${CMAKE_INSTALL_BINDIR}")
-install(FILES "${VORNAK_DESKTOP_DIR}/vornak.desktop" DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")
-install(FILES "${VORNAK_METAINFO_FILE}" DESTINATION "${CMAKE_INSTALL_DATADIR}/metainfo")
-install(FILES src/ui/resources/vornak.svg DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps")
+install(DIRECTORY data/Words data/Languages data/Rules DESTINATION "${VORNAK_INSTALL_DATA_DIR}"
+    PATTERN ".keep" EXCLUDE PATTERN "*.pot" EXCLUDE)
+install(FILES data/History.txt "${VORNAK_PACKAGE_FILES_DIR}/Storage.ini" DESTINATION "${VORNAK_INSTALL_DATA_DIR}")
+install(FILES "${VORNAK_PACKAGE_FILES_DIR}/copyright" "${VORNAK_PACKAGE_FILES_DIR}/changelog.gz"
+    DESTINATION "${VORNAK_INSTALL_DOC_DIR}")
+install(FILES "${VORNAK_PACKAGE_FILES_DIR}/vornak.1.gz" DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
+install(FILES data/completion/vornak DESTINATION "${CMAKE_INSTALL_DATAROOTDIR}/bash-completion/completions")
+install(FILES "${VORNAK_DESKTOP_FILE}" DESTINATION "${CMAKE_INSTALL_DATAROOTDIR}/applications")
+install(FILES "${VORNAK_METAINFO_FILE}" DESTINATION "${CMAKE_INSTALL_DATAROOTDIR}/metainfo")
+install(FILES src/ui/resources/vornak.svg DESTINATION "${CMAKE_INSTALL_DATAROOTDIR}/icons/hicolor/scalable/apps")
 
 set(CPACK_GENERATOR "DEB")
 set(CPACK_PACKAGE_NAME "vornak")
 set(CPACK_PACKAGE_VENDOR "${VORNAK_AUTHOR}")
 # All four numbers: the About dialog and the package show the same version.
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
-set(CPACK_PACKAGE_CONTACT "${VORNAK_AUTHOR} <${VORNAK_SUPPORT_EMAIL}>")
+set(CPACK_PACKAGE_CONTACT "${VORNAK_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "password generator for characters and words")
 # Control file lines stay below 80 columns.
 set(CPACK_PACKAGE_DESCRIPTION "Vornak makes 1 to 1000 passwords at once, drawn from a character set
 or joined from the words of a word list, and shows them in an editable list
 with tools to check for duplicates, change case and save. A batch mode
-(--file, --clipboard) generates with the saved settings without a window.")
+(--file, --stdout, --clipboard) generates with the saved settings without a
+window.")
 set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME "DEB-DEFAULT")
 set(CPACK_DEBIAN_PACKAGE_SECTION "utils")
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://${VORNAK_WEBSITE_HOST}/")
+set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${VORNAK_WEBSITE_URL}")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Loaded at run time, so dpkg-shlibdeps cannot see them: the SVG icon engine.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6")

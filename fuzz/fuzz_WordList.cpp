@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A word list file from arbitrary bytes: LoadWordList against a reference built from a plain
-// split of the decoded text, and the shape of every word (no blank ends, no line break inside).
+// split of the decoded text, and the shape of every word (no blank ends, no line break inside,
+// no control character or line separator).
 #include "FuzzSupport.h"
 #include "base/uTextFile.h"
 #include "generator/uWordLists.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace {
@@ -24,8 +26,12 @@ QStringList ReferenceWords(const QByteArray& Bytes)
             ++First;
         while (Last > First && Line[Last - 1].unicode() <= 32)
             --Last;
-        if (First < Last)
-            Words.append(Line.mid(First, Last - First));
+        const QString Word = Line.mid(First, Last - First);
+        const bool Breaks = std::any_of(Word.begin(), Word.end(), [](QChar C) {
+            return C < u' ' || (C >= u'\x7F' && C <= u'\x9F') || C == u'\u2028' || C == u'\u2029';
+        });
+        if (!Word.isEmpty() && !Breaks)
+            Words.append(Word);
     }
     return Words;
 }
@@ -35,12 +41,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
 {
     const char* Bytes = reinterpret_cast<const char*>(Data);
     const QString FileName = WriteFuzzFile(QStringLiteral("Fuzz.wordlist"), Bytes, Size);
-    QStringList Words{QStringLiteral("left over from before")};
-    LoadWordList(FileName, Words);
-    for (const QString& Word : Words)
+    TWordList Loaded(QStringList{QStringLiteral("left over from before")});
+    LoadWordList(FileName, Loaded);
+    QStringList Words;
+    for (const QStringView Word : Loaded) {
         FuzzCheck(!Word.isEmpty() && Word.front().unicode() > 32 && Word.back().unicode() > 32 &&
                       !Word.contains(u'\n') && !Word.contains(u'\r'),
                   "every word is one trimmed line");
+        Words.append(Word.toString());
+    }
     FuzzCheck(Words == ReferenceWords(QByteArray(Bytes, qsizetype(Size))), "LoadWordList equals the reference");
     return 0;
 }

@@ -3,6 +3,7 @@
 // and the save of the settings. Settings (and the language catalogue) are process-wide objects
 // that live from before this routine to after it.
 #include "app/uBatch.h"
+#include "base/uBuildConfig.h"
 #include "base/uConfig.h"
 #include "base/uError.h"
 #include "generator/uWordLists.h"
@@ -31,17 +32,17 @@ int Run(QApplication& App, const QStringList& Arguments)
 
     // 4-5: the language, with the reading direction. Before the first window: every window
     // translates its texts while it is built, and nothing is translated again later.
-    Languages.Initialize(ProgramFolder() + QLatin1String("Languages"), Settings.LanguageCode, Settings.BiDiCode);
+    Languages.Initialize(DataFolder() + QLatin1String("Languages"), Settings.LanguageCode, Settings.BiDiCode);
 
     // 6: the word list folder, read by the main window's creation.
-    SetWordListFolder(ProgramFolder() + QLatin1String("Words"));
+    SetWordListFolder(DataFolder() + QLatin1String("Words"));
 
     // 7: the application object. Qt 6 scales to the display's pixel density by itself.
     App.setApplicationName(QLatin1String(Config::ApplicationName));
     App.setOrganizationName(QLatin1String(Config::VendorName));
     App.setWindowIcon(ProgramIcon());
     // Ties the window to the installed desktop entry (its icon and name under Wayland).
-    App.setDesktopFileName(QStringLiteral("vornak"));
+    App.setDesktopFileName(QStringLiteral(VORNAK_APP_ID));
 
     // 8: the main window first (closing it ends the message loop), then the About and Settings
     // dialogs, created here with the main window as their parent so that they never keep the

@@ -3,6 +3,8 @@
 
 #include <QDir>
 
+#include <algorithm>
+
 namespace {
 char16_t AsciiUpper(char16_t C)
 {
@@ -51,6 +53,17 @@ void AppendCodePoint(QString& Text, char32_t CodePoint)
 {
     QChar Units[2];
     Text.append(Units, WriteCodePoint(Units, CodePoint) - Units);
+}
+
+bool ContainsControlOrLineSeparator(QStringView Text)
+{
+    return std::any_of(Text.begin(), Text.end(), [](QChar C) { return IsControlOrLineSeparator(C.unicode()); });
+}
+
+QString RemoveControlsAndLineSeparators(QString Text)
+{
+    Text.removeIf([](QChar C) { return IsControlOrLineSeparator(C.unicode()); });
+    return Text;
 }
 
 QString AsciiUpperCase(QString Text)

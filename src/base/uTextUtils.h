@@ -60,6 +60,16 @@ inline QChar* WriteCodePoint(QChar* Out, char32_t CodePoint)
 
 void AppendCodePoint(QString& Text, char32_t CodePoint);
 
+// The C0 and C1 control characters, DEL, and the line and paragraph separators (U+0085, U+2028,
+// U+2029): what would break a line of text or not show in it.
+constexpr bool IsControlOrLineSeparator(char32_t CodePoint)
+{
+    return CodePoint < 0x20 || (CodePoint >= 0x7F && CodePoint <= 0x9F) || CodePoint == 0x2028 || CodePoint == 0x2029;
+}
+// Whether Text holds one of them; none of them is outside the Basic Multilingual Plane.
+bool ContainsControlOrLineSeparator(QStringView Text);
+QString RemoveControlsAndLineSeparators(QString Text);
+
 // Case folding of A to Z only: names, codes and keys are compared this way, so that no locale
 // rule (a Turkish dotless i, a German sharp s) changes what matches.
 QString AsciiUpperCase(QString Text);

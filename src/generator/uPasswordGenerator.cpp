@@ -47,8 +47,9 @@ void TPwdGen::DoPrepare() {}
 QString TPwdGen::Generate()
 {
     const QString Password = DoGenerate();
+    // Dropped after formatting, not from the template: its groups stay as they were written.
     if (FUsePasswordFormat)
-        return FormatPassword(FPasswordFormat, Password);
+        return RemoveControlsAndLineSeparators(FormatPassword(FPasswordFormat, Password));
     return Password;
 }
 
@@ -92,9 +93,10 @@ void TPwdGenCharacters::SetUseCustomChars(bool Value)
 
 void TPwdGenCharacters::SetCustomChars(const QString& Value)
 {
-    if (FCustomChars == Value)
+    const QString Drawable = RemoveControlsAndLineSeparators(Value);
+    if (FCustomChars == Drawable)
         return;
-    FCustomChars = Value;
+    FCustomChars = Drawable;
     InvalidateCharacters();
 }
 
@@ -160,7 +162,7 @@ QString DrawCharacters(std::int32_t Length, const QString& Characters)
     return Result;
 }
 
-QString ApplyWordCase(const QString& Word, TPwdGenCase Case)
+QString ApplyWordCase(QStringView Word, TPwdGenCase Case)
 {
     switch (Case) {
     case pgcLower:
@@ -169,16 +171,16 @@ QString ApplyWordCase(const QString& Word, TPwdGenCase Case)
         return ConvertCase(Word, true);
     case pwcCapitalize: {
         if (Word.isEmpty())
-            return Word;
+            return {};
         const qsizetype First = CodePointEnd(Word, 0);
-        return ConvertCase(QStringView(Word).first(First), true) + ConvertCase(QStringView(Word).sliced(First), false);
+        return ConvertCase(Word.first(First), true) + ConvertCase(Word.sliced(First), false);
     }
     case pgcRandom:
         return ConvertCase(Word, !RandomBoolean());
     case pgcNone:
         break;
     }
-    return Word;
+    return Word.toString();
 }
 
 QString WordCaseName(int Case)
@@ -198,6 +200,11 @@ QString WordCaseName(int Case)
     return {};
 }
 
+void TPwdGenWords::SetDelimiter(const QString& Value)
+{
+    FDelimiter = RemoveControlsAndLineSeparators(Value);
+}
+
 QString TPwdGenWords::DoGenerate()
 {
     if (FWords.isEmpty() || FNumWords < 1)
@@ -205,8 +212,13 @@ QString TPwdGenWords::DoGenerate()
     QStringList Drawn;
     Drawn.reserve(FNumWords);
     const std::int32_t LastWord = std::int32_t(FWords.size() - 1);
-    for (std::int32_t I = 0; I < FNumWords; ++I)
-        Drawn.append(ApplyWordCase(FWords[RandomBetween(0, LastWord)], FWordCase));
+    for (std::int32_t I = 0; I < FNumWords; ++I) {
+        const QStringView Word = FWords[RandomBetween(0, LastWord)];
+        // Without a case rule the word is used where it lies in the list, which outlives Drawn; a
+        // change (the digit or symbol) copies it first.
+        Drawn.append(FWordCase == pgcNone ? QString::fromRawData(Word.data(), Word.size())
+                                          : ApplyWordCase(Word, FWordCase));
+    }
     if (FAddRandomDigitAndSymbol) {
         const QString DigitSet = RandomDigits.toString();
         const QString SymbolSet = RandomSymbols.toString();

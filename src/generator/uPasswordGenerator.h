@@ -3,12 +3,16 @@
 // character-set generator and the word generator with its word case.
 #pragma once
 
+#include "generator/uWordLists.h"
+
 #include <QString>
 #include <QStringList>
 #include <cstdint>
 
 // Configured through its properties, told once that a batch begins (Prepare), then asked for one
-// password at a time (Generate).
+// password at a time (Generate). A password is always one line that shows every character: the
+// custom characters and the word delimiter drop the control characters and line separators they
+// are given, word lists hold no word with one, and those among a template's literals stay out.
 class TPwdGen
 {
 public:
@@ -96,7 +100,7 @@ enum TPwdGenCase : int
 
 // Word case on code points with Qt's locale-independent simple case mapping (one code point to one
 // code point); characters without case stay. pgcRandom draws a coin: lower case on true.
-QString ApplyWordCase(const QString& Word, TPwdGenCase Case);
+QString ApplyWordCase(QStringView Word, TPwdGenCase Case);
 // The display text of Case (0 to 4) as currently translated; empty for any other value.
 QString WordCaseName(int Case);
 
@@ -106,13 +110,13 @@ class TPwdGenWords : public TPwdGen
 {
 public:
     // The list itself, filled in place; a word occurring k times is drawn k times as often.
-    QStringList& Words() { return FWords; }
-    const QStringList& Words() const { return FWords; }
-    void SetWords(const QStringList& Value) { FWords = Value; }
+    TWordList& Words() { return FWords; }
+    const TWordList& Words() const { return FWords; }
+    void SetWords(const TWordList& Value) { FWords = Value; }
     std::int32_t NumWords() const { return FNumWords; }
     void SetNumWords(std::int32_t Value) { FNumWords = Value; }
     QString Delimiter() const { return FDelimiter; }
-    void SetDelimiter(const QString& Value) { FDelimiter = Value; }
+    void SetDelimiter(const QString& Value);
     TPwdGenCase WordCase() const { return FWordCase; }
     void SetWordCase(TPwdGenCase Value) { FWordCase = Value; }
     bool AddRandomDigitAndSymbol() const { return FAddRandomDigitAndSymbol; }
@@ -133,7 +137,7 @@ protected:
     QString DoGenerate() override;
 
 private:
-    QStringList FWords;
+    TWordList FWords;
     std::int32_t FNumWords = 0;
     QString FDelimiter;
     TPwdGenCase FWordCase = pgcNone;

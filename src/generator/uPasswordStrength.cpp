@@ -5,6 +5,7 @@
 #include "generator/uPasswordFormat.h"
 
 #include <QHash>
+#include <QStringBuilder>
 #include <algorithm>
 #include <cmath>
 
@@ -130,12 +131,12 @@ TPasswordStrength CharactersStrength(const TPwdGenCharacters& Generator)
     return {double(Used) * CharacterBits(Generator.GetCharacters()), true};
 }
 
-TWordListStrength::TWordListStrength(const QStringList& Words, TPwdGenCase Case)
+TWordListStrength::TWordListStrength(const TWordList& Words, TPwdGenCase Case)
 {
     // Random case is a coin per word: each word stands for its lower and its upper case form,
     // which merge where they are equal.
     QHash<QString, std::int64_t> Counts;
-    for (const QString& Word : Words) {
+    for (const QStringView Word : Words) {
         if (Case == pgcRandom) {
             ++Counts[ApplyWordCase(Word, pgcLower)];
             ++Counts[ApplyWordCase(Word, pgcUpper)];
@@ -145,10 +146,9 @@ TWordListStrength::TWordListStrength(const QStringList& Words, TPwdGenCase Case)
     }
     const std::int64_t Total = Words.size() * (Case == pgcRandom ? 2 : 1);
     QHash<qsizetype, std::int64_t> LengthCounts;
-    FWords.reserve(Counts.size());
     for (auto It = Counts.cbegin(); It != Counts.cend(); ++It) {
         const QString& Word = It.key();
-        FWords.append(Word);
+        FWords.Append(Word);
         LengthCounts[Word.size()] += It.value();
         if (Word.isEmpty()) {
             FNoEmptyWord = false;
@@ -176,8 +176,8 @@ qsizetype TWordListStrength::PrefixChain(const QString& Delimiter) const
     if (!FPrefixChain.Valid || FPrefixChain.Delimiter != Delimiter) {
         QStringList Codes;
         Codes.reserve(FWords.size());
-        for (const QString& Word : FWords)
-            Codes.append(Word + Delimiter);
+        for (const QStringView Word : FWords)
+            Codes.append(Word % Delimiter);
         FPrefixChain = {true, Delimiter, LongestPrefixChain(Codes)};
     }
     return FPrefixChain.Length;
@@ -190,8 +190,8 @@ qsizetype TWordListStrength::SuffixChain(const QString& Delimiter) const
         QStringList Codes;
         Codes.reserve(FWords.size());
         const QString ReversedDelimiter = Reversed(Delimiter);
-        for (const QString& Word : FWords)
-            Codes.append(Reversed(Word) + ReversedDelimiter);
+        for (const QStringView Word : FWords)
+            Codes.append(Reversed(Word.toString()) + ReversedDelimiter);
         FSuffixChain = {true, Delimiter, LongestPrefixChain(Codes)};
     }
     return FSuffixChain.Length;

@@ -76,7 +76,7 @@ class TWordListStrength
 {
 public:
     TWordListStrength() = default;
-    TWordListStrength(const QStringList& Words, TPwdGenCase Case);
+    TWordListStrength(const TWordList& Words, TPwdGenCase Case);
 
     // The entropy of one drawn word after the case rule.
     double WordBits() const { return FWordBits; }
@@ -94,7 +94,7 @@ private:
     bool SplitsWithInsertions(const QString& Delimiter) const;
 
     // The distinct words after the case rule.
-    QStringList FWords;
+    TWordList FWords;
     double FWordBits = 0.0;
     double FLengthBits = 0.0;
     // Every code unit of every word.

@@ -23,25 +23,6 @@ QString& Folder()
     return Current;
 }
 
-// Splits at CR LF, LF and CR; a line end at the very end starts no further line.
-QStringList SplitLines(const QString& Text)
-{
-    QStringList Lines;
-    const qsizetype Size = Text.size();
-    qsizetype Start = 0;
-    for (qsizetype I = 0; I < Size; ++I) {
-        const QChar C = Text[I];
-        if (C != u'\r' && C != u'\n')
-            continue;
-        Lines.append(Text.mid(Start, I - Start));
-        if (C == u'\r' && I + 1 < Size && Text[I + 1] == u'\n')
-            ++I;
-        Start = I + 1;
-    }
-    if (Start < Size)
-        Lines.append(Text.mid(Start));
-    return Lines;
-}
 } // namespace
 
 void SetWordListFolder(const QString& NewFolder)
@@ -99,35 +80,74 @@ QString ResolveWordListFile(const QString& Name)
     return WordListFileFromName(Name);
 }
 
-void LoadWordList(const QString& FileName, QStringList& Words)
+TWordList::TWordList(const QStringList& Words)
 {
-    Words.clear();
+    for (const QString& Word : Words)
+        Append(Word);
+}
+
+TWordList TWordList::FromLines(QString Text)
+{
+    TWordList List;
+    // Each line moves left over the line ends before it; the splitter reads only what lies after
+    // the line it handed out, which nothing has overwritten yet. Detached first, so it stays one text.
+    QChar* Out = Text.data();
+    TLineSplitter Lines(Text);
+    for (QStringView Line; Lines.Next(Line);) {
+        Out = std::copy(Line.begin(), Line.end(), Out);
+        List.FEnds.append(Out - Text.constData());
+    }
+    Text.truncate(List.FEnds.isEmpty() ? 0 : List.FEnds.last());
+    List.FText = std::move(Text);
+    return List;
+}
+
+void TWordList::Append(QStringView Word)
+{
+    FText += Word;
+    FEnds.append(FText.size());
+}
+
+void TWordList::Clear()
+{
+    FText.clear();
+    FEnds.clear();
+}
+
+void TWordList::Squeeze()
+{
+    FText.squeeze();
+    FEnds.squeeze();
+}
+
+void LoadWordList(const QString& FileName, TWordList& Words)
+{
+    Words.Clear();
     QByteArray Bytes;
     QString Reason;
     if (!ReadFileBytes(FileName, Bytes, &Reason))
         throw EVornakError(FormatMessage(sCannotOpenWordList.Text(), {FileName, Reason}));
-    Words = SplitLines(DecodeText(Bytes));
+    QString Text = DecodeText(Bytes);
+    Bytes.clear();
+    Words = TWordList::FromLines(std::move(Text));
     RemoveWordListHeader(Words);
     TrimWordList(Words);
+    Words.Squeeze();
 }
 
-void RemoveWordListHeader(QStringList& Words)
+void RemoveWordListHeader(TWordList& Words)
 {
-    qsizetype Count = 0;
-    while (Count < Words.size() && Words[Count].startsWith(QLatin1String("###")))
-        ++Count;
-    Words.remove(0, Count);
+    qsizetype Header = 0;
+    while (Header < Words.size() && Words[Header].startsWith(QLatin1String("###")))
+        ++Header;
+    qsizetype Index = 0;
+    Words.Filter([&Index, Header](QStringView&) { return Index++ >= Header; });
 }
 
-void TrimWordList(QStringList& Words)
+void TrimWordList(TWordList& Words)
 {
-    // One pass that keeps the survivors in order: deleting lines one by one from a long
-    // list would move the rest of it every time.
-    qsizetype Kept = 0;
-    for (qsizetype I = 0; I < Words.size(); ++I) {
-        QString Word = TrimBlanks(Words[I]);
-        if (!Word.isEmpty())
-            Words[Kept++] = std::move(Word);
-    }
-    Words.resize(Kept);
+    Words.Filter([](QStringView& Word) {
+        Word = TrimBlanks(Word);
+        return !Word.isEmpty() && !ContainsControlOrLineSeparator(Word);
+    });
 }

@@ -3,8 +3,84 @@
 // becomes a file path again, and the reading of a word list file.
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
+
+#include <algorithm>
+
+// A word list as one text and the offsets where its words end: a word costs its characters and
+// one offset, not a string object of its own. A word occurring k times is held k times.
+class TWordList
+{
+public:
+    TWordList() = default;
+    // The words as they are, without any reading rule.
+    TWordList(const QStringList& Words);
+    // Every line of Text a word, line ends dropped (they end as in TLineSplitter); made in place.
+    static TWordList FromLines(QString Text);
+
+    qsizetype size() const { return FEnds.size(); }
+    bool isEmpty() const { return FEnds.isEmpty(); }
+    QStringView operator[](qsizetype Index) const
+    {
+        const qsizetype Start = Index == 0 ? 0 : FEnds[Index - 1];
+        return QStringView(FText).sliced(Start, FEnds[Index] - Start);
+    }
+    void Append(QStringView Word);
+    void Clear();
+    // Gives back the room that dropped words held.
+    void Squeeze();
+    // Keeps, in order, the words for which Keep(Word) returns true, in one pass in place. Keep may
+    // narrow Word to a part of itself (never to other text): the part is what stays.
+    template <typename TKeep> void Filter(TKeep&& Keep);
+
+    class TIterator
+    {
+    public:
+        TIterator(const TWordList& List, qsizetype Index) : FList(&List), FIndex(Index) {}
+        QStringView operator*() const { return (*FList)[FIndex]; }
+        TIterator& operator++()
+        {
+            ++FIndex;
+            return *this;
+        }
+        bool operator!=(const TIterator& Other) const { return FIndex != Other.FIndex; }
+
+    private:
+        const TWordList* FList;
+        qsizetype FIndex;
+    };
+    TIterator begin() const { return {*this, 0}; }
+    TIterator end() const { return {*this, size()}; }
+
+private:
+    QString FText;
+    QList<qsizetype> FEnds;
+};
+
+template <typename TKeep> void TWordList::Filter(TKeep&& Keep)
+{
+    QChar* Text = FText.data();
+    qsizetype Kept = 0;
+    qsizetype Written = 0;
+    qsizetype Start = 0;
+    for (qsizetype I = 0; I < FEnds.size(); ++I) {
+        QStringView Word(Text + Start, FEnds[I] - Start);
+        Start = FEnds[I];
+        if (!Keep(Word))
+            continue;
+        // What stays lies within its word, at or after everything written: moving it left is safe,
+        // and needless while nothing before it has gone.
+        if (Word.data() != Text + Written)
+            std::copy(Word.begin(), Word.end(), Text + Written);
+        Written += Word.size();
+        FEnds[Kept++] = Written;
+    }
+    FText.truncate(Written);
+    FEnds.resize(Kept);
+}
 
 // Empty stays empty; anything else gets a trailing path delimiter unless it has one.
 void SetWordListFolder(const QString& Folder);
@@ -26,8 +102,10 @@ QString ResolveWordListFile(const QString& Name);
 // Replaces Words with the words of the file: header lines dropped, every line trimmed, blank
 // lines dropped. Throws EVornakError (naming the file and the reason) when the file cannot be
 // read; Words is then empty.
-void LoadWordList(const QString& FileName, QStringList& Words);
+void LoadWordList(const QString& FileName, TWordList& Words);
 // Drops the leading lines that begin with "###", up to the first line that does not.
-void RemoveWordListHeader(QStringList& Words);
-// Trims characters of code 32 and below from both ends of every line; drops lines left empty.
-void TrimWordList(QStringList& Words);
+void RemoveWordListHeader(TWordList& Words);
+// Trims characters of code 32 and below from both ends of every line; drops lines left empty, and
+// lines that still hold a control character or a line separator: no password may be broken by
+// one, or hide one.
+void TrimWordList(TWordList& Words);

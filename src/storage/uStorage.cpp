@@ -27,7 +27,7 @@ QString FSettingsFileName;
 bool InitializeStorage(const QString& StorageFileName, const QString& VendorName, const QString& ApplicationName)
 {
     FStorageFolder.clear();
-    const QString StorageFile = IncludeTrailingPathDelimiter(ProgramFolder()) + StorageFileName;
+    const QString StorageFile = DataFolder() + StorageFileName;
     const bool Found = QFileInfo::exists(StorageFile);
     if (Found) {
         // The whole content is the template, line breaks included; unreadable counts as empty.
@@ -62,6 +62,19 @@ QString ProgramFolder()
     return IncludeTrailingPathDelimiter(QDir::toNativeSeparators(Folder));
 }
 
+QString DataFolder()
+{
+    const QString Program = ProgramFolder();
+    if (QFileInfo(Program + QLatin1String("Words")).isDir())
+        return Program;
+    // The install puts the executable in <prefix>/bin and the data in <prefix>/share/vornak, so
+    // an unpacked package works from any prefix.
+    const QString Installed = QDir::cleanPath(Program + QLatin1String("../share/vornak"));
+    if (QFileInfo(Installed).isDir())
+        return IncludeTrailingPathDelimiter(QDir::toNativeSeparators(Installed));
+    return Program;
+}
+
 QString SettingsFileName()
 {
     if (FSettingsFileName.isEmpty())
@@ -81,6 +94,8 @@ QString ExpandStorageToken(const QString& Token, const QString& VendorName, cons
         return UserDocumentsFolder();
     if (Token == QLatin1String("#USERPROFILE#"))
         return UserProfileFolder();
+    if (Token == QLatin1String("#XDGCONFIG#"))
+        return XdgConfigFolder();
     if (Token == QLatin1String("#WORKINGDIR#"))
         return QDir::toNativeSeparators(QDir::currentPath());
     if (Token == QLatin1String("#APPDIR#"))
@@ -233,4 +248,13 @@ QString UserDocumentsFolder()
 QString UserProfileFolder()
 {
     return SpecialFolderWithDelimiter(40);
+}
+
+QString XdgConfigFolder()
+{
+    const QString Configured = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (QDir::isAbsolutePath(Configured))
+        return IncludeTrailingPathDelimiter(QDir::toNativeSeparators(Configured));
+    const QString Profile = UserProfileFolder();
+    return Profile.isEmpty() ? Profile : AppendPathParts(Profile, {QStringLiteral(".config")});
 }

@@ -7,17 +7,22 @@
 #include <QString>
 #include <QStringList>
 
-// Resolves the storage folder from the file StorageFileName in the program folder; returns
-// whether that file exists. Run once, before anything reads StorageFolder.
+// Resolves the storage folder from the file StorageFileName in the data folder; returns whether
+// that file exists. Run once, before anything reads StorageFolder.
 bool InitializeStorage(const QString& StorageFileName, const QString& VendorName, const QString& ApplicationName);
 // Ends in a path delimiter once InitializeStorage has run; empty before.
 QString StorageFolder();
 // The folder of the running executable, ending in a path delimiter.
 QString ProgramFolder();
+// Where Words, Languages, History.txt and Storage.ini are, ending in a path delimiter: the program
+// folder when it holds a Words folder (the build tree, a portable copy), else the installed
+// <prefix>/share/vornak beside <prefix>/bin when that exists, else the program folder.
+QString DataFolder();
 // StorageFolder + "Settings.ini", computed on the first call and kept for the run.
 QString SettingsFileName();
 
-// The value of one "#NAME#" token (matched with case), or empty for an unknown token.
+// The value of one "#NAME#" token (matched with case), or empty for an unknown token. Besides the
+// folder and name tokens of the storage template, "#XDGCONFIG#" is XdgConfigFolder.
 QString ExpandStorageToken(const QString& Token, const QString& VendorName, const QString& ApplicationName);
 // Replaces the known tokens of Template in one pass. After each token the next search starts at
 // the previous search start plus the length of the inserted value (or of the kept token).
@@ -39,3 +44,7 @@ QString GetSpecialFolder(int CSIDL);
 QString PublicDocumentsFolder();
 QString UserDocumentsFolder();
 QString UserProfileFolder();
+// The user's configuration folder by the XDG rule, ending in a delimiter: $XDG_CONFIG_HOME when it
+// is an absolute path (a relative or empty one is ignored), else ".config" in the profile folder;
+// empty without a profile folder.
+QString XdgConfigFolder();

@@ -199,7 +199,7 @@ void TFormMain::FormCreate()
     Languages.SetOnLanguageSelected(
         [this](const QString& LangCode) { RunGuarded([&] { LanguageSelected(LangCode); }, this); });
     Languages.SetOnHowToTranslate([this](QObject* Sender) { RunGuarded([&] { HowToTranslate(Sender); }, this); });
-    const QString LanguagesFolder = ProgramFolder() + QLatin1String("Languages");
+    const QString LanguagesFolder = DataFolder() + QLatin1String("Languages");
     Languages.ScanLanguages(LanguagesFolder, LanguagesFolder + QDir::separator() + QLatin1String("Flags"));
     Languages.BuildLanguageMenu(FUi->MI_Language, &ImageList_Languages);
     AddMissingMnemonics(FUi->MI_Language);
@@ -485,11 +485,11 @@ void TFormMain::ActionForumExecute()
 
 void TFormMain::ActionVersionHistoryExecute()
 {
-    // Started from a desktop menu, the working directory is rarely the program folder: look
-    // there second. When neither has the file, the bare name goes out and the warning names it.
+    // Started from a desktop menu, the working directory is rarely the program folder: look in
+    // the data folder second. When neither has the file, the bare name goes out and the warning names it.
     QString Target = HistoryFileName;
     if (!QFileInfo(QDir::current(), HistoryFileName).isFile()) {
-        const QString Beside = ProgramFolder() + HistoryFileName;
+        const QString Beside = DataFolder() + HistoryFileName;
         if (QFileInfo(Beside).isFile())
             Target = Beside;
     }

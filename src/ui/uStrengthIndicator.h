@@ -42,7 +42,7 @@ private:
     bool FStale = true;
     // The list last read: its file with size and time, so an edited file is read again.
     QString FListKey;
-    QStringList FWords;
+    TWordList FWords;
     QString FListError;
     TWordListStrength FProfile;
     TPwdGenCase FProfileCase = pgcNone;

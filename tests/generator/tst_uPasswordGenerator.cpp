@@ -81,6 +81,7 @@ private Q_SLOTS:
     void DrawCharacters_data();
     void DrawCharacters();
     void GenerateAppliesTheFormat();
+    void TemplateAndDelimiterStayOnOneLine();
     void LongPasswordFromTheSystem();
     void WordsDrawOrder_data();
     void WordsDrawOrder();
@@ -132,6 +133,10 @@ void tst_uPasswordGenerator::GetCharacters_data()
                                              << "" << Lower << 26;
     QTest::newRow("custom survives the filter") << "dsc"
                                                 << "0O" << QStringLiteral("234567890O") << 10;
+    // NUL, TAB, ESC, DEL, C1 controls and the Unicode line breaks would split or hide in a password.
+    QTest::newRow("custom controls and line breaks dropped")
+        << "c" << QString(QChar(0)) + QStringLiteral(u"a\tb\x1B\x7F\x80\x85\x9F\u2028c\u2029\xA0")
+        << QStringLiteral(u"abc\xA0") << 4;
     QTest::newRow("custom repeats built-ins") << "lc"
                                               << "abc" << Lower + "abc" << 29;
     QTest::newRow("custom text but custom off") << "l"
@@ -264,6 +269,27 @@ void tst_uPasswordGenerator::GenerateAppliesTheFormat()
     TScriptedRandom Random(Counting(16));
     QCOMPARE(Gen.Generate(), QStringLiteral("abcd-efghijkl-mnop"));
     QVERIFY(Random.UsedExactly());
+}
+
+void tst_uPasswordGenerator::TemplateAndDelimiterStayOnOneLine()
+{
+    const QString Breaks = QString(QChar(0)) + QStringLiteral(u"\r\n\t\x1B\x7F\x85\u2028\u2029");
+    // The template's groups stay as written; only its breaking literals stay out.
+    TPwdGenCharacters Characters;
+    Characters.SetPasswordLength(8);
+    Characters.SetUseLowerLetters(true);
+    Characters.SetUsePasswordFormat(true);
+    Characters.SetPasswordFormat(QStringLiteral("4") + Breaks + QStringLiteral("4") + Breaks);
+    {
+        TScriptedRandom Random(Counting(8));
+        QCOMPARE(Characters.Generate(), QStringLiteral("abcdefgh"));
+    }
+    TPwdGenWords Words;
+    Words.SetWords(QStringList{QStringLiteral("x")});
+    Words.SetNumWords(2);
+    Words.SetDelimiter(u'<' + Breaks + u'>');
+    QCOMPARE(Words.Delimiter(), QStringLiteral("<>"));
+    QCOMPARE(Words.Generate(), QStringLiteral("x<>x"));
 }
 
 void tst_uPasswordGenerator::LongPasswordFromTheSystem()

@@ -146,6 +146,8 @@ void tst_uPasswordStrength::CharactersFigure_data()
     QTest::newRow("length 0") << Sixteen << 0 << NoTemplate << 0.0;
     QTest::newRow("negative length") << Sixteen << -3 << NoTemplate << 0.0;
     QTest::newRow("code points, not units") << QString::fromUcs4(U"\U0001F600a") << 3 << NoTemplate << 3.0;
+    QTest::newRow("controls and line breaks are not drawn, so count nothing")
+        << QStringLiteral(u"ab\t\x7F\x85\u2028") << 4 << NoTemplate << 4.0;
     QTest::newRow("4-4 on 16 uses 8") << Sixteen << 16 << "4-4" << 32.0;
     QTest::newRow("4-*-4 on 16 uses all") << Sixteen << 16 << "4-*-4" << 64.0;
     QTest::newRow("4-*-4 on 6 uses all") << Sixteen << 6 << "4-*-4" << 24.0;

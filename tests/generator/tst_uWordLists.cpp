@@ -23,12 +23,19 @@ private:
         QVERIFY(File.open(QIODevice::WriteOnly));
         QCOMPARE(File.write(Bytes), Bytes.size());
     }
+    static QStringList WordsOf(const TWordList& Words)
+    {
+        QStringList List;
+        for (const QStringView Word : Words)
+            List.append(Word.toString());
+        return List;
+    }
     QStringList LoadBytes(const QByteArray& Bytes) const
     {
         WriteFile(QStringLiteral("load.txt"), Bytes);
-        QStringList Words{QStringLiteral("stale")};
+        TWordList Words(QStringList{QStringLiteral("stale")});
         LoadWordList(Path(QStringLiteral("load.txt")), Words);
-        return Words;
+        return WordsOf(Words);
     }
 
 private slots:
@@ -81,9 +88,9 @@ private slots:
                          [](const QString& A, const QString& B) { return A.compare(B, Qt::CaseInsensitive) < 0; });
         QCOMPARE(Items, Expected);
 
-        QStringList Words;
+        TWordList Words;
         LoadWordList(ResolveWordListFile(Path(QStringLiteral("German.WORDLIST"))), Words);
-        QCOMPARE(Words, QStringList{QStringLiteral("e")});
+        QCOMPARE(WordsOf(Words), QStringList{QStringLiteral("e")});
     }
 
     void FindWordLists_MissingOrEmptyFolderFindsNothing()
@@ -135,6 +142,16 @@ private slots:
         QTest::newRow("UTF-8 with BOM and header")
             << QByteArray("\xEF\xBB\xBF### h\r\nk\xC3\xA4se\r\n") << QStringList{QString::fromUtf8("k\xC3\xA4se")};
         QTest::newRow("legacy 8-bit file") << QByteArray("k\xE4se\n") << QStringList{QString::fromUtf8("k\xC3\xA4se")};
+        // Controls inside a trimmed line, DEL, C1 controls and the Unicode line breaks would split
+        // or hide in a password: such a line is no word. Those at the ends go with the trimming.
+        QTest::newRow("a line holding a control character is no word")
+            << QByteArray("al\x01pha\nbe\tta\nde\x7Fl\nc\xC2\x81one\n\x1B[31m\nok\x01\n") << QStringList{"[31m", "ok"};
+        QTest::newRow("line separators inside a line") << QByteArray("a\xE2\x80\xA8"
+                                                                     "b\nc\xE2\x80\xA9"
+                                                                     "d\ne\xC2\x85"
+                                                                     "f\nkept\n")
+                                                       << QStringList{"kept"};
+        QTest::newRow("the header goes before the rule") << QByteArray("###\x01\nword\n") << QStringList{"word"};
     }
     void LoadWordList_ReadingRules()
     {
@@ -163,7 +180,7 @@ private slots:
 
     void LoadWordList_UnreadableFileThrowsAndLeavesWordsEmpty()
     {
-        QStringList Words{QStringLiteral("stale")};
+        TWordList Words(QStringList{QStringLiteral("stale")});
         const QString Missing = Path(QStringLiteral("gone.wordlist"));
         try {
             LoadWordList(Missing, Words);
@@ -174,10 +191,34 @@ private slots:
         QVERIFY(Words.isEmpty());
     }
 
+    void WordList_FromLinesKeepsEveryLine()
+    {
+        const TWordList Lines = TWordList::FromLines(QStringLiteral("a\r\n\nbc\rd\r\n"));
+        QCOMPARE(WordsOf(Lines), (QStringList{"a", "", "bc", "d"}));
+        QCOMPARE(Lines[2], u"bc");
+        QVERIFY(TWordList::FromLines(QString()).isEmpty());
+    }
+
+    void WordList_FilterNarrowsAndDropsInPlaceAndLeavesCopiesAlone()
+    {
+        TWordList Words(QStringList{" one ", "", "two", "  ", "three "});
+        const TWordList Copy = Words;
+        Words.Filter([](QStringView& Word) {
+            Word = Word.trimmed();
+            return !Word.isEmpty() && Word != u"two";
+        });
+        QCOMPARE(WordsOf(Words), (QStringList{"one", "three"}));
+        QCOMPARE(WordsOf(Copy), (QStringList{" one ", "", "two", "  ", "three "}));
+        Words.Append(u"four");
+        Words.Squeeze();
+        QCOMPARE(WordsOf(Words), (QStringList{"one", "three", "four"}));
+    }
+
     void ShippedEnglishList_HasTheEffWords()
     {
-        QStringList Words;
-        LoadWordList(QStringLiteral(VORNAK_SOURCE_DIR "/data/Words/English.wordlist"), Words);
+        TWordList Loaded;
+        LoadWordList(QStringLiteral(VORNAK_SOURCE_DIR "/data/Words/English.wordlist"), Loaded);
+        const QStringList Words = WordsOf(Loaded);
         QCOMPARE(Words.size(), 7776);
         QCOMPARE(Words.first(), QStringLiteral("abacus"));
         QCOMPARE(Words.last(), QStringLiteral("zoom"));

@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Builds the .deb, unpacks it into a throw-away root and runs the installed program there in
-# batch mode as an ordinary user: the passwords must arrive and Settings.ini must land in the
-# user's configuration folder, never in the (read-only) program folder.
-# Arguments: CPackConfig.cmake, program folder below /usr (lib/vornak), package version.
+# Builds the .deb and checks it as a distribution would: control data, layout, the copyright file,
+# lintian, hardening-check; then installs it with dpkg into a throw-away root, runs the batch there
+# as an ordinary user (with and without XDG_CONFIG_HOME) and removes it again without leftovers.
+# Arguments: CPackConfig.cmake, package version, application id, build folder, and YES when the
+# build uses fortified libc calls (not in the sanitizer builds).
 set -euo pipefail
 
 CPACK_CONFIG=$1
-PROGRAM_DIR=$2
-VERSION=$3
+VERSION=$2
+APP_ID=$3
+BUILD_DIR=$4
+FORTIFIED=$5
 
 fail()
 {
@@ -18,7 +21,7 @@ fail()
 
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
-# The unprivileged run below must be able to reach the unpacked program.
+# The unprivileged runs below must be able to reach the installed program.
 chmod 755 "$WORK"
 
 cpack -G DEB --config "$CPACK_CONFIG" -B "$WORK/pkg" >"$WORK/cpack.log" 2>&1 || {
@@ -43,50 +46,137 @@ for NAME in $NAMES; do
     dpkg-query -W "$NAME" >/dev/null 2>&1 || fail "dependency $NAME is not a known installed package"
 done
 
-ROOT="$WORK/root"
-dpkg -x "$DEB" "$ROOT"
-PROGRAM="$ROOT/usr/$PROGRAM_DIR"
-for FILE in "$PROGRAM/vornak" "$PROGRAM/History.txt" "$PROGRAM/Storage.ini" \
-    "$ROOT/usr/share/applications/vornak.desktop" \
-    "$ROOT/usr/share/icons/hicolor/scalable/apps/vornak.svg"; do
-    [ -f "$FILE" ] || fail "missing ${FILE#"$ROOT"}"
+# Layout: every file in its place, and nothing outside these places (no .pot, no Settings.ini).
+dpkg-deb --fsys-tarfile "$DEB" | tar -t | sed 's|^\./||' | grep -v '/$' | sort >"$WORK/files"
+for FILE in usr/bin/vornak usr/share/vornak/History.txt usr/share/vornak/Storage.ini \
+    usr/share/vornak/Words/English.wordlist usr/share/vornak/Languages/Vornak.de.po \
+    usr/share/vornak/Rules/password-rules.json usr/share/vornak/Rules/password-rules.LICENSE.md \
+    usr/share/vornak/Languages/Flags/de.png usr/share/vornak/Languages/LCLStrConsts/lclstrconsts.de.po \
+    usr/share/doc/vornak/copyright usr/share/doc/vornak/changelog.gz usr/share/man/man1/vornak.1.gz \
+    usr/share/bash-completion/completions/vornak "usr/share/applications/$APP_ID.desktop" \
+    "usr/share/metainfo/$APP_ID.metainfo.xml" usr/share/icons/hicolor/scalable/apps/vornak.svg; do
+    grep -qxF "$FILE" "$WORK/files" || fail "the package lacks /$FILE"
 done
-for FOLDER in Words Languages Languages/Flags Languages/LCLStrConsts; do
-    [ -d "$PROGRAM/$FOLDER" ] || fail "missing folder /usr/$PROGRAM_DIR/$FOLDER"
+STRAY=$(grep -vE '^usr/(bin/vornak|lib/vornak/[^/]+\.so[.0-9]*|share/vornak/.+|share/doc/vornak/(copyright|changelog\.gz)|share/man/man1/vornak\.1\.gz|share/bash-completion/completions/vornak|share/applications/[^/]+\.desktop|share/metainfo/[^/]+\.metainfo\.xml|share/icons/hicolor/scalable/apps/vornak\.svg)$' "$WORK/files" || true)
+[ -z "$STRAY" ] || fail "files in unexpected places: $STRAY"
+STRAY=$(grep -E '\.pot$|Settings\.ini$' "$WORK/files" || true)
+[ -z "$STRAY" ] || fail "files that do not belong in the package: $STRAY"
+
+# Everything from here on works on the package unpacked.
+UNPACKED="$WORK/unpacked"
+dpkg -x "$DEB" "$UNPACKED"
+
+# The copyright file: machine-readable, one paragraph per licence of what the package ships, the
+# word list's attribution, the full text of every licence that Debian does not carry itself.
+COPYRIGHT="$UNPACKED/usr/share/doc/vornak/copyright"
+head -1 "$COPYRIGHT" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+    fail "copyright is not in the machine-readable format"
+for LICENCE in GPL-3.0-or-later CC-BY-3.0-US MIT; do
+    [ "$(grep -cx "License: $LICENCE" "$COPYRIGHT")" -eq 2 ] ||
+        fail "copyright needs one Files paragraph and one text paragraph for $LICENCE"
 done
-[ -x "$PROGRAM/vornak" ] || fail "the program is not executable"
-# Relative, so the link works inside the throw-away root as in /usr.
-LINK=$(readlink "$ROOT/usr/bin/vornak") || fail "/usr/bin/vornak is not a link"
-[ "${LINK:0:1}" != / ] || fail "/usr/bin/vornak points to the absolute path $LINK"
-[ "$ROOT/usr/bin/$LINK" -ef "$PROGRAM/vornak" ] || fail "/usr/bin/vornak points to $LINK"
-file "$PROGRAM/vornak" | grep -q 'ELF.*, stripped$' || fail "the installed program is not a stripped executable"
+grep -qx 'Files: data/Words/English.wordlist' "$COPYRIGHT" || fail "copyright does not name the word list"
+grep -q 'Copyright: 2016 Electronic Frontier Foundation' "$COPYRIGHT" || fail "copyright lacks the EFF attribution"
+grep -q 'Attribution 3.0 United States' "$COPYRIGHT" || fail "copyright lacks the text of CC BY 3.0 US"
+grep -q '/usr/share/common-licenses/GPL-3' "$COPYRIGHT" || fail "copyright does not point to the GPL text"
+# The MIT paragraph is the shipped notice of the site rules, word for word.
+words()
+{
+    sed 's/^ \.$//; s/^ //' | tr -s ' \n' '  ' | sed 's/^ //; s/ $//'
+}
+MIT_TEXT=$(awk '/^License: MIT$/ {n++; if (n == 2) {on = 1; next}} on && /^$/ {exit} on' "$COPYRIGHT" | words)
+NOTICE=$(sed -n '/^Permission/,$p' "$UNPACKED/usr/share/vornak/Rules/password-rules.LICENSE.md" | words)
+[ -n "$NOTICE" ] && [ "$MIT_TEXT" = "$NOTICE" ] || fail "the MIT text in copyright differs from the site rules' notice"
+grep -qF "$(head -1 "$UNPACKED/usr/share/vornak/Rules/password-rules.LICENSE.md" | sed 's/^Copyright //')" "$COPYRIGHT" ||
+    fail "copyright lacks the site rules' copyright line"
+grep -q '@[A-Z_]\+@' "$COPYRIGHT" && fail "copyright holds an unfilled @VARIABLE@"
+zcat "$UNPACKED/usr/share/doc/vornak/changelog.gz" | dpkg-parsechangelog -l - -S Version | grep -qx "$VERSION" ||
+    fail "changelog.gz is not a Debian changelog of version $VERSION"
+
+# No error and no warning; informational tags are listed in the test's output.
+LINTIAN_LOG="$WORK/lintian.log"
+STATUS=0
+lintian --display-info --fail-on error,warning --tag-display-limit 0 "$DEB" >"$LINTIAN_LOG" 2>&1 || STATUS=$?
+grep -v 'running with root privileges' "$LINTIAN_LOG" || true
+[ "$STATUS" -eq 0 ] || fail "lintian found errors or warnings"
+
+# The installed binaries are hardened. A binary whose every libc call has a size known at compile
+# time has nothing to fortify; hardening-check then says "only unprotected functions found", and
+# the compile commands prove instead that _FORTIFY_SOURCE was on.
+for BINARY in "$UNPACKED/usr/bin/vornak" "$UNPACKED"/usr/lib/vornak/*.so*; do
+    [ -e "$BINARY" ] || continue
+    file "$BINARY" | grep -q 'ELF.*, stripped$' || fail "${BINARY#"$UNPACKED"} is not a stripped ELF file"
+    REPORT=$(hardening-check "$BINARY" || true)
+    echo "$REPORT"
+    for CHECK in 'Stack protected' 'Read-only relocations' 'Immediate binding'; do
+        grep -q "^ $CHECK: yes" <<<"$REPORT" || fail "${BINARY#"$UNPACKED"}: $CHECK is not yes"
+    done
+    grep -qE '^ Position Independent Executable: (yes|no, regular shared library)' <<<"$REPORT" ||
+        fail "${BINARY#"$UNPACKED"} is not position independent"
+    grep -qE '^ Fortify Source functions: (yes|unknown, no protectable libc functions used|no, only unprotected functions found!)' <<<"$REPORT" ||
+        fail "${BINARY#"$UNPACKED"}: fortified functions"
+done
+if [ "$FORTIFIED" = YES ]; then
+    UNFORTIFIED=$(grep '"command"' "$BUILD_DIR/compile_commands.json" | grep '/src/' | grep -vc '_FORTIFY_SOURCE=' || true)
+    [ "$UNFORTIFIED" -eq 0 ] || fail "$UNFORTIFIED source files of the program were compiled without _FORTIFY_SOURCE"
+fi
 
 # The metadata as a software centre sees it, with the desktop entry it names.
-appstreamcli validate-tree --no-net --strict "$ROOT" || fail "appstreamcli validate-tree"
+appstreamcli validate-tree --no-net --strict "$UNPACKED" || fail "appstreamcli validate-tree"
 
-# Run as a user who cannot write the program folder (root could, and would hide a misplaced file).
-HOMEDIR="$WORK/home"
-OUT="$WORK/out"
-mkdir -p "$HOMEDIR" "$OUT"
+# Installed and removed by dpkg itself, into a root of its own (the package has no maintainer
+# scripts, and the libraries it needs are the host's).
+ROOT="$WORK/root"
+mkdir -p "$ROOT/var/lib/dpkg/info" "$ROOT/var/lib/dpkg/updates"
+touch "$ROOT/var/lib/dpkg/status"
+DPKG=(dpkg --root="$ROOT" --force-not-root --force-script-chrootless --log=/dev/null)
+"${DPKG[@]}" --force-depends -i "$DEB" >"$WORK/dpkg.log" 2>&1 || {
+    cat "$WORK/dpkg.log" >&2
+    fail "dpkg could not install the package"
+}
+
+# Batch runs as a user who cannot write the installed tree (root could, and would hide a
+# misplaced file): the settings go to $XDG_CONFIG_HOME/Orvane/Vornak, or to ~/.config/Orvane/Vornak
+# when the variable is unset or empty.
 AS_USER=()
 if [ "$(id -u)" -eq 0 ]; then
-    chown 65534:65534 "$HOMEDIR" "$OUT"
     AS_USER=(setpriv --reuid=65534 --regid=65534 --clear-groups)
 fi
-STATUS=0
-"${AS_USER[@]}" env -i PATH=/usr/bin:/bin HOME="$HOMEDIR" LANG=C.UTF-8 QT_QPA_PLATFORM=offscreen \
-    "$ROOT/usr/bin/vornak" --file "$OUT/passwords.txt" >"$WORK/run.log" 2>&1 || STATUS=$?
-cat "$WORK/run.log"
-[ "$STATUS" -eq 0 ] || fail "the batch run ended with status $STATUS"
-
-[ -s "$OUT/passwords.txt" ] || fail "no passwords were written"
-LINES=$(wc -l <"$OUT/passwords.txt")
-CRLF_LINES=$(grep -c $'\r$' "$OUT/passwords.txt" || true)
-[ "$LINES" -ge 1 ] && [ "$LINES" -eq "$CRLF_LINES" ] || fail "the password file is not CR LF lines"
-grep -qv $'^\r$' "$OUT/passwords.txt" || fail "the password file holds only empty lines"
-
-SETTINGS="$HOMEDIR/.config/Orvane/Vornak/Settings.ini"
-[ -s "$SETTINGS" ] || fail "Settings.ini is not in ~/.config/Orvane/Vornak (home: $(cd "$HOMEDIR" && find . -print))"
+run_batch()
+{
+    local CASE=$1 XDG=$2 EXPECTED=$3
+    local HOMEDIR="$WORK/$CASE/home" OUT="$WORK/$CASE/out"
+    mkdir -p "$HOMEDIR" "$OUT" "$WORK/$CASE/xdg"
+    [ "$(id -u)" -ne 0 ] || chown -R 65534:65534 "$WORK/$CASE"
+    local ENVIRONMENT=(PATH=/usr/bin:/bin HOME="$HOMEDIR" LANG=C.UTF-8 QT_QPA_PLATFORM=offscreen)
+    [ "$XDG" = unset ] || ENVIRONMENT+=(XDG_CONFIG_HOME="${XDG//<CASE>/$WORK/$CASE}")
+    local STATUS=0
+    "${AS_USER[@]}" env -i "${ENVIRONMENT[@]}" "$ROOT/usr/bin/vornak" --file "$OUT/passwords.txt" \
+        >"$WORK/$CASE/run.log" 2>&1 || STATUS=$?
+    cat "$WORK/$CASE/run.log"
+    [ "$STATUS" -eq 0 ] || fail "$CASE: the batch run ended with status $STATUS"
+    local LINES CRLF_LINES
+    LINES=$(wc -l <"$OUT/passwords.txt")
+    CRLF_LINES=$(grep -c $'\r$' "$OUT/passwords.txt" || true)
+    [ "$LINES" -ge 1 ] && [ "$LINES" -eq "$CRLF_LINES" ] || fail "$CASE: the password file is not CR LF lines"
+    grep -qv $'^\r$' "$OUT/passwords.txt" || fail "$CASE: the password file holds only empty lines"
+    local FOUND
+    FOUND=$(cd "$WORK/$CASE" && find . -name Settings.ini | sed 's|^\./||')
+    [ "$FOUND" = "${EXPECTED}/Orvane/Vornak/Settings.ini" ] ||
+        fail "$CASE: Settings.ini expected in $EXPECTED/Orvane/Vornak, found: ${FOUND:-nothing}"
+    echo "OK: $CASE, $LINES passwords, settings in $EXPECTED/Orvane/Vornak"
+}
+run_batch xdg-set '<CASE>/xdg' xdg
+run_batch xdg-empty '' home/.config
+run_batch xdg-unset unset home/.config
+run_batch xdg-relative 'xdg' home/.config
 STRAY=$(find "$ROOT" -name Settings.ini)
 [ -z "$STRAY" ] || fail "Settings.ini written into the installed tree: $STRAY"
-echo "OK: $(basename "$DEB"), $LINES passwords, settings in ~/.config/Orvane/Vornak"
+
+"${DPKG[@]}" --purge vornak >"$WORK/dpkg.log" 2>&1 || {
+    cat "$WORK/dpkg.log" >&2
+    fail "dpkg could not remove the package"
+}
+LEFT=$(cd "$ROOT" && find . -mindepth 1 ! -path './var' ! -path './var/lib' ! -path './var/lib/dpkg' ! -path './var/lib/dpkg/*')
+[ -z "$LEFT" ] || fail "left behind after removal: $LEFT"
+echo "OK: $(basename "$DEB") installed, run and removed"

@@ -23,6 +23,12 @@ int ChildMain(int argc, char** argv)
         return 0;
     }
     QCoreApplication App(argc, argv);
+    if (qstrcmp(argv[2], "data") == 0) {
+        InitializeStorage(QLatin1String(Config::StorageFileTitle), QLatin1String(Config::VendorName),
+                          QLatin1String(Config::ApplicationName));
+        Out << DataFolder() << '|' << StorageFolder();
+        return 0;
+    }
     const bool Found = InitializeStorage(QLatin1String(Config::StorageFileTitle), QLatin1String(Config::VendorName),
                                          QLatin1String(Config::ApplicationName));
     const QString First = SettingsFileName();
@@ -49,6 +55,10 @@ private Q_SLOTS:
     void ProgramFolderWithoutApplication();
     void InitializeStorage_data();
     void InitializeStorage();
+    void XdgConfigFolder_data();
+    void XdgConfigFolder();
+    void DataFolder_data();
+    void DataFolder();
     void LongTemplatesExpandInLinearTime();
 };
 
@@ -216,6 +226,7 @@ void tst_uStorage::InitializeStorage_data()
     Row("workingdir joins without separator", "#WORKINGDIR#Data", true, "<CWD>Data" + Sep);
     Row("line break stays", "x\r\n", true, "x\r\n" + Sep);
     Row("ends in delimiter", "/tmp/a/", true, "/tmp/a/");
+    Row("installed template", "#XDGCONFIG##APPVENDOR#/#APPNAME#", true, ::XdgConfigFolder() + "Orvane/Vornak" + Sep);
     Row("binary garbage", QStringLiteral(u"\u0001\u00ff#%\u0000"), true, QStringLiteral(u"\u0001\u00ff#%\u0000") + Sep);
 }
 
@@ -246,6 +257,81 @@ void tst_uStorage::InitializeStorage()
     QCOMPARE(Parts[1], Expected + "Settings.ini");
     // Kept from the first call, even when the storage folder is resolved again.
     QCOMPARE(Parts[2], Parts[1]);
+}
+
+void tst_uStorage::XdgConfigFolder_data()
+{
+    // Null: the variable is unset. Only an absolute path counts, as the XDG rule asks.
+    QTest::addColumn<QString>("Variable");
+    QTest::addColumn<QString>("Expected");
+    const QString Default = UserProfileFolder() + ".config" + Sep;
+    Row("unset", QString(), Default);
+    Row("empty", "", Default);
+    Row("relative is ignored", "conf", Default);
+    Row("absolute", "/srv/conf", QDir::toNativeSeparators("/srv/conf") + Sep);
+    Row("absolute with delimiter", "/srv/conf/", QDir::toNativeSeparators("/srv/conf/"));
+}
+
+void tst_uStorage::XdgConfigFolder()
+{
+    QFETCH(QString, Variable);
+    QFETCH(QString, Expected);
+    const QByteArray Saved = qgetenv("XDG_CONFIG_HOME");
+    const bool WasSet = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
+    if (Variable.isNull())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", Variable.toUtf8());
+    const QString Folder = ::XdgConfigFolder();
+    const QString Token = ExpandStorageToken(QStringLiteral("#XDGCONFIG#"), QString(), QString());
+    if (WasSet)
+        qputenv("XDG_CONFIG_HOME", Saved);
+    else
+        qunsetenv("XDG_CONFIG_HOME");
+    QCOMPARE(Folder, Expected);
+    QCOMPARE(Token, Expected);
+}
+
+void tst_uStorage::DataFolder_data()
+{
+    // Folders and files of a prefix; the program runs as bin/probe. "<PREFIX>" stands for it.
+    QTest::addColumn<QStringList>("Layout");
+    QTest::addColumn<QString>("ExpectedData");
+    QTest::addColumn<QString>("ExpectedStorage");
+    const QString Bin = "<PREFIX>bin" + Sep;
+    const QString Shared = "<PREFIX>share" + Sep + "vornak" + Sep;
+    Row("portable: Words beside the executable", QStringList{"bin/Words/", "bin/Storage.ini"}, Bin, Bin + "Data" + Sep);
+    Row("installed: share/vornak beside bin", QStringList{"share/vornak/Words/", "share/vornak/Storage.ini"}, Shared,
+        Bin + "Data" + Sep);
+    Row("portable wins over an installed tree", QStringList{"bin/Words/", "share/vornak/Storage.ini"}, Bin, Bin);
+    Row("neither: the program folder", QStringList{"share/other/"}, Bin, Bin);
+}
+
+void tst_uStorage::DataFolder()
+{
+    QFETCH(QStringList, Layout);
+    QFETCH(QString, ExpectedData);
+    QFETCH(QString, ExpectedStorage);
+    QTemporaryDir Prefix;
+    QVERIFY(QDir(Prefix.path()).mkpath(QStringLiteral("bin")));
+    const QString Program = Prefix.filePath(QStringLiteral("bin/probe"));
+    QVERIFY(QFile::copy(QCoreApplication::applicationFilePath(), Program));
+    for (const QString& Entry : Layout) {
+        if (Entry.endsWith(u'/')) {
+            QVERIFY(QDir(Prefix.path()).mkpath(Entry));
+            continue;
+        }
+        QVERIFY(QDir(Prefix.path()).mkpath(QFileInfo(Entry).path()));
+        QFile Storage(Prefix.filePath(Entry));
+        QVERIFY(Storage.open(QIODevice::WriteOnly));
+        Storage.write("#APPDIR#Data");
+    }
+    QProcess Child;
+    Child.start(Program, {QStringLiteral("--child"), QStringLiteral("data")});
+    QVERIFY(Child.waitForFinished());
+    const QString PrefixFolder = QDir::toNativeSeparators(Prefix.path()) + Sep;
+    QCOMPARE(QString::fromUtf8(Child.readAllStandardOutput()),
+             QString(ExpectedData + '|' + ExpectedStorage).replace(QLatin1String("<PREFIX>"), PrefixFolder));
 }
 
 void tst_uStorage::LongTemplatesExpandInLinearTime()

@@ -1,0 +1,71 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Through the built program's --file batch: control characters and line separators in the custom
+// characters, a template, the word delimiter or a word list never reach a password, so every
+// password stays exactly one line of the file.
+#include "tst_main_Program.h"
+
+#include <QRegularExpression>
+
+namespace {
+// Every control and separator that could break or hide in a line, as UTF-8.
+const QByteArray Breaking("\x01\x1B\x7F\xC2\x80\xC2\x85\xC2\x9F\xE2\x80\xA8\xE2\x80\xA9", 16);
+} // namespace
+
+class tst_uBatchLines : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void EveryPasswordIsOneLine_data();
+    void EveryPasswordIsOneLine();
+};
+
+void tst_uBatchLines::EveryPasswordIsOneLine_data()
+{
+    QTest::addColumn<QByteArray>("Settings");
+    QTest::addColumn<QByteArray>("WordList");
+    QTest::addColumn<QString>("Password");
+    const QByteArray CharactersOnly("[General]\r\nNumberOfPasswords=20\r\nUseUpperLetters=0\r\nUseDigits=0\r\n");
+    QTest::newRow("custom characters")
+        << CharactersOnly + "UseLowerLetters=0\r\nPasswordLength=40\r\nUseCustomChars=1\r\nCustomChars=a" + Breaking +
+               "b\tc\r\n"
+        << QByteArray() << "[abc]{40}";
+    QTest::newRow("template literals")
+        << CharactersOnly + "UseLowerLetters=1\r\nPasswordLength=8\r\nUseCustomFormat=1\r\nCustomFormat=4" + Breaking +
+               "-4" + Breaking + "\r\n"
+        << QByteArray() << "[a-z]{4}-[a-z]{4}";
+    QTest::newRow("word list lines and delimiter")
+        << QByteArray("[General]\r\nGeneratorType=2\r\nWordListName=Lines\r\nNumberOfWords=3\r\n"
+                      "NumberOfPasswords=20\r\nWordDelimiter=\"+" +
+                      Breaking + "\"\r\n")
+        << QByteArray("alpha\r\nbr" + Breaking.left(1) +
+                      "avo\r\nchar\x7Flie\r\nde\xC2\x85lta\r\necho\xE2\x80\xA8"
+                      "x\r\n"
+                      "fox\xE2\x80\xA9trot\r\ngolf\r\n")
+        << "(alpha|golf)\\+(alpha|golf)\\+(alpha|golf)";
+}
+
+void tst_uBatchLines::EveryPasswordIsOneLine()
+{
+    QFETCH(QByteArray, Settings);
+    QFETCH(QByteArray, WordList);
+    QFETCH(QString, Password);
+    TProgramFolder Folder;
+    QVERIFY(Folder.IsValid());
+    Folder.WriteFile(QStringLiteral("Settings.ini"), Settings);
+    if (!WordList.isEmpty())
+        Folder.WriteFile(QStringLiteral("Words/Lines.wordlist"), WordList);
+    const TRunResult Run = Folder.Run({QStringLiteral("--file"), QStringLiteral("out.txt")});
+    QCOMPARE(Run.ExitCode, 0);
+    const QString Text = QString::fromUtf8(Folder.ReadFile(QStringLiteral("out.txt")));
+    // The list format: lines joined by CR LF; one may follow the last line.
+    QStringList Lines = Text.split(QStringLiteral("\r\n"));
+    if (Lines.last().isEmpty())
+        Lines.removeLast();
+    QCOMPARE(Lines.size(), 20);
+    const QRegularExpression Shape(QRegularExpression::anchoredPattern(Password));
+    for (const QString& Line : Lines)
+        QVERIFY2(Shape.match(Line).hasMatch(), qPrintable(Line.toUtf8().toPercentEncoding()));
+}
+
+QTEST_GUILESS_MAIN(tst_uBatchLines)
+#include "tst_uBatchLines.moc"
