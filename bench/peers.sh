@@ -1,16 +1,20 @@
 #!/usr/bin/env bash
 # Whole runs of the Release build side by side with peer tools, in one sitting: hyperfine for
 # the times (median of several runs, and the ratio to the peer), GNU time for the peak memory.
-#   vornak --file, 1000 x 1000 characters   against  pwgen -s 1000 1000
-#   vornak --file, 1000 x 6 words (EFF)      against  xkcdpass -n 6 -c 1000 on the same list
-#   vornak --file, 5 x 10 (start-up floor)   against  a minimal Qt Widgets program (bench/minimal_qt.cpp)
+#   vornak --stdout, 1000 x 1000 characters  against  head -c 1000000 /dev/urandom | base64 -w 1000
+#                                             and      pwgen -s 1000 1000
+#   vornak --stdout, 1000 x 6 words (EFF)     against  xkcdpass -n 6 -c 1000 on the same list
+#   vornak --stdout, 5 x 10 (start-up floor)  against  a minimal QCoreApplication (bench/minimal_core.cpp)
+#   vornak --stdout, one password             against  keepassxc-cli generate (one password per call),
+#                                                      and 1000 calls of each
+#   vornak --stdout, 1 000 000 and 10 000 000 passwords of 16 characters: time and peak memory
 #
-#   bench/peers.sh [RUNS]       builds build-release/ and prints a Markdown table (RUNS: 30)
+#   bench/peers.sh [RUNS]       builds build-release/ and prints Markdown tables (RUNS: 20)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/common.sh
-vornak_install_packages "${VORNAK_BUILD_PACKAGES[@]}" hyperfine pwgen xkcdpass time python3 pkg-config
-RUNS=${1:-30}
+vornak_install_packages "${VORNAK_BUILD_PACKAGES[@]}" hyperfine pwgen xkcdpass keepassxc time python3 pkg-config
+RUNS=${1:-20}
 
 BUILD=build-release
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVORNAK_BUILD_TESTS=OFF >/dev/null
@@ -19,58 +23,59 @@ cmake --build "$BUILD" -j"$(nproc)" --target vornak >/dev/null
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 # shellcheck disable=SC2046 # pkg-config prints several flags
-g++ -std=c++20 -O2 -fPIC bench/minimal_qt.cpp -o "$WORK/minimal_qt" $(pkg-config --cflags --libs Qt6Widgets)
+g++ -std=c++20 -O2 -fPIC bench/minimal_core.cpp -o "$WORK/minimal_core" $(pkg-config --cflags --libs Qt6Core)
 
-# One private program folder per case, so no run touches a user's Settings.ini.
-program_folder()
-{
-    local folder="$WORK/$1"
-    cp -r "$BUILD/bin" "$folder"
-    rm -f "$folder/Settings.ini" "$folder/Storage.ini"
-    printf '%b' "$2" >"$folder/Settings.ini"
-}
-program_folder chars '[General]\r\nNumberOfPasswords=1000\r\nPasswordLength=1000\r\n'
-program_folder words '[General]\r\nGeneratorType=2\r\nWordListName=English\r\nNumberOfWords=6\r\nNumberOfPasswords=1000\r\n'
-program_folder floor '[General]\r\nNumberOfPasswords=5\r\nPasswordLength=10\r\n'
+# A private program folder with the default settings, so no run touches a user's Settings.ini.
+cp -r "$BUILD/bin" "$WORK/vornak"
+rm -f "$WORK/vornak/Settings.ini" "$WORK/vornak/Options.ini" "$WORK/vornak/Storage.ini"
+V="$WORK/vornak/vornak --stdout"
 # xkcdpass reads every line as a word: the list without our "###" header. Its default word
 # lengths (5 to 9 letters) would drop a third of the list, so it gets the whole range.
 grep -v '^###' "$BUILD/bin/Words/English.wordlist" | tr -d '\r' >"$WORK/eff.txt"
-
-# No display: both Qt programs pick the offscreen platform themselves, as over SSH or from cron.
 unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
-VORNAK_CHARS="$WORK/chars/vornak --file $WORK/chars.txt"
-PWGEN="sh -c 'pwgen -s 1000 1000 >$WORK/pwgen.txt'"
-VORNAK_WORDS="$WORK/words/vornak --file $WORK/words.txt"
-XKCDPASS="sh -c 'xkcdpass -n 6 -c 1000 --min 1 --max 100 -w $WORK/eff.txt >$WORK/xkcd.txt'"
-VORNAK_FLOOR="$WORK/floor/vornak --file $WORK/floor.txt"
-MINIMAL_QT="$WORK/minimal_qt"
 
-hyperfine --style basic --warmup 3 --runs "$RUNS" -N --export-json "$WORK/times.json" \
-    "$VORNAK_CHARS" "$PWGEN" "$VORNAK_WORDS" "$XKCDPASS" "$VORNAK_FLOOR" "$MINIMAL_QT" >&2
+quiet() { printf "sh -c '%s >/dev/null'" "$1"; }
+CASES=(
+    "vornak --stdout, 1000 x 1000 characters|$(quiet "$V --count 1000 --length 1000")"
+    "head -c 1000000 /dev/urandom \\| base64 -w 1000|$(quiet "head -c 1000000 /dev/urandom | base64 -w 1000")"
+    "pwgen -s 1000 1000|$(quiet "pwgen -s 1000 1000")"
+    "vornak --stdout, 1000 x 6 words (EFF list)|$(quiet "$V --count 1000 --words 6 --wordlist English")"
+    "xkcdpass -n 6 -c 1000 (same list)|$(quiet "xkcdpass -n 6 -c 1000 --min 1 --max 100 -w $WORK/eff.txt")"
+    "vornak --stdout, 5 x 10 (start-up floor)|$(quiet "$V --count 5")"
+    "minimal QCoreApplication program|$(quiet "$WORK/minimal_core")"
+    "vornak --stdout, 1 password of 20|$(quiet "$V --count 1 --length 20")"
+    "keepassxc-cli generate -L 20|$(quiet "keepassxc-cli generate -L 20")"
+    "vornak --stdout, 1 password, 1000 calls|$(quiet "for i in \$(seq 1000); do $V --count 1 --length 20; done")"
+    "keepassxc-cli generate, 1000 calls|$(quiet "for i in \$(seq 1000); do keepassxc-cli generate -L 20; done")"
+    "vornak --stdout, 1 000 000 x 16|$(quiet "$V --count 1000000 --length 16")"
+    "vornak --stdout, 10 000 000 x 16|$(quiet "$V --count 10000000 --length 16")"
+)
+COMMANDS=()
+for CASE in "${CASES[@]}"; do COMMANDS+=("${CASE#*|}"); done
+# The 1000-call and ten-million cases run for seconds: fewer runs of them.
+hyperfine --style basic --warmup 2 --runs "$RUNS" -N --export-json "$WORK/fast.json" "${COMMANDS[@]:0:9}" >&2
+hyperfine --style basic --warmup 1 --runs 3 -N --export-json "$WORK/slow.json" "${COMMANDS[@]:9}" >&2
 
-peak_kb()
-{
-    /usr/bin/time -v sh -c "$1" 2>&1 >/dev/null | sed -n 's/^\s*Maximum resident set size (kbytes): //p'
-}
-for COMMAND in "$VORNAK_CHARS" "$PWGEN" "$VORNAK_WORDS" "$XKCDPASS" "$VORNAK_FLOOR" "$MINIMAL_QT"; do
-    peak_kb "$COMMAND"
+for COMMAND in "${COMMANDS[@]}"; do
+    /usr/bin/time -v sh -c "$COMMAND" 2>&1 >/dev/null | sed -n 's/^\s*Maximum resident set size (kbytes): //p'
 done >"$WORK/peaks.txt"
 # The outputs are what they claim to be.
-wc -l "$WORK/chars.txt" "$WORK/pwgen.txt" "$WORK/words.txt" "$WORK/xkcd.txt" "$WORK/floor.txt" >&2
+[ "$($V --count 1000 --length 1000 | wc -l)" = 1000 ] && [ "$($V --count 1000000 --length 16 | wc -c)" = 17000000 ]
 
-python3 - "$WORK/times.json" "$WORK/peaks.txt" <<'EOF'
+NAMES=$(printf '%s\n' "${CASES[@]}" | cut -d'|' -f1)
+python3 - "$WORK/fast.json" "$WORK/slow.json" "$WORK/peaks.txt" "$NAMES" <<'PY'
 import json, statistics, sys
-results = json.load(open(sys.argv[1]))["results"]
-peaks = [int(line) for line in open(sys.argv[2])]
-names = ["vornak --file, 1000 x 1000 characters", "pwgen -s 1000 1000",
-         "vornak --file, 1000 x 6 words (EFF list)", "xkcdpass -n 6 -c 1000 (same list)",
-         "vornak --file, 5 x 10 (start-up floor)", "minimal Qt Widgets program, hidden window"]
-print("| run | median | min | max | ratio to peer | peak memory |")
+results = json.load(open(sys.argv[1]))["results"] + json.load(open(sys.argv[2]))["results"]
+peaks = [int(line) for line in open(sys.argv[3])]
+names = sys.argv[4].split("\n")
+median = [statistics.median(r["times"]) * 1000 for r in results]
+# Each Vornak case against the peers that follow it, up to the next Vornak case.
+peers = {1: 0, 2: 0, 4: 3, 6: 5, 8: 7, 10: 9}
+print("| run | median | min | max | Vornak / this | peak memory |")
 print("|---|---:|---:|---:|---:|---:|")
-for i, result in enumerate(results):
-    median = statistics.median(result["times"]) * 1000
-    peer = statistics.median(results[i | 1]["times"]) * 1000
-    ratio = "%.2f x" % (median / peer) if i % 2 == 0 else "1"
+for i, r in enumerate(results):
+    ratio = "%.3f x" % (median[peers[i]] / median[i]) if i in peers else ""
     print("| %s | %.1f ms | %.1f ms | %.1f ms | %s | %.1f MB |" % (
-        names[i], median, min(result["times"]) * 1000, max(result["times"]) * 1000, ratio, peaks[i] / 1024))
-EOF
+        names[i].replace("\\|", "\\\\|"), median[i], min(r["times"]) * 1000, max(r["times"]) * 1000, ratio,
+        peaks[i] / 1024))
+PY

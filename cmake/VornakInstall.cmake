@@ -46,10 +46,17 @@ add_custom_command(OUTPUT "${VORNAK_PACKAGE_FILES_DIR}/vornak.1.gz"
 add_custom_target(vornak_package_files ALL
     DEPENDS "${VORNAK_PACKAGE_FILES_DIR}/changelog.gz" "${VORNAK_PACKAGE_FILES_DIR}/vornak.1.gz")
 
+# The two libraries are private: in their own folder (VORNAK_INSTALL_LIBRARY_DIR), found by the
+# executable's run path and, for the window library, by the loader, relative to bin.
+set_target_properties(vornak PROPERTIES INSTALL_RPATH "$ORIGIN/../${VORNAK_INSTALL_LIBRARY_DIR}")
+set_target_properties(vornak_core vornak_window PROPERTIES INSTALL_RPATH "$ORIGIN")
 install(TARGETS vornak RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
+install(TARGETS vornak_core vornak_window LIBRARY DESTINATION "${VORNAK_INSTALL_LIBRARY_DIR}"
+        RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
 # A stripped install (cpack, cmake --install --strip) also drops the compiler's version notes, as
 # Debian's own strip step does.
-foreach(BINARY "${CMAKE_INSTALL_BINDIR}/vornak")
+foreach(BINARY "${CMAKE_INSTALL_BINDIR}/vornak" "${VORNAK_INSTALL_LIBRARY_DIR}/libvornak-core.so"
+               "${VORNAK_INSTALL_LIBRARY_DIR}/libvornak-window.so")
     install(CODE "if(CMAKE_INSTALL_DO_STRIP)
         execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment --remove-section=.note
                         \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${BINARY}\" COMMAND_ERROR_IS_FATAL ANY)

@@ -1,87 +1,133 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The main routine: the start-up steps in their fixed order, the batch check, the message loop
-// and the save of the settings. Settings (and the language catalogue) are process-wide objects
-// that live from before this routine to after it.
+// The main routine: the start-up steps in their fixed order, then a batch run over the core, or the
+// window from the window library, and the save of the settings. Settings, Options and the language
+// catalogue are process-wide objects that live from before this routine to after it.
 #include "app/uBatch.h"
-#include "base/uBuildConfig.h"
+#include "app/uCommandLine.h"
+#include "app/uWindowLoader.h"
 #include "base/uConfig.h"
+#include "base/uConsole.h"
 #include "base/uError.h"
+#include "base/uVersionInfo.h"
 #include "generator/uWordLists.h"
 #include "i18n/uLanguages.h"
 #include "i18n/uTranslationKit.h"
+#include "storage/uOptions.h"
 #include "storage/uSettings.h"
 #include "storage/uStorage.h"
-#include "ui/fMain.h"
-#include "ui/uProgramIcon.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 
+#include <cstdio>
 #include <memory>
 
 namespace {
-// Steps 1 to 11 of the start-up and shutdown sequence. Returns only when the settings are to be
-// saved; an error that leaves a step ends the process without saving. The windows live until
-// after the save, so nothing touches a destroyed window.
-int Run(QApplication& App, const QStringList& Arguments)
+// Steps 1 to 6: the storage folder, the settings (defaults first, the files on top of them), the
+// language with its reading direction (before the first window: every window translates its
+// texts while it is built), and the word list folder.
+void LoadState()
 {
-    // 1-3: the storage folder, then the settings: defaults first, the file on top of them.
     InitializeStorage(QLatin1String(Config::StorageFileTitle), QLatin1String(Config::VendorName),
                       QLatin1String(Config::ApplicationName));
     Settings.Reset();
     Settings.LoadFromFile(SettingsFileName());
-
-    // 4-5: the language, with the reading direction. Before the first window: every window
-    // translates its texts while it is built, and nothing is translated again later.
+    Options.Reset();
+    Options.LoadFromFile(OptionsFileName());
     Languages.Initialize(DataFolder() + QLatin1String("Languages"), Settings.LanguageCode, Settings.BiDiCode);
-
-    // 6: the word list folder, read by the main window's creation.
     SetWordListFolder(DataFolder() + QLatin1String("Words"));
+}
 
-    // 7: the application object. Qt 6 scales to the display's pixel density by itself.
-    App.setApplicationName(QLatin1String(Config::ApplicationName));
-    App.setOrganizationName(QLatin1String(Config::VendorName));
-    App.setWindowIcon(ProgramIcon());
-    // Ties the window to the installed desktop entry (its icon and name under Wayland).
-    App.setDesktopFileName(QStringLiteral(VORNAK_APP_ID));
-
-    // 8: the main window first (closing it ends the message loop), then the About and Settings
-    // dialogs, created here with the main window as their parent so that they never keep the
-    // loop running on their own.
-    const auto FormMain = std::make_unique<TFormMain>();
-    FormMain->CreateDialogs();
-
-    // 9-10: a batch run, or the window and the message loop.
-    if (!ProcessCommandLine(*FormMain, Arguments)) {
-        FormMain->show();
-        App.exec();
-    }
-
-    // 11: the file is written once, at the end; a failed save is silent.
+// Step 11: the files are written once, at the end; a failed save is silent.
+void SaveState()
+{
     Settings.SaveToFile(SettingsFileName());
-    return 0;
+    Options.SaveToFile(OptionsFileName());
+}
+
+// Step 12: what the steps set up is released; the translator of Qt's texts goes while the
+// application object still exists.
+void ReleaseState()
+{
+    SetWordListFolder(QString());
+    RemoveTranslators();
+}
+
+constexpr TStartUpSteps Steps{LoadState, SaveState, ReleaseState};
+
+// Windows and macOS keep clipboard text after the program ends, but only one that a GUI
+// application object put there; everywhere else a batch run needs only the core's.
+std::unique_ptr<QCoreApplication> CreateBatchApplication(const TCommandLine& CommandLine, int& Argc, char** Argv)
+{
+#if defined(Q_OS_WIN) || defined(Q_OS_MACOS)
+    if (CommandLine.Mode == TRunMode::Clipboard) {
+        std::unique_ptr<QCoreApplication> App(
+            WindowEntry<TCreateGuiApplication>("VornakCreateGuiApplication")(&Argc, Argv));
+        if (App)
+            return App;
+    }
+#else
+    Q_UNUSED(CommandLine);
+#endif
+    return std::make_unique<QCoreApplication>(Argc, Argv);
+}
+
+// A failed batch run: its message on standard error, and in an error box when a display can be
+// reached (after the batch's own application object has gone).
+void ReportBatchError(const QString& Text, int& Argc, char** Argv)
+{
+    PrintToStandardError(Text);
+    try {
+        if (!qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+            WindowEntry<TShowErrorBox>("VornakShowErrorBox")(&Argc, Argv, &Text);
+    } catch (const EVornakError&) {
+        // No window library: standard error has the message already.
+    }
+}
+
+int RunBatchMode(const TCommandLine& CommandLine, int& Argc, char** Argv)
+{
+    QString ErrorText;
+    int Status = 1;
+    {
+        std::unique_ptr<QCoreApplication> App;
+        try {
+            App = CreateBatchApplication(CommandLine, Argc, Argv);
+            LoadState();
+            Status = RunBatch(CommandLine, ErrorText);
+            if (Status == 0 && CommandLine.Mode != TRunMode::Help)
+                SaveState();
+        } catch (const EVornakError& Error) {
+            ErrorText = Error.Message();
+        } catch (const std::exception& Error) {
+            ErrorText = QString::fromLocal8Bit(Error.what());
+        }
+        if (App)
+            ReleaseState();
+    }
+    if (Status == 1)
+        ReportBatchError(ErrorText, Argc, Argv);
+    return Status;
 }
 } // namespace
 
 int main(int Argc, char** Argv)
 {
-    if (IsClipboardHolder())
-        return RunClipboardHolder(Argc, Argv);
-    const QStringList Arguments = CommandLineArguments(Argc, Argv);
-    if (!PrepareDisplay(Arguments))
-        return 1;
-
-    QApplication App(Argc, Argv);
-    int Status = 1;
     try {
-        Status = Run(App, Arguments);
+        if (IsClipboardHolder())
+            return WindowEntry<TRunClipboardHolder>("VornakRunClipboardHolder")(&Argc, Argv);
+        const QStringList Arguments = CommandLineArguments(Argc, Argv);
+        const TCommandLine CommandLine = ParseCommandLine(Arguments);
+        if (CommandLine.Mode == TRunMode::Version) {
+            std::printf("%s %s\n", Config::ApplicationName, qPrintable(GetVersionString()));
+            return 0;
+        }
+        if (CommandLine.IsBatch())
+            return RunBatchMode(CommandLine, Argc, Argv);
+        if (!CanStartWindow(Arguments))
+            return 1;
+        return WindowEntry<TRunWindow>("VornakRunWindow")(&Argc, Argv, &Steps);
     } catch (const EVornakError& Error) {
-        ReportStartupError(Error.Message());
-    } catch (const std::exception& Error) {
-        ReportStartupError(QString::fromLocal8Bit(Error.what()));
+        PrintToStandardError(Error.Message());
+        return 1;
     }
-    // 12: what the routine set up is released; Settings and the catalogue follow after main.
-    // The translator of Qt's texts goes while the application object still exists.
-    SetWordListFolder(QString());
-    RemoveTranslators();
-    return Status;
 }

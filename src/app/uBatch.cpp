@@ -1,30 +1,33 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/uBatch.h"
 
+#include "app/uWindowLoader.h"
 #include "base/uConfig.h"
+#include "base/uConsole.h"
 #include "base/uError.h"
 #include "base/uFormat.h"
-#include "ui/fMain.h"
-#include "ui/uMessages.h"
-#include "ui/uSecretClipboard.h"
+#include "base/uTextFile.h"
+#include "generator/uGenerationParameters.h"
+#include "generator/uWordLists.h"
+#include "storage/uGenerationSettings.h"
+#include "storage/uOptions.h"
+#include "storage/uSettings.h"
 
-#include <QClipboard>
 #include <QCoreApplication>
 #include <QFile>
-#include <QGuiApplication>
-#include <QMimeData>
 #include <QProcess>
 #include <QStandardPaths>
 
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
-#include <optional>
 
 #if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
 #define VORNAK_CLIPBOARD_HOLDER 1
 #include <csignal>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -45,42 +48,103 @@ TResourceString sClipboardNeedsWaylandHelper(
     "or the program wl-copy (package wl-clipboard), and neither is available.");
 TResourceString sClipboardHolderFailed("ubatch.sclipboardholderfailed",
                                        "The passwords could not be kept on the clipboard after Vornak ends.");
+TResourceString sWeakPasswords("ubatch.sweakpasswords",
+                               "Warning: these settings make weak passwords (%s bits each).");
 
 namespace {
+TResourceString sStrengthLine("ubatch.sstrengthline", "bits (%s)");
+TResourceString sClipboardDisplayUnreachable("ubatch.sclipboarddisplayunreachable",
+                                             "The clipboard cannot be reached: the display %s does not answer.");
+TResourceString sWlCopyFailed("ubatch.swlcopyfailed", "wl-copy could not put the passwords on the clipboard: %s");
+
 const char* const HolderVariable = "VORNAK_CLIPBOARD_HOLDER";
+// The list that --words uses when the settings name none.
+const QString ShippedWordList = QStringLiteral("English");
+// Written in pieces of about this size, so memory does not grow with the number of passwords.
+constexpr qsizetype ChunkSize = 1 << 20;
 
 QString Switch(const char* Name)
 {
     return OptionPrefix() + QLatin1String(Name);
 }
 
-bool IsOffscreen()
+void WriteToStandardOutput(const QString& Text)
 {
-    const QString Platform = QGuiApplication::platformName();
-    return Platform == QLatin1String("offscreen") || Platform == QLatin1String("minimal");
+    const QByteArray Bytes = Text.toLocal8Bit();
+    std::fwrite(Bytes.constData(), 1, size_t(Bytes.size()), stdout);
+    std::fflush(stdout);
 }
 
-// Diverts message boxes to standard error while it lives.
-class TStandardErrorMessages
+// Streams Count passwords of Generator onto Device, each followed by LineEnd. A failed write
+// ends the run with the device's reason.
+bool WritePasswords(TPwdGen& Generator, std::int64_t Count, const QByteArray& LineEnd, QIODevice& Device,
+                    QString* ErrorText)
 {
-public:
-    TStandardErrorMessages()
-        : FPrevious(SetMessageSink([](TMessageKind, const QString& Text) { PrintToStandardError(Text); }))
-    {
-    }
-    ~TStandardErrorMessages() { SetMessageSink(std::move(FPrevious)); }
-    TStandardErrorMessages(const TStandardErrorMessages&) = delete;
-    TStandardErrorMessages& operator=(const TStandardErrorMessages&) = delete;
+    QByteArray Chunk;
+    Chunk.reserve(ChunkSize + 4096);
+    bool Written = true;
+    const auto Flush = [&] {
+        Written = Written && WriteAll(Device, Chunk, ErrorText);
+        Chunk.clear();
+    };
+    GeneratePasswords(Generator, Count, [&](const QString& Password) {
+        Chunk += Password.toUtf8();
+        Chunk += LineEnd;
+        if (Chunk.size() >= ChunkSize)
+            Flush();
+    });
+    Flush();
+    return Written;
+}
 
-private:
-    TMessageSink FPrevious;
-};
+void WriteToFile(TPwdGen& Generator, std::int64_t Count, const QString& FileName)
+{
+    QString ErrorText;
+    const bool Saved = WriteFileStream(
+        FileName,
+        [&](QIODevice& Device, QString* WriteError) {
+            return WritePasswords(Generator, Count, QByteArrayLiteral("\r\n"), Device, WriteError);
+        },
+        &ErrorText);
+    if (!Saved)
+        throw EVornakError(ErrorText);
+}
+
+void WriteToStandardOutput(TPwdGen& Generator, std::int64_t Count)
+{
+    QFile Output;
+    QString ErrorText;
+    if (!Output.open(stdout, QIODevice::WriteOnly | QIODevice::Unbuffered) ||
+        !WritePasswords(Generator, Count, QByteArrayLiteral("\n"), Output, &ErrorText))
+        throw EVornakError(ErrorText.isEmpty() ? Output.errorString() : ErrorText);
+}
+
+QString PasswordText(TPwdGen& Generator, std::int64_t Count)
+{
+    QString Text;
+    bool First = true;
+    GeneratePasswords(Generator, Count, [&](const QString& Password) {
+        if (!First)
+            Text += QLatin1String("\r\n");
+        First = false;
+        Text += Password;
+    });
+    return Text;
+}
+
+// The strength as a number first on the line, so scripts can read it.
+QString StrengthLine(const TPasswordStrength& Strength)
+{
+    const double Bits = std::floor(Strength.Bits * 100 + 1e-7) / 100;
+    return QString::number(Bits, 'f', 2) + u' ' +
+           FormatMessage(sStrengthLine.Text(), {StrengthBandName(StrengthBand(Bits))});
+}
 
 #ifdef VORNAK_CLIPBOARD_HOLDER
 // Starts the holder with Text on its standard input and waits until it reports that it owns the
-// clipboard. The holder gets the parent's standard error until then, so a failure to reach the
-// display is explained there.
-bool StartClipboardHolder(const QString& Text)
+// clipboard. The holder gets the parent's standard error until then. Returns its failure, or
+// an empty text.
+QString StartClipboardHolder(const QString& Text, int ClearAfterSeconds)
 {
     const QByteArray Program = QFile::encodeName(QCoreApplication::applicationFilePath());
     // Everything exec needs is prepared before fork: the child may only make plain system calls.
@@ -93,7 +157,7 @@ bool StartClipboardHolder(const QString& Text)
     // The holder lives on X11, or on XWayland under Wayland: a hidden Wayland client may not set
     // the clipboard, since it never has input focus.
     Environment.push_back("QT_QPA_PLATFORM=xcb");
-    Environment.push_back(QByteArray(HolderVariable) + "=1");
+    Environment.push_back(QByteArray(HolderVariable) + '=' + QByteArray::number(ClearAfterSeconds));
     std::vector<char*> EnvironmentPointers;
     for (QByteArray& Variable : Environment)
         EnvironmentPointers.push_back(Variable.data());
@@ -103,11 +167,11 @@ bool StartClipboardHolder(const QString& Text)
     int DataPipe[2];
     int ReadyPipe[2];
     if (pipe2(DataPipe, O_CLOEXEC) != 0)
-        return false;
+        return sClipboardHolderFailed.Text();
     if (pipe2(ReadyPipe, O_CLOEXEC) != 0) {
         close(DataPipe[0]);
         close(DataPipe[1]);
-        return false;
+        return sClipboardHolderFailed.Text();
     }
     const pid_t Holder = fork();
     if (Holder == 0) {
@@ -117,6 +181,11 @@ bool StartClipboardHolder(const QString& Text)
         const int Ready = fcntl(ReadyPipe[1], F_DUPFD_CLOEXEC, 10);
         if (Data < 0 || Ready < 0 || dup2(Data, STDIN_FILENO) < 0 || dup2(Ready, STDOUT_FILENO) < 0)
             _exit(127);
+        // Nothing the caller had open reaches the holder: a pipe kept open by it would keep the
+        // caller's reader waiting for as long as the holder lives.
+        if (syscall(SYS_close_range, 3U, ~0U, 0U) != 0)
+            for (int Descriptor = 3, Last = int(sysconf(_SC_OPEN_MAX)); Descriptor < Last; ++Descriptor)
+                close(Descriptor);
         // Its own session, so closing the terminal that started the batch run does not end it,
         // and the root folder as its working directory, so it keeps no folder busy.
         setsid();
@@ -130,7 +199,7 @@ bool StartClipboardHolder(const QString& Text)
     if (Holder < 0) {
         close(DataPipe[1]);
         close(ReadyPipe[0]);
-        return false;
+        return sClipboardHolderFailed.Text();
     }
 
     // A holder that dies early must not kill this process with SIGPIPE.
@@ -138,7 +207,7 @@ bool StartClipboardHolder(const QString& Text)
     struct sigaction Previous = {};
     Ignore.sa_handler = SIG_IGN;
     sigaction(SIGPIPE, &Ignore, &Previous);
-    const QByteArray Bytes = Text.toUtf8();
+    QByteArray Bytes = Text.toUtf8();
     qsizetype Written = 0;
     while (Written < Bytes.size()) {
         const ssize_t Count = write(DataPipe[1], Bytes.constData() + Written, size_t(Bytes.size() - Written));
@@ -148,67 +217,77 @@ bool StartClipboardHolder(const QString& Text)
             break;
         Written += Count;
     }
+    const bool AllWritten = Written == Bytes.size();
+    Bytes.fill('\0');
     close(DataPipe[1]);
     sigaction(SIGPIPE, &Previous, nullptr);
 
     char Answer = 0;
     pollfd Poll{ReadyPipe[0], POLLIN, 0};
-    const bool Ready =
-        Written == Bytes.size() && poll(&Poll, 1, 10000) == 1 && read(ReadyPipe[0], &Answer, 1) == 1 && Answer == '1';
+    const bool Ready = AllWritten && poll(&Poll, 1, 10000) == 1 && read(ReadyPipe[0], &Answer, 1) == 1 && Answer == '1';
     close(ReadyPipe[0]);
-    if (!Ready) {
+    if (Ready)
+        return QString();
+    int Status = 0;
+    if (waitpid(Holder, &Status, WNOHANG) == 0) {
         kill(Holder, SIGKILL);
-        waitpid(Holder, nullptr, 0);
+        waitpid(Holder, &Status, 0);
     }
-    return Ready;
+    if (WIFEXITED(Status) && WEXITSTATUS(Status) == 3)
+        return FormatMessage(sClipboardDisplayUnreachable.Text(), {qEnvironmentVariable("DISPLAY")});
+    return sClipboardHolderFailed.Text();
 }
 
 // wl-copy forks a background process of its own that serves the clipboard.
-bool CopyWithWlCopy(const QString& Text)
+QString CopyWithWlCopy(const QString& Text)
 {
     const QString WlCopy = QStandardPaths::findExecutable(QStringLiteral("wl-copy"));
     if (WlCopy.isEmpty())
-        return false;
+        return sClipboardNeedsWaylandHelper.Text();
     QProcess Process;
     Process.setStandardOutputFile(QProcess::nullDevice());
-    Process.setStandardErrorFile(QProcess::nullDevice());
     Process.start(WlCopy, {});
     if (!Process.waitForStarted())
-        return false;
-    Process.write(Text.toUtf8());
+        return FormatMessage(sWlCopyFailed.Text(), {Process.errorString()});
+    QByteArray Bytes = Text.toUtf8();
+    Process.write(Bytes);
+    Bytes.fill('\0');
     Process.closeWriteChannel();
-    return Process.waitForFinished(10000) && Process.exitStatus() == QProcess::NormalExit && Process.exitCode() == 0;
+    if (Process.waitForFinished(10000) && Process.exitStatus() == QProcess::NormalExit && Process.exitCode() == 0)
+        return QString();
+    const QString Reason = QString::fromLocal8Bit(Process.readAllStandardError()).trimmed();
+    return FormatMessage(sWlCopyFailed.Text(), {Reason.isEmpty() ? Process.errorString() : Reason});
 }
 #endif
 
-// Windows and macOS keep clipboard text after its owner has ended; X11 and Wayland do not.
-void KeepClipboardAfterExit()
+// X11 and Wayland drop clipboard text with its owner: a holder keeps it. Windows and macOS keep
+// it by themselves, so there the text goes onto the clipboard of this process.
+void CopyToClipboard(const QString& Text)
 {
+    const int ClearAfterSeconds = Options.ClearClipboardAfterSeconds;
 #ifdef VORNAK_CLIPBOARD_HOLDER
-    const QMimeData* Data = QGuiApplication::clipboard()->mimeData();
-    const QString Text = Data ? Data->text() : QString();
-    if (!qEnvironmentVariableIsEmpty("DISPLAY")) {
-        if (!StartClipboardHolder(Text))
-            throw EVornakError(sClipboardHolderFailed.Text());
-    } else if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
-        if (!CopyWithWlCopy(Text))
-            throw EVornakError(sClipboardNeedsWaylandHelper.Text());
-    } else {
-        throw EVornakError(FormatMessage(sClipboardNeedsDesktop.Text(), {Switch("file")}));
-    }
+    QString Failure;
+    if (!qEnvironmentVariableIsEmpty("DISPLAY"))
+        Failure = StartClipboardHolder(Text, ClearAfterSeconds);
+    else if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        Failure = CopyWithWlCopy(Text);
+    else
+        Failure = FormatMessage(sClipboardNeedsDesktop.Text(), {Switch("file")});
+    if (!Failure.isEmpty())
+        throw EVornakError(Failure);
+#else
+    Q_UNUSED(ClearAfterSeconds);
+    WindowEntry<TCopyToClipboard>("VornakCopyToClipboard")(&Text);
 #endif
+}
+
+void WarnWhenWeak(const TPwdGen& Generator)
+{
+    const TPasswordStrength Strength = GeneratorStrength(Generator);
+    if (StrengthBand(Strength.Bits) == sbWeak)
+        PrintToStandardError(FormatMessage(sWeakPasswords.Text(), {QString::number(std::floor(Strength.Bits + 1e-9), 'f', 0)}));
 }
 } // namespace
-
-TBatchSwitch BatchSwitchOf(const QStringList& Arguments)
-{
-    const QString First = Arguments.value(1);
-    if (First == Switch("file"))
-        return TBatchSwitch::File;
-    if (First == Switch("clipboard"))
-        return TBatchSwitch::Clipboard;
-    return TBatchSwitch::None;
-}
 
 QStringList CommandLineArguments(int Argc, char** Argv)
 {
@@ -218,98 +297,67 @@ QStringList CommandLineArguments(int Argc, char** Argv)
     return Arguments;
 }
 
-bool PrepareDisplay(const QStringList& Arguments)
+bool CanStartWindow(const QStringList& Arguments)
 {
 #if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
     if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY") ||
         !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") || Arguments.contains(QLatin1String("-platform")) ||
         Arguments.contains(QLatin1String("--platform")))
         return true;
-    switch (BatchSwitchOf(Arguments)) {
-    case TBatchSwitch::File:
-        // A file needs no screen: the window is built for its parameters but never shown.
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        return true;
-    case TBatchSwitch::Clipboard:
-        PrintToStandardError(FormatMessage(sClipboardNeedsDesktop.Text(), {Switch("file")}));
-        return false;
-    case TBatchSwitch::None:
-        PrintToStandardError(FormatMessage(sWindowNeedsDesktop.Text(), {Switch("file")}));
-        return false;
-    }
+    PrintToStandardError(FormatMessage(sWindowNeedsDesktop.Text(), {Switch("file")}));
+    return false;
 #else
     Q_UNUSED(Arguments);
+    return true;
 #endif
-    return true;
 }
 
-bool ProcessCommandLine(TFormMain& Form, const QStringList& Arguments)
+int RunBatch(const TCommandLine& CommandLine, QString& ErrorText)
 {
-    const TBatchSwitch Batch = BatchSwitchOf(Arguments);
-    if (Batch == TBatchSwitch::None)
-        return false;
-    std::optional<TStandardErrorMessages> Diverted;
-    if (IsOffscreen())
-        Diverted.emplace();
-    if (Batch == TBatchSwitch::File)
-        Form.GenerateToFile(Arguments.value(2));
-    else if (Form.GenerateToClipboard())
-        KeepClipboardAfterExit();
-    return true;
-}
-
-void PrintToStandardError(const QString& Text)
-{
-    QString Line = Text;
-    Line.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    const QByteArray Bytes =
-        (QLatin1String(Config::ApplicationName) + QLatin1String(": ") + Line + u'\n').toLocal8Bit();
-    std::fwrite(Bytes.constData(), 1, size_t(Bytes.size()), stderr);
-    std::fflush(stderr);
-}
-
-void ReportStartupError(const QString& Text)
-{
-    PrintToStandardError(Text);
-    if (QGuiApplication::instance() && !IsOffscreen())
-        ShowMessage(TMessageKind::Error, Text);
+    if (CommandLine.Mode == TRunMode::Help) {
+        WriteToStandardOutput(FullCommandLineHelp().replace(QLatin1String("\r\n"), QLatin1String("\n")) + u'\n');
+        return 0;
+    }
+    if (CommandLine.Error) {
+        PrintToStandardError(CommandLine.ErrorText());
+        return 2;
+    }
+    try {
+        TGenerationParameters Parameters = GenerationParametersOf(Settings);
+        ApplyCommandLine(CommandLine, Parameters, ShippedWordList);
+        const std::int64_t Count = CommandLine.Count.value_or(Parameters.NumberOfPasswords);
+        const std::unique_ptr<TPwdGen> Generator = CreateGenerator(Parameters);
+        if (Generator) {
+            switch (CommandLine.Mode) {
+            case TRunMode::Strength:
+                WriteToStandardOutput(StrengthLine(GeneratorStrength(*Generator)) + u'\n');
+                break;
+            case TRunMode::File:
+                WriteToFile(*Generator, Count, CommandLine.FileName);
+                WarnWhenWeak(*Generator);
+                break;
+            case TRunMode::Stdout:
+                WriteToStandardOutput(*Generator, Count);
+                WarnWhenWeak(*Generator);
+                break;
+            case TRunMode::Clipboard:
+                CopyToClipboard(PasswordText(*Generator, Count));
+                WarnWhenWeak(*Generator);
+                break;
+            default:
+                break;
+            }
+        }
+        return 0;
+    } catch (const EVornakError& Error) {
+        ErrorText = Error.Message();
+    } catch (const std::exception& Error) {
+        ErrorText = QString::fromLocal8Bit(Error.what());
+    }
+    return 1;
 }
 
 bool IsClipboardHolder()
 {
     return !qEnvironmentVariableIsEmpty(HolderVariable);
-}
-
-int RunClipboardHolder(int Argc, char** Argv)
-{
-#ifdef VORNAK_CLIPBOARD_HOLDER
-    QFile Input;
-    if (!Input.open(stdin, QIODevice::ReadOnly))
-        return 1;
-    const QString Text = QString::fromUtf8(Input.readAll());
-    Input.close();
-
-    QGuiApplication App(Argc, Argv);
-    QClipboard* Clipboard = QGuiApplication::clipboard();
-    Clipboard->setMimeData(NewSecretMimeData(Text));
-    if (!Clipboard->ownsClipboard())
-        return 1;
-    // Ready: tell the batch run, then let go of its standard output and error, so that a caller
-    // that reads them until the end is not kept waiting by this process.
-    if (write(STDOUT_FILENO, "1", 1) != 1)
-        return 1;
-    const int Null = open("/dev/null", O_RDWR);
-    dup2(Null, STDOUT_FILENO);
-    dup2(Null, STDERR_FILENO);
-    close(Null);
-    QObject::connect(Clipboard, &QClipboard::dataChanged, &App, [Clipboard] {
-        if (!Clipboard->ownsClipboard())
-            QCoreApplication::quit();
-    });
-    return App.exec();
-#else
-    Q_UNUSED(Argc);
-    Q_UNUSED(Argv);
-    return 1;
-#endif
 }

@@ -1,53 +1,35 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The command-line batch mode: ProcessCommandLine (the part of uConfig that drives the main
-// window), the start without a display, the report of a failed start, and the holder process
-// that keeps the clipboard text after a --clipboard run has ended.
+// The batch runs of the command line (--file, --stdout, --clipboard, --strength, --help,
+// --version) over the core alone: the saved settings with the run's options, the passwords
+// streamed to their target, the report of a failure. The start without a display and the
+// clipboard holder's process are here too; what needs widgets is in the window library.
 #pragma once
 
+#include "app/uCommandLine.h"
 #include "base/uResourceStrings.h"
 
 #include <QString>
 #include <QStringList>
 
-class TFormMain;
-
 extern TResourceString sWindowNeedsDesktop;
 extern TResourceString sClipboardNeedsDesktop;
 extern TResourceString sClipboardNeedsWaylandHelper;
 extern TResourceString sClipboardHolderFailed;
+extern TResourceString sWeakPasswords;
 
-enum class TBatchSwitch
-{
-    None,
-    File,
-    Clipboard
-};
-
-// The switch in the first argument after the program name, compared exactly (letter case
-// included); anything else, or no argument, is no switch.
-TBatchSwitch BatchSwitchOf(const QStringList& Arguments);
-
-// The command line as the user gave it, before the application object takes out the options
+// The command line as the user gave it, before any application object takes out the options
 // it knows (a file named "-reverse" after --file stays a file name).
 QStringList CommandLineArguments(int Argc, char** Argv);
 
-// Run before the application object exists. Where there is no display at all (Linux: neither
-// DISPLAY nor WAYLAND_DISPLAY, and no platform chosen), selects the offscreen platform for
-// --file; for anything else prints on standard error why the program cannot start and returns
-// false, instead of letting the toolkit abort.
-bool PrepareDisplay(const QStringList& Arguments);
+// Where there is no display at all (Linux: neither DISPLAY nor WAYLAND_DISPLAY, and no platform
+// chosen) a window cannot start: prints why on standard error and returns false.
+bool CanStartWindow(const QStringList& Arguments);
 
-// Generates into the file or onto the clipboard when the first argument asks for it; returns
-// whether a batch run took place. Errors propagate to the start-up sequence.
-bool ProcessCommandLine(TFormMain& Form, const QStringList& Arguments);
-
-// An error that ends the start-up: always on standard error, and in an error box as well unless
-// the platform is offscreen (where nobody could close it).
-void ReportStartupError(const QString& Text);
-void PrintToStandardError(const QString& Text);
+// Runs a batch mode once the start-up steps have loaded the settings and the language (the
+// caller runs them; errors there are the caller's). Returns the exit status: 0, 1 for a failure
+// (its message in ErrorText), 2 for a bad command line (message already printed).
+int RunBatch(const TCommandLine& CommandLine, QString& ErrorText);
 
 // The holder process: the same executable, started with an environment variable by a
-// --clipboard run on X11 or XWayland. It reads the text from standard input, owns the
-// clipboard until another program takes it, and then exits.
+// --clipboard run on X11 or XWayland.
 bool IsClipboardHolder();
-int RunClipboardHolder(int Argc, char** Argv);

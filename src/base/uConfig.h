@@ -11,6 +11,8 @@
 namespace Config {
 inline constexpr const char* VendorName = "Orvane";
 inline constexpr const char* ApplicationName = "Vornak";
+// The name a user types to start the program.
+inline constexpr const char* ExecutableName = "vornak";
 inline constexpr const char* SettingsFileTitle = "Settings.ini";
 inline constexpr const char* StorageFileTitle = "Storage.ini";
 } // namespace Config

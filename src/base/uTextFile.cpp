@@ -2,11 +2,23 @@
 #include "base/uTextFile.h"
 
 #include "base/uResourceStrings.h"
+#include "base/uTextUtils.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStringDecoder>
+
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+#endif
 
 TResourceString sNotARegularFile("utextfile.snotaregularfile", "Not a regular file");
 
@@ -22,43 +34,76 @@ bool StartsWith(const QByteArray& Bytes, std::initializer_list<unsigned char> Pr
     return true;
 }
 
-// Strict UTF-8 (no overlong forms, no surrogates, nothing above U+10FFFF); a truncated
-// sequence at the end counts as invalid.
-bool IsValidUtf8(const QByteArray& Bytes)
+// The length of the strict UTF-8 sequence at P (no overlong form, no surrogate, nothing above
+// U+10FFFF, not cut off by End) with its code point in Code, or 0 when P starts none.
+int Utf8SequenceAt(const unsigned char* P, const unsigned char* End, char32_t& Code)
 {
-    const auto* P = reinterpret_cast<const unsigned char*>(Bytes.constData());
+    const unsigned char Lead = *P;
+    int Count;
+    char32_t Min;
+    if (Lead >= 0xC2 && Lead <= 0xDF) {
+        Count = 1;
+        Code = Lead & 0x1F;
+        Min = 0x80;
+    } else if (Lead >= 0xE0 && Lead <= 0xEF) {
+        Count = 2;
+        Code = Lead & 0x0F;
+        Min = 0x800;
+    } else if (Lead >= 0xF0 && Lead <= 0xF4) {
+        Count = 3;
+        Code = Lead & 0x07;
+        Min = 0x10000;
+    } else {
+        return 0;
+    }
+    if (End - P <= Count)
+        return 0;
+    for (int I = 1; I <= Count; ++I) {
+        if ((P[I] & 0xC0) != 0x80)
+            return 0;
+        Code = (Code << 6) | (P[I] & 0x3F);
+    }
+    if (Code < Min || (Code >= 0xD800 && Code <= 0xDFFF) || Code > 0x10FFFF)
+        return 0;
+    return Count + 1;
+}
+
+char16_t Windows1252Char(unsigned char Byte)
+{
+    // 0x80..0x9F are the only codes where Windows-1252 differs from Latin-1; the five
+    // unassigned ones map to the C1 control of the same value, as Windows does.
+    static const char16_t High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                      0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+    return (Byte >= 0x80 && Byte < 0xA0) ? High[Byte - 0x80] : char16_t(Byte);
+}
+
+// Every valid UTF-8 sequence as UTF-8, every other byte as its Windows-1252 character: a legacy
+// 8-bit file reads as before, and one stray byte in a UTF-8 file costs only itself.
+QString DecodeUtf8OrWindows1252(QByteArrayView Bytes)
+{
+    // No byte gives more than one UTF-16 unit (a four-byte sequence gives two).
+    QString Text(Bytes.size(), Qt::Uninitialized);
+    QChar* Out = Text.data();
+    const auto* P = reinterpret_cast<const unsigned char*>(Bytes.data());
     const auto* End = P + Bytes.size();
     while (P < End) {
-        const unsigned char C = *P++;
-        if (C < 0x80)
+        if (*P < 0x80) {
+            *Out++ = QChar(*P++);
             continue;
-        int Count;
+        }
         char32_t Code;
-        if (C >= 0xC2 && C <= 0xDF) {
-            Count = 1;
-            Code = C & 0x1F;
-        } else if (C >= 0xE0 && C <= 0xEF) {
-            Count = 2;
-            Code = C & 0x0F;
-        } else if (C >= 0xF0 && C <= 0xF4) {
-            Count = 3;
-            Code = C & 0x07;
+        const int Length = Utf8SequenceAt(P, End, Code);
+        if (Length == 0) {
+            *Out++ = QChar(Windows1252Char(*P++));
         } else {
-            return false;
+            Out = WriteCodePoint(Out, Code);
+            P += Length;
         }
-        if (End - P < Count)
-            return false;
-        for (int I = 0; I < Count; ++I) {
-            if ((P[I] & 0xC0) != 0x80)
-                return false;
-            Code = (Code << 6) | (P[I] & 0x3F);
-        }
-        P += Count;
-        if ((Count == 2 && (Code < 0x800 || (Code >= 0xD800 && Code <= 0xDFFF))) ||
-            (Count == 3 && (Code < 0x10000 || Code > 0x10FFFF)))
-            return false;
     }
-    return true;
+    Text.truncate(Out - Text.constData());
+    return Text;
 }
 
 QString DecodeWith(QStringDecoder::Encoding Encoding, QByteArrayView Bytes)
@@ -68,49 +113,16 @@ QString DecodeWith(QStringDecoder::Encoding Encoding, QByteArrayView Bytes)
 }
 } // namespace
 
-TTextEncoding DetectTextEncoding(const QByteArray& Bytes)
-{
-    if (StartsWith(Bytes, {0xEF, 0xBB, 0xBF}))
-        return TTextEncoding::Utf8Bom;
-    if (StartsWith(Bytes, {0xFF, 0xFE}))
-        return TTextEncoding::Utf16LE;
-    if (StartsWith(Bytes, {0xFE, 0xFF}))
-        return TTextEncoding::Utf16BE;
-    return IsValidUtf8(Bytes) ? TTextEncoding::Utf8 : TTextEncoding::Windows1252;
-}
-
-QString DecodeWindows1252(const QByteArray& Bytes)
-{
-    // 0x80..0x9F are the only codes where Windows-1252 differs from Latin-1; the five
-    // unassigned ones map to the C1 control of the same value, as Windows does.
-    static const char16_t High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-                                      0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-    QString Text(Bytes.size(), Qt::Uninitialized);
-    QChar* Out = Text.data();
-    for (char Byte : Bytes) {
-        const auto Code = static_cast<unsigned char>(Byte);
-        *Out++ = (Code >= 0x80 && Code < 0xA0) ? QChar(High[Code - 0x80]) : QChar(Code);
-    }
-    return Text;
-}
-
 QString DecodeText(const QByteArray& Bytes)
 {
-    switch (DetectTextEncoding(Bytes)) {
-    case TTextEncoding::Utf8Bom:
-        return DecodeWith(QStringDecoder::Utf8, QByteArrayView(Bytes).sliced(3));
-    case TTextEncoding::Utf16LE:
+    // The UTF-8 mark skipped, the text after it is read as a file without one would be.
+    if (StartsWith(Bytes, {0xEF, 0xBB, 0xBF}))
+        return DecodeUtf8OrWindows1252(QByteArrayView(Bytes).sliced(3));
+    if (StartsWith(Bytes, {0xFF, 0xFE}))
         return DecodeWith(QStringDecoder::Utf16LE, QByteArrayView(Bytes).sliced(2));
-    case TTextEncoding::Utf16BE:
+    if (StartsWith(Bytes, {0xFE, 0xFF}))
         return DecodeWith(QStringDecoder::Utf16BE, QByteArrayView(Bytes).sliced(2));
-    case TTextEncoding::Windows1252:
-        return DecodeWindows1252(Bytes);
-    case TTextEncoding::Utf8:
-        break;
-    }
-    return QString::fromUtf8(Bytes);
+    return DecodeUtf8OrWindows1252(Bytes);
 }
 
 bool ReadFileBytes(const QString& FileName, QByteArray& Bytes, QString* ErrorText)
@@ -176,29 +188,205 @@ bool WriteAll(QIODevice& Device, const QByteArray& Bytes, QString* ErrorText)
     return true;
 }
 
-bool WriteFileStream(const QString& FileName, const TContentWriter& Write, QString* ErrorText)
+namespace {
+// A symbolic link this many levels deep is a loop, as the system counts.
+constexpr int MaxLinkLevels = 40;
+
+#ifdef Q_OS_UNIX
+QString SystemMessage(int Error = errno)
 {
-    const auto Fail = [&FileName, ErrorText](const QString& Message) {
-        if (ErrorText)
-            *ErrorText = QStringLiteral("%1: %2").arg(FileName, Message);
+    return qt_error_string(Error);
+}
+
+// The descriptor of this process that Path names (/dev/fd/N, /proc/self/fd/N, /proc/PID/fd/N,
+// reached from /dev/stdout and the like), or -1. Written through, such a name reaches what the
+// descriptor is open on exactly as the caller opened it: appending to a log replaces nothing.
+int OwnDescriptor(const QString& Path)
+{
+    static const QRegularExpression Pattern(QStringLiteral("\\A/(?:dev/fd|proc/(?:self|(\\d+))/fd)/(\\d+)\\z"));
+    const QRegularExpressionMatch Match = Pattern.match(Path);
+    if (!Match.hasMatch() || (Match.hasCaptured(1) && Match.captured(1).toLongLong() != getpid()))
+        return -1;
+    bool Ok = false;
+    const int Descriptor = Match.captured(2).toInt(&Ok);
+    return Ok && fcntl(Descriptor, F_GETFD) != -1 ? Descriptor : -1;
+}
+
+bool WriteIntoDescriptor(int Descriptor, const TContentWriter& Write, QString& Error)
+{
+    QFile File;
+    if (!File.open(Descriptor, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle)) {
+        Error = File.errorString();
         return false;
+    }
+    return Write(File, &Error);
+}
+
+// A socket is not opened but connected to, as a stream.
+bool WriteIntoSocket(const QString& Path, const TContentWriter& Write, QString& Error)
+{
+    const QByteArray Name = QFile::encodeName(Path);
+    sockaddr_un Address{};
+    Address.sun_family = AF_UNIX;
+    if (size_t(Name.size()) >= sizeof(Address.sun_path)) {
+        Error = SystemMessage(ENAMETOOLONG);
+        return false;
+    }
+    memcpy(Address.sun_path, Name.constData(), size_t(Name.size()));
+    const int Socket = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (Socket < 0) {
+        Error = SystemMessage();
+        return false;
+    }
+    bool Written = false;
+    if (connect(Socket, reinterpret_cast<const sockaddr*>(&Address), sizeof(Address)) == 0)
+        Written = WriteIntoDescriptor(Socket, Write, Error);
+    else
+        Error = SystemMessage();
+    close(Socket);
+    return Written;
+}
+
+QString LinkLoopMessage()
+{
+    return SystemMessage(ELOOP);
+}
+#else
+int OwnDescriptor(const QString&)
+{
+    return -1;
+}
+
+QString LinkLoopMessage()
+{
+    return QStringLiteral("Too many levels of symbolic links");
+}
+#endif
+
+// What exists and is no regular file (a device, a named pipe, a socket) is written into as it
+// is: replacing it would put a file full of passwords where /dev/null or a reader's pipe was.
+bool WriteIntoNode(const QString& Path, const TContentWriter& Write, QString& Error)
+{
+#ifdef Q_OS_UNIX
+    struct stat Status
+    {
     };
-    // QSaveFile writes a temporary file and renames it over the target, which the folder's
-    // permission would allow even for a read-only file; a read-only file stays untouched.
-    const QFileInfo Info(FileName);
-    if (Info.exists() && Info.isFile() && !Info.isWritable())
-        return Fail(QStringLiteral("Permission denied"));
-    QSaveFile File(FileName);
+    if (stat(QFile::encodeName(Path).constData(), &Status) == 0 && S_ISSOCK(Status.st_mode))
+        return WriteIntoSocket(Path, Write, Error);
+#endif
+    QFile File(Path);
+    if (!File.open(QIODevice::WriteOnly | QIODevice::Unbuffered | QIODevice::ExistingOnly)) {
+        Error = File.errorString();
+        return false;
+    }
+    return Write(File, &Error);
+}
+
+#ifdef Q_OS_UNIX
+// The replaced file keeps its mode and, where the system lets us, its owner and group; the
+// owner is set first because a change of owner clears the set-ID bits.
+bool TakeOverAttributes(int Descriptor, const struct stat& Old, QString& Error)
+{
+    if (fchown(Descriptor, Old.st_uid, Old.st_gid) != 0)
+        (void)fchown(Descriptor, uid_t(-1), Old.st_gid);
+    if (fchmod(Descriptor, Old.st_mode & 07777) != 0) {
+        Error = SystemMessage();
+        return false;
+    }
+    return true;
+}
+
+// The temporary file beside the target is private (0600, whatever the umask) from its first
+// byte; only once it is complete does it get the old file's attributes and take its name.
+bool ReplaceAtomically(const QString& Path, const TContentWriter& Write, QString& Error)
+{
+    const auto Succeeded = [&Error](bool Ok) {
+        if (!Ok)
+            Error = SystemMessage();
+        return Ok;
+    };
+    const QByteArray Target = QFile::encodeName(Path);
+    struct stat Old
+    {
+    };
+    const bool Existed = stat(Target.constData(), &Old) == 0;
+    if (Existed && S_ISDIR(Old.st_mode)) {
+        Error = SystemMessage(EISDIR);
+        return false;
+    }
+    QByteArray Temporary = Target + ".XXXXXX";
+    const int Descriptor = mkostemp(Temporary.data(), O_CLOEXEC);
+    if (!Succeeded(Descriptor >= 0))
+        return false;
+    bool Done = Succeeded(fchmod(Descriptor, S_IRUSR | S_IWUSR) == 0) &&
+                WriteIntoDescriptor(Descriptor, Write, Error) &&
+                (!Existed || TakeOverAttributes(Descriptor, Old, Error)) && Succeeded(fsync(Descriptor) == 0);
+    const bool Closed = close(Descriptor) == 0;
+    Done = Done && Succeeded(Closed) && Succeeded(rename(Temporary.constData(), Target.constData()) == 0);
+    if (!Done)
+        unlink(Temporary.constData());
+    return Done;
+}
+#else
+// Windows gives a new file the folder's inherited access rules; QSaveFile keeps an existing
+// file's permissions.
+bool ReplaceAtomically(const QString& Path, const TContentWriter& Write, QString& Error)
+{
+    QSaveFile File(Path);
     // Unbuffered, so that a short write (disk full) shows here: written from Qt's buffer at
     // commit, its error is lost and the truncated file replaces the old one as a success.
-    if (!File.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return Fail(File.errorString());
-    QString WriteError;
-    if (!Write(File, &WriteError))
-        return Fail(WriteError);
-    if (!File.commit())
-        return Fail(File.errorString());
+    if (!File.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        Error = File.errorString();
+        return false;
+    }
+    if (!Write(File, &Error))
+        return false;
+    if (!File.commit()) {
+        Error = File.errorString();
+        return false;
+    }
     return true;
+}
+#endif
+
+bool WriteThroughLinks(const QString& FileName, const TContentWriter& Write, QString& Error)
+{
+    // Links are followed one level at a time, so that the replaced file is the last target
+    // (the links stay), a dangling link gets its target made, and /dev/stdout is seen for what
+    // it names.
+    QString Path = FileName;
+    for (int Level = 0;; ++Level) {
+        if (const int Descriptor = OwnDescriptor(Path); Descriptor >= 0)
+            return WriteIntoDescriptor(Descriptor, Write, Error);
+        const QFileInfo Link(Path);
+        if (!Link.isSymbolicLink())
+            break;
+        if (Level == MaxLinkLevels) {
+            Error = LinkLoopMessage();
+            return false;
+        }
+        Path = Link.symLinkTarget();
+    }
+    const QFileInfo Info(Path);
+    if (Info.exists() && !Info.isFile() && !Info.isDir())
+        return WriteIntoNode(Path, Write, Error);
+    // A rename over the file would need only the folder's permission, also for a read-only file.
+    if (Info.exists() && !Info.isWritable()) {
+        Error = QStringLiteral("Permission denied");
+        return false;
+    }
+    return ReplaceAtomically(Path, Write, Error);
+}
+} // namespace
+
+bool WriteFileStream(const QString& FileName, const TContentWriter& Write, QString* ErrorText)
+{
+    QString Error;
+    if (WriteThroughLinks(FileName, Write, Error))
+        return true;
+    if (ErrorText)
+        *ErrorText = QStringLiteral("%1: %2").arg(FileName, Error);
+    return false;
 }
 
 bool WriteFileBytes(const QString& FileName, const QByteArray& Bytes, QString* ErrorText)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The one place where whole text files are read (byte-order-mark detection, Windows-1252
-// fallback) and written (UTF-8 without BOM, CR LF, replaced atomically through QSaveFile).
+// for the bytes that are no UTF-8) and written (UTF-8 without BOM, CR LF, replaced atomically,
+// private to their owner when new).
 #pragma once
 
 #include <QByteArray>
@@ -11,20 +12,10 @@
 
 class QIODevice;
 
-enum class TTextEncoding
-{
-    Utf8,      // no BOM, valid UTF-8
-    Utf8Bom,   // EF BB BF
-    Utf16LE,   // FF FE
-    Utf16BE,   // FE FF
-    Windows1252 // no BOM and not valid UTF-8: a legacy 8-bit file
-};
-
-// Which encoding the bytes are in, by BOM first, then by UTF-8 validity.
-TTextEncoding DetectTextEncoding(const QByteArray& Bytes);
-// The text of the bytes, without the BOM. Line ends are left as they are.
+// The text of the bytes, without the byte-order mark (UTF-8, UTF-16 LE or BE). Without one,
+// every valid UTF-8 sequence is read as UTF-8 and only the bytes that belong to no valid
+// sequence as their Windows-1252 characters. Line ends are left as they are.
 QString DecodeText(const QByteArray& Bytes);
-QString DecodeWindows1252(const QByteArray& Bytes);
 
 // Reads the whole file. Returns false (and the file system's message) when it cannot be read or
 // is not a regular file (a folder, a named pipe, a device).
@@ -36,6 +27,10 @@ QByteArray EncodeLines(const QStringList& Lines);
 
 // Replaces the file with Bytes as one step: either the complete new content is there afterwards
 // or the old file is left as it was. An existing file that is read-only is not replaced.
+// Symbolic links are followed and stay: their last target is replaced. A new file gets mode
+// 0600 whatever the umask; a replaced one keeps its mode and, where allowed, its owner. What
+// exists and is no regular file (/dev/null, a named pipe, a socket) and a name of one of the
+// process's own descriptors (/dev/stdout) are written into as they are, never replaced.
 bool WriteFileBytes(const QString& FileName, const QByteArray& Bytes, QString* ErrorText = nullptr);
 // The same replacement, with the new content streamed through Write in as many pieces as it
 // likes (memory does not grow with the file). Write returns false to abandon the save, with its

@@ -63,6 +63,8 @@ enum TStrengthBand
     sbVeryStrong
 };
 TStrengthBand StrengthBand(double Bits);
+// The band as the user reads it ("weak" ...), in the current language.
+QString StrengthBandName(TStrengthBand Band);
 
 // Bits per character drawn from Characters, counted in code points as they are drawn.
 double CharacterBits(const QString& Characters);

@@ -3,18 +3,13 @@
 
 #include "base/uTextFile.h"
 #include "base/uTextUtils.h"
-#include "i18n/uImageList.h"
 #include "i18n/uPOFile.h"
 #include "i18n/uTranslationKit.h"
 
-#include <QAction>
 #include <QCollator>
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
-#include <QGuiApplication>
-#include <QMenu>
-#include <QPixmap>
 #include <QRegularExpression>
 #include <algorithm>
 
@@ -28,9 +23,10 @@ TResourceString sTranslatorsLabel("ulanguages.stranslatorslabel", "Translators")
 
 TLanguages Languages;
 
+const QString TLanguages::DefaultCode = QStringLiteral("DEFAULT");
+const QString TLanguages::AutomaticCode = QStringLiteral("AUTOMATIC");
+
 namespace {
-const QString DefaultCode = QStringLiteral("DEFAULT");
-const QString AutomaticCode = QStringLiteral("AUTOMATIC");
 const QString AutoDirection = QStringLiteral("AUTO");
 
 // The extension of a path: from the last "." after the last delimiter, the dot included.
@@ -290,12 +286,13 @@ void TLanguages::Initialize(const QString& LanguagesFolder, const QString& Langu
         RightToLeft = IsRightToLeftLanguage(FLanguageCode);
     }
 
+    FLayoutDirection.reset();
     if (SameText(FBiDiCode, AutoDirection))
-        QGuiApplication::setLayoutDirection(RightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+        FLayoutDirection = RightToLeft ? Qt::RightToLeft : Qt::LeftToRight;
     else if (SameText(FBiDiCode, u"LTR"))
-        QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+        FLayoutDirection = Qt::LeftToRight;
     else if (SameText(FBiDiCode, u"RTL"))
-        QGuiApplication::setLayoutDirection(Qt::RightToLeft);
+        FLayoutDirection = Qt::RightToLeft;
 }
 
 bool TLanguages::DetectLanguage(QString& LanguageID, QString& LanguageCode) const
@@ -329,86 +326,6 @@ bool TLanguages::LoadTranslation(const QString& LanguagesFolder, const QString& 
     else if (!FallbackToolkitFile.isEmpty() && QFileInfo::exists(FallbackToolkitFile))
         TranslateUnitStrings(QLatin1String(ToolkitUnitName), FallbackToolkitFile);
     return Installed;
-}
-
-void TLanguages::BuildLanguageMenu(QMenu* ParentItem, TImageList* ImageList)
-{
-    AddLanguageItem(ParentItem, DefaultCode, sOriginalEnglish.Text(), QString(), nullptr);
-    if (!FLanguageList.isEmpty()) {
-        AddLanguageItem(ParentItem, AutomaticCode, sAutodetect.Text(), QString(), nullptr);
-        AddSeparatorItem(ParentItem);
-    }
-    for (const TLanguageInfo& Info : std::as_const(FLanguageList))
-        AddLanguageItem(ParentItem, Info.Code, GetLanguageCaption(Info), Info.FlagFileName, ImageList);
-    if (FOnHowToTranslate) {
-        AddSeparatorItem(ParentItem);
-        AddCommandItem(ParentItem, sHowToTranslate.Text(), &TLanguages::HowToTranslateClick);
-    }
-}
-
-QAction* TLanguages::AddLanguageItem(QMenu* ParentItem, const QString& Code, const QString& Caption,
-                                     const QString& FlagFileName, TImageList* ImageList)
-{
-    auto* Item = new QAction(Caption, ParentItem);
-    Item->setData(int(FItemCodes.size()));
-    FItemCodes.append(Code);
-    QObject::connect(Item, &QAction::triggered, Item, [this, Item] { LanguageItemClick(Item); });
-    // Before Initialize the setting counts as empty, that is AUTOMATIC.
-    const QString Setting = FLanguageCode.isEmpty() ? AutomaticCode : FLanguageCode;
-    if (SameText(Code, Setting)) {
-        Item->setCheckable(true);
-        Item->setChecked(true);
-    } else if (!FlagFileName.isEmpty() && QFileInfo::exists(FlagFileName)) {
-        SetItemFlag(Item, FlagFileName, ImageList);
-    }
-    ParentItem->addAction(Item);
-    return Item;
-}
-
-QAction* TLanguages::AddSeparatorItem(QMenu* ParentItem)
-{
-    return ParentItem->addSeparator();
-}
-
-QAction* TLanguages::AddCommandItem(QMenu* ParentItem, const QString& Caption,
-                                    void (TLanguages::*ClickHandler)(QObject*))
-{
-    auto* Item = new QAction(Caption, ParentItem);
-    QObject::connect(Item, &QAction::triggered, Item, [this, Item, ClickHandler] { (this->*ClickHandler)(Item); });
-    ParentItem->addAction(Item);
-    return Item;
-}
-
-void TLanguages::SetItemFlag(QAction* Item, const QString& FlagFileName, TImageList* ImageList)
-{
-    // An unreadable flag leaves the item without a picture; so does one that is no regular file,
-    // as the picture reader would wait forever on a named pipe.
-    if (QFileInfo(FlagFileName).isFile() && FFlagPicture.load(FlagFileName)) {
-        if (ImageList)
-            Item->setIcon(ImageList->Icon(ImageList->Add(FFlagPicture)));
-        else
-            Item->setIcon(QIcon(QPixmap::fromImage(FFlagPicture)));
-    }
-    FFlagPicture = QImage();
-}
-
-void TLanguages::LanguageItemClick(QObject* Sender)
-{
-    auto* Item = qobject_cast<QAction*>(Sender);
-    if (!Item)
-        return;
-    // The mark shows the language in force since start-up; a click must not take it away.
-    if (Item->isCheckable())
-        Item->setChecked(true);
-    const int Index = Item->data().toInt();
-    if (FOnLanguageSelected && Index >= 0 && Index < FItemCodes.size())
-        FOnLanguageSelected(FItemCodes[Index]);
-}
-
-void TLanguages::HowToTranslateClick(QObject* Sender)
-{
-    if (FOnHowToTranslate)
-        FOnHowToTranslate(Sender);
 }
 
 QString TLanguages::LanguageSelectedNotice(const QString& LangCode) const

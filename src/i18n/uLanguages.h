@@ -5,11 +5,11 @@
 
 #include "base/uResourceStrings.h"
 
-#include <QImage>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 class QAction;
 class QMenu;
@@ -108,6 +108,10 @@ extern TResourceString sTranslatorsLabel;
 class TLanguages
 {
 public:
+    // The codes of the built-in English and of the automatic choice.
+    static const QString DefaultCode;
+    static const QString AutomaticCode;
+
     using TOnLanguageSelected = std::function<void(const QString& LangCode)>;
     using TNotifyEvent = std::function<void(QObject* Sender)>;
 
@@ -142,14 +146,17 @@ public:
     static QString GetLanguageCaption(const TLanguageInfo& Info);
 
     // Start-up: chooses the language (setting, else --LANG, LANG, system locale), installs its
-    // translation and Qt's own texts, and sets the application's reading direction. Call it once,
-    // after the application object exists and before any window is built.
+    // translation and Qt's own texts, and works out the reading direction. Call it once, after the
+    // application object exists and before any window is built.
     void Initialize(const QString& LanguagesFolder, const QString& LanguageCode, const QString& BiDiCode);
+    // The reading direction Initialize chose for the windows; none when the setting names no
+    // direction (the application's stays). The window library applies it before the first window.
+    std::optional<Qt::LayoutDirection> LayoutDirection() const { return FLayoutDirection; }
     bool DetectLanguage(QString& LanguageID, QString& LanguageCode) const;
     // True when the program's translation file (by ID, else by FallbackCode) was found and installed.
     bool LoadTranslation(const QString& LanguagesFolder, const QString& LanguageID, const QString& FallbackCode);
 
-    // Language menu: appends the items to ParentItem (kept items stay in front). ImageList receives
+    // Language menu (in the window library): appends the items to ParentItem (kept items stay in front). ImageList receives
     // the flags and may be null.
     void BuildLanguageMenu(QMenu* ParentItem, TImageList* ImageList);
     QAction* AddLanguageItem(QMenu* ParentItem, const QString& Code, const QString& Caption,
@@ -167,7 +174,7 @@ public:
 private:
     QString FLanguageCode;
     QString FBiDiCode;
-    QImage FFlagPicture; // every flag is loaded through it and it is cleared after each
+    std::optional<Qt::LayoutDirection> FLayoutDirection;
     QStringList FItemCodes;
     TOnLanguageSelected FOnLanguageSelected;
     TNotifyEvent FOnHowToTranslate;

@@ -18,6 +18,9 @@ class QWidget;
 
 // The resource strings of this unit name stand for Qt's own texts (buttons, standard dialogs).
 inline constexpr const char* ToolkitUnitName = "LCLStrConsts";
+// The two translatable properties of a window text.
+inline const QString CaptionProperty = QStringLiteral("Caption");
+inline const QString HintProperty = QStringLiteral("Hint");
 
 // Where the language choice looks outside the program.
 struct TLanguageSources
@@ -50,6 +53,9 @@ bool InstallTranslator(const QString& FileName);
 bool TranslateUnitStrings(const QString& UnitName, const QString& FileName);
 // Every resource string (or those of UnitName) whose translation is not empty takes it.
 void TranslateResourceStrings(const TPOFile& POFile, const QString& UnitName = QString());
+// Strings registered after the translations were installed (those of the window library, which
+// is loaded later) take them too.
+void TranslateLateResourceStrings();
 // Frees both installed translators (program end, tests). Resource strings keep their texts.
 void RemoveTranslators();
 
@@ -108,6 +114,7 @@ public:
     QString translate(const char* Context, const char* SourceText, const char* Disambiguation = nullptr,
                       int N = -1) const override;
     bool isEmpty() const override;
+    const TPOFile& POFile() const { return FPOFile; }
 
 private:
     TPOFile FPOFile;

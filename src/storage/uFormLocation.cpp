@@ -3,10 +3,7 @@
 
 #include "storage/uIniFile.h"
 
-#include <QEvent>
-#include <QGuiApplication>
-#include <QScreen>
-#include <QWidget>
+#include <QObject>
 
 namespace {
 // Pos counts from 0 here; the token is empty when the text has run out.
@@ -26,25 +23,6 @@ bool NextToken(const QString& S, const QString& Delimiter, qsizetype& Pos, QStri
     return true;
 }
 
-qint32 StateNumber(Qt::WindowStates State)
-{
-    if (State & Qt::WindowMinimized)
-        return wsMinimized;
-    if (State & Qt::WindowFullScreen)
-        return wsFullScreen;
-    if (State & Qt::WindowMaximized)
-        return wsMaximized;
-    return wsNormal;
-}
-
-// The rectangle that bounds all screens, not the work area of one.
-QRect DesktopRect()
-{
-    QRect Desktop;
-    for (const QScreen* Screen : QGuiApplication::screens())
-        Desktop = Desktop.united(Screen->geometry());
-    return Desktop;
-}
 } // namespace
 
 void TFormLocation::Clear()
@@ -93,137 +71,37 @@ void TFormLocation::SetAsString(const QString& S)
         WindowState = State;
 }
 
-void TFormLocation::Capture(const QWidget* Window, bool UseRestoredBounds)
-{
-    WindowState = StateNumber(Window->windowState());
-    if (WindowState != wsNormal && !UseRestoredBounds)
-        return;
-    const QRect Bounds = WindowState != wsNormal ? Window->normalGeometry() : Window->geometry();
-    Left = Bounds.x();
-    Top = Bounds.y();
-    Width = Bounds.width();
-    Height = Bounds.height();
-    Valid = true;
-}
-
-bool TFormLocation::Restore(QWidget* Window, bool Fit) const
-{
-    if (!Valid || !Remember)
-        return false;
-    // Qt keeps a window's restored bounds only as the geometry it had before it was maximized,
-    // so the bounds are set in the normal state and the previous state is put back afterwards.
-    const Qt::WindowStates Previous = Window->windowState();
-    const Qt::WindowStates Enlarged = Qt::WindowMaximized | Qt::WindowFullScreen;
-    if (Previous & Enlarged)
-        Window->setWindowState(Previous & ~Enlarged);
-    Window->setGeometry(Left, Top, Width, Height);
-    if (Fit)
-        FitToDesktop(Window);
-    if (WindowState == wsNormal)
-        Window->setWindowState(Previous & ~(Enlarged | Qt::WindowMinimized));
-    else if (WindowState == wsMaximized)
-        Window->setWindowState((Previous & ~(Enlarged | Qt::WindowMinimized)) | Qt::WindowMaximized);
-    else if (Previous & Enlarged)
-        Window->setWindowState(Previous);
-    return true;
-}
-
-void TFormLocation::FitToDesktop(QWidget* Window) const
-{
-    const QRect D = DesktopRect();
-    const qint64 Right = qint64(D.x()) + D.width();
-    const qint64 Bottom = qint64(D.y()) + D.height();
-    QRect R = Window->geometry();
-    if (D.width() < R.width())
-        R.setWidth(D.width());
-    if (D.height() < R.height())
-        R.setHeight(D.height());
-    if (R.x() < D.x())
-        R.moveLeft(D.x());
-    if (R.y() < D.y())
-        R.moveTop(D.y());
-    if (qint64(R.x()) + R.width() > Right)
-        R.moveLeft(int(Right - R.width()));
-    if (qint64(R.y()) + R.height() > Bottom)
-        R.moveTop(int(Bottom - R.height()));
-    if (R != Window->geometry())
-        Window->setGeometry(R);
-}
-
-class TFormLocationTracker::TEventFilter : public QObject
-{
-public:
-    explicit TEventFilter(TFormLocationTracker& Tracker) : FTracker(Tracker) {}
-
-    bool eventFilter(QObject* Watched, QEvent* Event) override
-    {
-        QWidget* Window = FTracker.FForm;
-        if (Watched == Window) {
-            switch (Event->type()) {
-            case QEvent::WindowStateChange:
-                FTracker.FormWindowStateChange(Window);
-                break;
-            case QEvent::Close:
-                FTracker.FormClose(Window);
-                break;
-            case QEvent::Show:
-            case QEvent::Hide:
-                // Spontaneous ones come from minimizing and restoring, which change no visibility.
-                if (!Event->spontaneous())
-                    FTracker.FormVisibleChanged(Window);
-                break;
-            default:
-                break;
-            }
-        }
-        return false;
-    }
-
-private:
-    TFormLocationTracker& FTracker;
-};
-
-TFormLocationTracker::TFormLocationTracker(QWidget* Window)
-{
-    SetForm(Window);
-}
+TFormLocationTracker::TFormLocationTracker() = default;
 
 TFormLocationTracker::~TFormLocationTracker()
 {
-    SetForm(nullptr);
+    DetachForm();
 }
 
-void TFormLocationTracker::SetForm(QWidget* Window)
+void TFormLocationTracker::DetachForm()
 {
-    if (FForm) {
-        QObject::disconnect(FDestroyedConnection);
-        FForm->removeEventFilter(FFilter.get());
-        FFilter.reset();
-    }
-    FForm = Window;
-    FWindowStateChanged = false;
-    if (FForm) {
-        FFilter = std::make_unique<TEventFilter>(*this);
-        FForm->installEventFilter(FFilter.get());
-        FDestroyedConnection =
-            QObject::connect(FForm, &QObject::destroyed, [this](QObject* Sender) { FormBeforeDestruction(Sender); });
-    }
+    if (!FForm)
+        return;
+    QObject::disconnect(FDestroyedConnection);
+    FWindowSide->Detach();
+    FWindowSide.reset();
+    FForm = nullptr;
 }
 
 void TFormLocationTracker::Store()
 {
-    if (FForm)
-        FLocation.Capture(FForm, FWindowStateChanged);
+    if (FWindowSide)
+        FWindowSide->Capture(FLocation, FWindowStateChanged);
 }
 
 bool TFormLocationTracker::Restore()
 {
-    return FForm && FLocation.Restore(FForm, FKeepOnDesktop);
+    return FWindowSide && FWindowSide->Restore(FLocation, FKeepOnDesktop);
 }
 
 QString TFormLocationTracker::AsString()
 {
-    if (FForm && FForm->isVisible())
+    if (FWindowSide && FWindowSide->IsVisible())
         Store();
     return FLocation.AsString();
 }
@@ -231,7 +109,7 @@ QString TFormLocationTracker::AsString()
 void TFormLocationTracker::SetAsString(const QString& S)
 {
     FLocation.SetAsString(S);
-    if (FForm && FForm->isVisible())
+    if (FWindowSide && FWindowSide->IsVisible())
         Restore();
 }
 
@@ -243,26 +121,4 @@ void TFormLocationTracker::FormWindowStateChange(QWidget*)
 void TFormLocationTracker::FormClose(QWidget*)
 {
     Store();
-}
-
-void TFormLocationTracker::FormVisibleChanged(QWidget*)
-{
-    if (!FForm)
-        return;
-    if (FForm->isVisible())
-        Restore();
-    else
-        Store();
-}
-
-void TFormLocationTracker::FormBeforeDestruction(QObject* Sender)
-{
-    if (Sender != FForm)
-        return;
-    // The window is part way through its destructor: forget it without calling into it. The
-    // filter goes too; the dying window only keeps a guarded pointer to it.
-    QObject::disconnect(FDestroyedConnection);
-    FForm = nullptr;
-    FFilter.reset();
-    FWindowStateChanged = false;
 }

@@ -50,10 +50,16 @@ enum : qint32
 // Ties a TFormLocation to a window through an event filter (close, show, hide, state change) and
 // the window's destroyed signal. Needs no application object until a window is attached, and
 // detaches safely whichever of the two is destroyed first.
+//
+// Split by topic: the placement and its text live in the core library (Settings reads and writes
+// them in every run, batch runs included); attaching a window, the event filter and the calls into
+// the window live with the widgets in the window library (uFormLocationWindow.cpp), which the core
+// reaches only through TWindowSide.
 class TFormLocationTracker
 {
 public:
-    explicit TFormLocationTracker(QWidget* Window = nullptr);
+    TFormLocationTracker();
+    explicit TFormLocationTracker(QWidget* Window);
     virtual ~TFormLocationTracker();
     TFormLocationTracker(const TFormLocationTracker&) = delete;
     TFormLocationTracker& operator=(const TFormLocationTracker&) = delete;
@@ -82,13 +88,26 @@ public:
     void FormBeforeDestruction(QObject* Sender);
 
 private:
-    class TEventFilter;
+    // What the tracker asks of its window; made by SetForm.
+    class TWindowFilter;
+    class TWindowSide
+    {
+    public:
+        virtual ~TWindowSide() = default;
+        virtual bool IsVisible() const = 0;
+        virtual void Capture(TFormLocation& Location, bool UseRestoredBounds) const = 0;
+        virtual bool Restore(const TFormLocation& Location, bool Fit) const = 0;
+        // Takes the event filter off the window (not called for a window being destroyed).
+        virtual void Detach() = 0;
+    };
+
+    void DetachForm();
 
     QWidget* FForm = nullptr;
     TFormLocation FLocation;
     bool FKeepOnDesktop = true;
     bool FWindowStateChanged = false;
     // Exists only while a window is attached, so no QObject is made before the application.
-    std::unique_ptr<TEventFilter> FFilter;
+    std::unique_ptr<TWindowSide> FWindowSide;
     QMetaObject::Connection FDestroyedConnection;
 };

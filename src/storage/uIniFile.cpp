@@ -7,6 +7,36 @@
 #include <QStringList>
 
 namespace {
+// What ends a line for Unicode (so for editors and other readers too): CR, LF, VT, FF, NEL and
+// the line and paragraph separators.
+bool IsLineBreak(QChar C)
+{
+    switch (C.unicode()) {
+    case u'\n':
+    case u'\v':
+    case u'\f':
+    case u'\r':
+    case u'\u0085':
+    case u'\u2028':
+    case u'\u2029':
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A name or value as it can stand on one line of the file: every line break dropped, so no
+// pasted text can end its line early or add a line of its own.
+QString OneLine(QStringView Text)
+{
+    QString Line;
+    Line.reserve(Text.size());
+    for (QChar C : Text)
+        if (!IsLineBreak(C))
+            Line += C;
+    return Line;
+}
+
 int DigitValue(QChar C)
 {
     const char16_t U = C.unicode();
@@ -146,10 +176,10 @@ QByteArray TIniFile::SaveToBytes() const
     for (size_t S = 0; S < FSections.size(); ++S) {
         if (S > 0)
             Lines.append(QString());
-        Lines.append(u'[' + View(FSections[S].Name).toString() + u']');
+        Lines.append(u'[' + OneLine(View(FSections[S].Name)) + u']');
         for (size_t E = Begin(S); E < FSections[S].End; ++E) {
-            const QStringView Value = View(FEntries[E].Value);
-            const QString Line = View(FEntries[E].Key).toString() + u'=' + Value.toString();
+            const QString Value = OneLine(View(FEntries[E].Value));
+            const QString Line = OneLine(View(FEntries[E].Key)) + u'=' + Value;
             // A value ending in a backslash would swallow the next line on reading. One more
             // backslash and an empty line make the continuation rule give the value back exactly.
             if (Value.endsWith(u'\\')) {

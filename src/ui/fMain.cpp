@@ -41,16 +41,9 @@
 
 #include <algorithm>
 
-TResourceString
-    sNoPasswordCharacters("fmain.snopasswordcharacters",
-                          "Selected parameters do not allow any characters to be used for generation of passwords.");
-TResourceString sNoWordListSelected("fmain.snowordlistselected", "No word list selected.");
-TResourceString sWordListFileNotFound("fmain.swordlistfilenotfound", "Word list file not found: %s");
-TResourceString sWordListIsEmpty("fmain.swordlistisempty", "Word list is empty.");
 TResourceString sFilterWordList("fmain.sfilterwordlist", "Word list");
 TResourceString sFilterTextFiles("fmain.sfiltertextfiles", "Text files");
 TResourceString sFilterAllFiles("fmain.sfilterallfiles", "All files");
-TResourceString sNoFileName("fmain.snofilename", "No file name was given to save the passwords to.");
 TResourceString sPasswordsAreUnique("fmain.spasswordsareunique", "No duplicated passwords have been found.");
 TResourceString sFoundDuplicated("fmain.sfoundduplicated", "Found at least one duplicated password:");
 // Names for screen readers of the controls that no label names.
@@ -60,9 +53,6 @@ TResourceString sCustomFormatName("fmain.scustomformatname", "Custom format temp
 TResourceString sParameterPagesName("fmain.sparameterpagesname", "Kind of password");
 
 namespace {
-// The limit of every count of the window: passwords, characters and words per run.
-constexpr int MaxCount = 1000;
-
 const QString HistoryFileName = QStringLiteral("History.txt");
 } // namespace
 
@@ -170,7 +160,7 @@ void TFormMain::ConnectStrengthIndicator()
     FStrengthIndicator->setIndent(FUi->Layout_Main->contentsMargins().left());
     statusBar()->setObjectName(QStringLiteral("StatusBar"));
     statusBar()->addWidget(FStrengthIndicator);
-    const auto Changed = [this] { FStrengthIndicator->ParametersChanged(); };
+    const auto Changed = [this] { ParametersChanged(); };
     connect(FUi->PageControl_Parameters, &QTabWidget::currentChanged, this, Changed);
     for (QSpinBox* Spin : {FUi->SpinEdit_PasswordLength, FUi->SpinEdit_NumWords})
         connect(Spin, &QSpinBox::valueChanged, this, Changed);
@@ -183,6 +173,11 @@ void TFormMain::ConnectStrengthIndicator()
     for (QComboBox* Box : {FUi->CB_CustomFormat, FUi->ComboBox_WordListName})
         connect(Box, &QComboBox::editTextChanged, this, Changed);
     connect(FUi->ComboBox_WordCase, &QComboBox::currentIndexChanged, this, Changed);
+}
+
+void TFormMain::ParametersChanged()
+{
+    FStrengthIndicator->SetParameters(GenerationParameters());
 }
 
 void TFormMain::FormCreate()
@@ -264,114 +259,56 @@ void TFormMain::SetGeneratorType(int Code)
         FUi->PageControl_Parameters->setCurrentWidget(FUi->TabSheet_Words);
 }
 
+TGenerationParameters TFormMain::GenerationParameters() const
+{
+    TGenerationParameters P;
+    P.GeneratorType = GetGeneratorType();
+    P.PasswordLength = FUi->SpinEdit_PasswordLength->value();
+    P.NumberOfPasswords = FUi->SpinEdit_NumberOfPasswords->value();
+    P.UseLowerLetters = FUi->CB_UseLowerLetters->isChecked();
+    P.UseUpperLetters = FUi->CB_UseUpperLetters->isChecked();
+    P.UseDigits = FUi->CB_UseDigits->isChecked();
+    P.DoubleDigitProbability = FUi->CB_DoubleDigitProbability->isChecked();
+    P.NoSimilarChars = FUi->CB_NoSimilarChars->isChecked();
+    P.CustomChars = FUi->Edit_CustomChars->text();
+    P.CustomFormat = FUi->CB_CustomFormat->currentText();
+    P.UseCustomChars = FUi->CB_UseCustomChars->isChecked();
+    P.UseCustomFormat = FUi->CB_UseCustomFormat->isChecked();
+    P.NumberOfWords = FUi->SpinEdit_NumWords->value();
+    P.WordDelimiter = FUi->Edit_WordDelimiter->text();
+    P.WordListName = FUi->ComboBox_WordListName->currentText();
+    P.WordCase = WordCaseAt(FUi->ComboBox_WordCase, FUi->ComboBox_WordCase->currentIndex());
+    P.AddRandomDigitAndSymbol = FUi->CheckBox_AddRandomDigitAndSymbol->isChecked();
+    return P;
+}
+
 std::unique_ptr<TPwdGen> TFormMain::CreateGenerator()
 {
-    switch (GetGeneratorType()) {
-    case 1: {
-        auto Generator = std::make_unique<TPwdGenCharacters>();
-        Generator->SetPasswordLength(std::clamp(FUi->SpinEdit_PasswordLength->value(), 1, MaxCount));
-        Generator->SetUseLowerLetters(FUi->CB_UseLowerLetters->isChecked());
-        Generator->SetUseUpperLetters(FUi->CB_UseUpperLetters->isChecked());
-        Generator->SetUseDigits(FUi->CB_UseDigits->isChecked());
-        Generator->SetDoubleProbabilityOfDigits(FUi->CB_DoubleDigitProbability->isChecked());
-        Generator->SetNoSimilarChars(FUi->CB_NoSimilarChars->isChecked());
-        Generator->SetUseCustomChars(FUi->CB_UseCustomChars->isChecked());
-        Generator->SetCustomChars(FUi->Edit_CustomChars->text());
-        Generator->SetUsePasswordFormat(FUi->CB_UseCustomFormat->isChecked());
-        Generator->SetPasswordFormat(FUi->CB_CustomFormat->currentText());
-        if (Generator->GetCharacters().isEmpty())
-            throw EVornakError(sNoPasswordCharacters.Text());
-        return Generator;
-    }
-    case 2:
-        return CreateWordGenerator();
-    default:
-        return nullptr;
-    }
-}
-
-std::unique_ptr<TPwdGenWords> TFormMain::WordGeneratorFromControls() const
-{
-    // Never given the custom format: word passwords are not reshaped by a template.
-    auto Generator = std::make_unique<TPwdGenWords>();
-    Generator->SetNumWords(std::clamp(FUi->SpinEdit_NumWords->value(), 1, MaxCount));
-    Generator->SetDelimiter(FUi->Edit_WordDelimiter->text());
-    Generator->SetWordCase(WordCaseAt(FUi->ComboBox_WordCase, FUi->ComboBox_WordCase->currentIndex()));
-    Generator->SetAddRandomDigitAndSymbol(FUi->CheckBox_AddRandomDigitAndSymbol->isChecked());
-    return Generator;
-}
-
-QString TFormMain::WordListFileFromControls() const
-{
-    const QString Name = TrimBlanks(FUi->ComboBox_WordListName->currentText());
-    if (Name.isEmpty())
-        throw EVornakError(sNoWordListSelected.Text());
-    const QString FileName = ResolveWordListFile(Name);
-    if (!QFileInfo(FileName).isFile())
-        throw EVornakError(FormatMessage(sWordListFileNotFound.Text(), {FileName}));
-    return FileName;
-}
-
-std::unique_ptr<TPwdGen> TFormMain::CreateWordGenerator()
-{
-    std::unique_ptr<TPwdGenWords> Generator = WordGeneratorFromControls();
-    LoadWordList(WordListFileFromControls(), Generator->Words());
-    if (Generator->Words().isEmpty())
-        throw EVornakError(sWordListIsEmpty.Text());
-    return Generator;
+    return ::CreateGenerator(GenerationParameters());
 }
 
 void TFormMain::GeneratePasswords(QPlainTextEdit* Lines)
 {
-    const int Count = std::clamp(FUi->SpinEdit_NumberOfPasswords->value(), 1, MaxCount);
+    const int Count = std::clamp(FUi->SpinEdit_NumberOfPasswords->value(), 1, MaxWindowCount);
     const TBusyCursor Busy;
     const TUpdateBracket Update(Lines);
-    const std::unique_ptr<TPwdGen> Generator = CreateGenerator();
-    if (!Generator)
-        return;
-    Generator->Prepare();
-
     // The text is built once and set in one call: appending line by line redraws and relayouts
     // the text area every time. Only the line break after the last password is left out, so a
     // password that ends in a custom blank stays whole.
+    const TGenerationParameters Parameters = GenerationParameters();
     QString Text;
-    for (int I = 0; I < Count; ++I) {
-        const QString Password = Generator->Generate();
-        if (I == 0)
+    bool First = true;
+    ::GeneratePasswords(Parameters, Count, [&](const QString& Password) {
+        if (First)
             Text.reserve((Password.size() + 1) * Count);
         else
             Text += u'\n';
+        First = false;
         Text += Password;
-    }
-    Lines->setPlainText(Text);
-}
-
-bool TFormMain::ExecuteGenerateAction()
-{
-    if (!FUi->ActionGenerate->isEnabled())
-        return false;
-    ActionGenerateExecute();
-    return true;
-}
-
-bool TFormMain::GenerateToClipboard()
-{
-    if (!ExecuteGenerateAction())
-        return false;
-    CopySecretText(PasswordLines().join(QStringLiteral("\r\n")));
-    return true;
-}
-
-bool TFormMain::GenerateToFile(const QString& FileName)
-{
-    if (!ExecuteGenerateAction())
-        return false;
-    if (FileName.isEmpty())
-        throw EVornakError(sNoFileName.Text());
-    QString ErrorText;
-    if (!SaveLinesToFile(PasswordLines(), FileName, &ErrorText))
-        throw EVornakError(ErrorText);
-    return true;
+    });
+    // Without a generator nothing was made, and the list stays as it is.
+    if (!First)
+        Lines->setPlainText(Text);
 }
 
 QStringList TFormMain::PasswordLines() const
@@ -411,27 +348,30 @@ void TFormMain::LoadFromSettings()
     FUi->Edit_WordDelimiter->setText(Settings.WordDelimiter);
     FUi->ComboBox_WordCase->setCurrentIndex(IndexOfWordCase(FUi->ComboBox_WordCase, Settings.WordCase));
     FUi->CheckBox_AddRandomDigitAndSymbol->setChecked(Settings.AddRandomDigitAndSymbol);
+    // Also when no control changed: the figure follows the loaded values.
+    ParametersChanged();
 }
 
 void TFormMain::SaveToSettings()
 {
-    Settings.GeneratorType = GetGeneratorType();
-    Settings.PasswordLength = FUi->SpinEdit_PasswordLength->value();
-    Settings.NumberOfPasswords = FUi->SpinEdit_NumberOfPasswords->value();
-    Settings.UseLowerLetters = FUi->CB_UseLowerLetters->isChecked();
-    Settings.UseUpperLetters = FUi->CB_UseUpperLetters->isChecked();
-    Settings.UseDigits = FUi->CB_UseDigits->isChecked();
-    Settings.DoubleDigitProbability = FUi->CB_DoubleDigitProbability->isChecked();
-    Settings.NoSimilarChars = FUi->CB_NoSimilarChars->isChecked();
-    Settings.UseCustomChars = FUi->CB_UseCustomChars->isChecked();
-    Settings.UseCustomFormat = FUi->CB_UseCustomFormat->isChecked();
-    Settings.CustomChars = FUi->Edit_CustomChars->text();
-    Settings.CustomFormat = FUi->CB_CustomFormat->currentText();
-    Settings.WordListName = FUi->ComboBox_WordListName->currentText();
-    Settings.NumberOfWords = FUi->SpinEdit_NumWords->value();
-    Settings.WordDelimiter = FUi->Edit_WordDelimiter->text();
-    Settings.WordCase = WordCaseAt(FUi->ComboBox_WordCase, FUi->ComboBox_WordCase->currentIndex());
-    Settings.AddRandomDigitAndSymbol = FUi->CheckBox_AddRandomDigitAndSymbol->isChecked();
+    const TGenerationParameters P = GenerationParameters();
+    Settings.GeneratorType = P.GeneratorType;
+    Settings.PasswordLength = P.PasswordLength;
+    Settings.NumberOfPasswords = P.NumberOfPasswords;
+    Settings.UseLowerLetters = P.UseLowerLetters;
+    Settings.UseUpperLetters = P.UseUpperLetters;
+    Settings.UseDigits = P.UseDigits;
+    Settings.DoubleDigitProbability = P.DoubleDigitProbability;
+    Settings.NoSimilarChars = P.NoSimilarChars;
+    Settings.UseCustomChars = P.UseCustomChars;
+    Settings.UseCustomFormat = P.UseCustomFormat;
+    Settings.CustomChars = P.CustomChars;
+    Settings.CustomFormat = P.CustomFormat;
+    Settings.WordListName = P.WordListName;
+    Settings.NumberOfWords = P.NumberOfWords;
+    Settings.WordDelimiter = P.WordDelimiter;
+    Settings.WordCase = P.WordCase;
+    Settings.AddRandomDigitAndSymbol = P.AddRandomDigitAndSymbol;
 }
 
 void TFormMain::closeEvent(QCloseEvent* Event)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "base/uResourceStrings.h"
+#include "generator/uGenerationParameters.h"
 #include "i18n/uImageList.h"
 
 #include <QMainWindow>
@@ -15,22 +16,15 @@ class QFileDialog;
 class QPlainTextEdit;
 class TFormAbout;
 class TFormSettings;
-class TPwdGen;
-class TPwdGenWords;
 class TStrengthIndicator;
 
 namespace Ui {
 class TFormMain;
 }
 
-extern TResourceString sNoPasswordCharacters;
-extern TResourceString sNoWordListSelected;
-extern TResourceString sWordListFileNotFound;
-extern TResourceString sWordListIsEmpty;
 extern TResourceString sFilterWordList;
 extern TResourceString sFilterTextFiles;
 extern TResourceString sFilterAllFiles;
-extern TResourceString sNoFileName;
 extern TResourceString sPasswordsAreUnique;
 extern TResourceString sFoundDuplicated;
 
@@ -46,22 +40,14 @@ public:
     int GetGeneratorType() const;
     // Activates the page of code 1 or 2; any other code changes nothing.
     void SetGeneratorType(int Code);
+    // Every parameter as the controls hold it, the active page as the generator type.
+    TGenerationParameters GenerationParameters() const;
     // A generator configured from the active page, or none for type 0. Throws EVornakError when
     // the parameters cannot produce a password.
     std::unique_ptr<TPwdGen> CreateGenerator();
-    // The Words page's generator without its list, and the file of the chosen list (throws
-    // EVornakError when none is chosen or the file does not exist): the strength figure reads
-    // these on every change, without loading the list each time.
-    std::unique_ptr<TPwdGenWords> WordGeneratorFromControls() const;
-    QString WordListFileFromControls() const;
     // Fills Lines with SpinEdit_NumberOfPasswords passwords, one per line, without a line break
     // after the last. On an error Lines keeps its content and the error propagates.
     void GeneratePasswords(QPlainTextEdit* Lines);
-
-    // The batch deliveries. Both run the Generate action when it is enabled and return whether
-    // it ran; errors propagate to the caller (the start-up sequence reports them).
-    bool GenerateToClipboard();
-    bool GenerateToFile(const QString& FileName);
 
     // The lines of Memo_Passwords, one per text block; the empty piece after a final line break
     // is not a line, so an empty text has no lines.
@@ -86,10 +72,9 @@ private:
     void FormCreate();
     void ConnectActions();
     void ConnectStrengthIndicator();
+    // Hands the current parameters to the strength figure.
+    void ParametersChanged();
     void SetSizeConstraints();
-    std::unique_ptr<TPwdGen> CreateWordGenerator();
-    // Runs ActionGenerateExecute unguarded when the action is enabled; false when it is not.
-    bool ExecuteGenerateAction();
 
     // Handlers. Every action and event handler runs through RunGuarded.
     void ActionGenerateExecute();

@@ -6,7 +6,6 @@
 #include "base/uFormat.h"
 #include "base/uResourceStrings.h"
 #include "generator/uWordLists.h"
-#include "ui/fMain.h"
 #include "ui/uMessages.h"
 
 #include <QDateTime>
@@ -17,10 +16,6 @@ namespace {
 
 // Part of the main window's texts, so they sit with its other resource strings.
 TResourceString sStrengthBits("fmain.sstrengthbits", "Strength: ≈ %s bits (%s)");
-TResourceString sStrengthWeak("fmain.sstrengthweak", "weak");
-TResourceString sStrengthFair("fmain.sstrengthfair", "fair");
-TResourceString sStrengthStrong("fmain.sstrengthstrong", "strong");
-TResourceString sStrengthVeryStrong("fmain.sstrengthverystrong", "very strong");
 TResourceString sStrengthUnknown("fmain.sstrengthunknown", "Strength: unknown");
 TResourceString sStrengthHint("fmain.sstrengthhint",
                               "The entropy of one password: how many bits of chance these settings put into it. "
@@ -33,21 +28,6 @@ TResourceString sStrengthLowerBound("fmain.sstrengthlowerbound",
 
 // Long enough to span the keystrokes of a typed name, short enough to feel live.
 constexpr int ListReadPause = 300;
-
-QString BandName(TStrengthBand Band)
-{
-    switch (Band) {
-    case sbWeak:
-        return sStrengthWeak.Text();
-    case sbFair:
-        return sStrengthFair.Text();
-    case sbStrong:
-        return sStrengthStrong.Text();
-    case sbVeryStrong:
-        break;
-    }
-    return sStrengthVeryStrong.Text();
-}
 
 // Rich text, so that a long tip wraps; a translation may hold any character.
 QString ToolTipText(const QStringList& Paragraphs)
@@ -67,22 +47,23 @@ QString ListKey(const QString& FileName)
 
 } // namespace
 
-TStrengthIndicator::TStrengthIndicator(TFormMain* Form) : QLabel(Form), FForm(Form)
+TStrengthIndicator::TStrengthIndicator(QWidget* Parent) : QLabel(Parent)
 {
     FTimer.setSingleShot(true);
     connect(&FTimer, &QTimer::timeout, this, [this] { RunGuarded([this] { Refresh(); }, window()); });
 }
 
-void TStrengthIndicator::ParametersChanged()
+void TStrengthIndicator::SetParameters(const TGenerationParameters& Parameters)
 {
+    FParameters = Parameters;
     if (!isVisible()) {
         FStale = true;
         return;
     }
     bool NewList = false;
-    if (FForm->GetGeneratorType() == 2) {
+    if (FParameters.GeneratorType == 2) {
         try {
-            NewList = ListKey(FForm->WordListFileFromControls()) != FListKey;
+            NewList = ListKey(WordListFileOf(FParameters)) != FListKey;
         } catch (const EVornakError&) {
             // No list to read: Refresh shows why, at once.
         }
@@ -94,7 +75,7 @@ void TStrengthIndicator::showEvent(QShowEvent* Event)
 {
     QLabel::showEvent(Event);
     if (FStale)
-        ParametersChanged();
+        SetParameters(FParameters);
 }
 
 void TStrengthIndicator::Refresh()
@@ -102,13 +83,11 @@ void TStrengthIndicator::Refresh()
     FTimer.stop();
     FStale = false;
     try {
-        switch (FForm->GetGeneratorType()) {
-        case 1: {
+        switch (FParameters.GeneratorType) {
+        case 1:
             // The pipeline's own generator, with its refusal of an empty set; it reads no file.
-            const std::unique_ptr<TPwdGen> Generator = FForm->CreateGenerator();
-            ShowStrength(CharactersStrength(dynamic_cast<const TPwdGenCharacters&>(*Generator)));
+            ShowStrength(GeneratorStrength(*CreateGenerator(FParameters)));
             break;
-        }
         case 2:
             ShowStrength(WordStrength());
             break;
@@ -124,7 +103,7 @@ void TStrengthIndicator::Refresh()
 
 TPasswordStrength TStrengthIndicator::WordStrength()
 {
-    const QString FileName = FForm->WordListFileFromControls();
+    const QString FileName = WordListFileOf(FParameters);
     const QString Key = ListKey(FileName);
     if (Key != FListKey) {
         FListKey = Key;
@@ -142,7 +121,7 @@ TPasswordStrength TStrengthIndicator::WordStrength()
         throw EVornakError(FListError);
     if (FWords.isEmpty())
         throw EVornakError(sWordListIsEmpty.Text());
-    const std::unique_ptr<TPwdGenWords> Generator = FForm->WordGeneratorFromControls();
+    const std::unique_ptr<TPwdGenWords> Generator = WordGeneratorWithoutList(FParameters);
     if (!FProfileValid || FProfileCase != Generator->WordCase()) {
         FProfile = TWordListStrength(FWords, Generator->WordCase());
         FProfileCase = Generator->WordCase();
@@ -156,7 +135,7 @@ void TStrengthIndicator::ShowStrength(const TPasswordStrength& Strength)
     // Rounded down, so the figure shown is never more than the one computed; the tiny allowance
     // keeps an exact 32 from showing as 31 through rounding in the sums.
     const double Shown = std::floor(Strength.Bits + 1e-9);
-    setText(FormatMessage(sStrengthBits.Text(), {QString::number(Shown, 'f', 0), BandName(StrengthBand(Shown))}));
+    setText(FormatMessage(sStrengthBits.Text(), {QString::number(Shown, 'f', 0), StrengthBandName(StrengthBand(Shown))}));
     QStringList Tip{sStrengthHint.Text()};
     if (!Strength.Exact)
         Tip.append(sStrengthLowerBound.Text());

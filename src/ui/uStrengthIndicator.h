@@ -3,26 +3,25 @@
 // in bits with a plain word band, recomputed as the parameters change, without generating.
 #pragma once
 
+#include "generator/uGenerationParameters.h"
 #include "generator/uPasswordStrength.h"
 
 #include <QLabel>
 #include <QStringList>
 #include <QTimer>
 
-class TFormMain;
-
 class TStrengthIndicator : public QLabel
 {
     Q_OBJECT
 
 public:
-    explicit TStrengthIndicator(TFormMain* Form);
+    explicit TStrengthIndicator(QWidget* Parent);
 
-    // Connected to every change of a parameter. Recomputes on the next turn of the event loop (one
-    // batch of changes, one figure), but waits for a pause before it reads a new word list, so a
-    // name typed letter by letter does not read a file per keystroke. Nothing is computed while
-    // the window is hidden, as in a batch run.
-    void ParametersChanged();
+    // The window hands over its parameters on every change. Recomputes on the next turn of the
+    // event loop (one batch of changes, one figure), but waits for a pause before it reads a new
+    // word list, so a name typed letter by letter does not read a file per keystroke. Nothing is
+    // computed while the indicator is hidden.
+    void SetParameters(const TGenerationParameters& Parameters);
     // Recomputes now.
     void Refresh();
     // How often a word list file was read: once per list, not per change.
@@ -37,7 +36,7 @@ private:
     void ShowStrength(const TPasswordStrength& Strength);
     void ShowUnknown(const QString& Reason);
 
-    TFormMain* FForm;
+    TGenerationParameters FParameters;
     QTimer FTimer;
     bool FStale = true;
     // The list last read: its file with size and time, so an edited file is read again.

@@ -52,17 +52,6 @@ bool CopyFolder(const QString& From, const QString& To)
     return true;
 }
 
-bool WaitFor(const std::function<bool()>& Condition, int TimeoutMs = 5000)
-{
-    QElapsedTimer Timer;
-    Timer.start();
-    while (!Condition()) {
-        if (Timer.elapsed() > TimeoutMs)
-            return false;
-        QThread::msleep(20);
-    }
-    return true;
-}
 } // namespace
 
 class tst_main : public QObject
@@ -122,9 +111,10 @@ private slots:
         Folder.WriteFile("Settings.ini", "[General]\nPasswordLength = 7\nNumberOfPasswords=3\nUseDigits=0\n"
                                          "CustomChars=\xC3\xA4\nUseCustomChars=1\nWordDelimiter=_\n");
         Folder.WriteFile("out.txt", QByteArray(5000, 'x'));
-        const TRunResult Run = Folder.Run({"--file", "out.txt", "ignored", "--clipboard"});
+        const TRunResult Run = Folder.Run({"--file", "out.txt"});
         QCOMPARE(Run.ExitCode, 0);
-        QVERIFY2(!Run.Err.contains("Vornak:"), Run.Err.constData());
+        // Seven characters are weak, which the run says in one line; it is no error.
+        QVERIFY2(Run.Err.startsWith("Vornak: Warning:") && Run.Err.count('\n') == 1, Run.Err.constData());
 
         const QByteArray Out = Folder.ReadFile("out.txt");
         const QString Text = QString::fromUtf8(Out);

@@ -4,11 +4,29 @@
 #pragma once
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+
+#include <functional>
+
+// Polls Condition until it holds or the time is up.
+inline bool WaitFor(const std::function<bool()>& Condition, int TimeoutMs = 5000)
+{
+    QElapsedTimer Timer;
+    Timer.start();
+    while (!Condition()) {
+        if (Timer.elapsed() > TimeoutMs)
+            return false;
+        QThread::msleep(20);
+    }
+    return true;
+}
 
 struct TRunResult
 {
@@ -26,6 +44,9 @@ public:
         // Others (the unprivileged user of the permission tests) may enter and write.
         QFile::setPermissions(FDir.path(), QFileDevice::Permissions(0x7777));
         QFile::copy(QStringLiteral(VORNAK_PROGRAM_DIR "/vornak"), Program());
+        // The window library is found beside the executable, as in any program folder.
+        for (const QString& Library : QDir(QStringLiteral(VORNAK_PROGRAM_DIR)).entryList({QStringLiteral("*vornak-window*")}))
+            QFile::copy(QStringLiteral(VORNAK_PROGRAM_DIR "/") + Library, Path(Library));
         QDir(FDir.path()).mkdir(QStringLiteral("Words"));
         WriteFile(QStringLiteral("Words/Test.wordlist"), "### test list\r\nalpha\r\nbravo\r\n");
     }
@@ -163,3 +184,25 @@ private:
     QProcess FServer;
     QString FDisplay;
 };
+
+// The wrapper that runs a case as an unprivileged user (root may write any file).
+const QString AsNobody = QStringLiteral("setpriv --reuid=65534 --regid=65534 --clear-groups");
+
+#define SKIP_WITHOUT_SETPRIV()                                                                                         \
+    do {                                                                                                               \
+        if (QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty())                                       \
+            QSKIP("setpriv is not installed: cannot run the case as an unprivileged user");                            \
+    } while (false)
+
+// Count lines of Length characters from the default character set, each ending in CR LF.
+inline bool IsCompleteList(const QByteArray& Bytes, int Length, int Count)
+{
+    const QRegularExpression Line(QStringLiteral("\\A[A-Za-z0-9]{%1}\\z").arg(Length));
+    const QList<QByteArray> Lines = Bytes.split('\n');
+    if (Lines.size() != Count + 1 || !Lines.last().isEmpty())
+        return false;
+    for (int I = 0; I < Count; ++I)
+        if (!Lines[I].endsWith('\r') || !Line.match(QString::fromLatin1(Lines[I].chopped(1))).hasMatch())
+            return false;
+    return true;
+}

@@ -15,8 +15,6 @@
 #include <unistd.h>
 
 namespace {
-const QString AsNobody = QStringLiteral("setpriv --reuid=65534 --regid=65534 --clear-groups");
-
 // The written form of the defaults with other amounts, so that a run writes back the same bytes.
 QByteArray SettingsFile(qint32 Length, qint32 Count)
 {
@@ -27,29 +25,10 @@ QByteArray SettingsFile(qint32 Length, qint32 Count)
     return S.SaveToBytes();
 }
 
-// Count lines of Length characters from the default character set, each ending in CR LF.
-bool IsCompleteList(const QByteArray& Bytes, int Length, int Count)
-{
-    const QRegularExpression Line(QStringLiteral("\\A[A-Za-z0-9]{%1}\\z").arg(Length));
-    const QList<QByteArray> Lines = Bytes.split('\n');
-    if (Lines.size() != Count + 1 || !Lines.last().isEmpty())
-        return false;
-    for (int I = 0; I < Count; ++I)
-        if (!Lines[I].endsWith('\r') || !Line.match(QString::fromLatin1(Lines[I].chopped(1))).hasMatch())
-            return false;
-    return true;
-}
-
 bool SetOwnerNobody(const QString& Path)
 {
     return geteuid() != 0 || chown(QFile::encodeName(Path).constData(), 65534, 65534) == 0;
 }
-
-#define SKIP_WITHOUT_SETPRIV()                                                                                         \
-    do {                                                                                                               \
-        if (QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty())                                       \
-            QSKIP("setpriv is not installed: cannot run the case as an unprivileged user");                            \
-    } while (false)
 } // namespace
 
 class tst_uBatchFaults : public QObject

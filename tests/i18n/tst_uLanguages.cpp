@@ -557,7 +557,8 @@ void tst_uLanguages::Initialize()
     QCOMPARE(sTestHello.Text(), Hello);
     QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), Cancel);
     QCOMPARE(InstalledTranslator() != nullptr, Hello != QLatin1String("Hello"));
-    QCOMPARE(QGuiApplication::layoutDirection(), RightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    // The direction for the windows; an unknown setting leaves the application's (left to right here).
+    QCOMPARE(Catalogue.LayoutDirection().value_or(Qt::LeftToRight), RightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
 }
 
 void tst_uLanguages::UnreadableTranslationFileIsSkipped()

@@ -57,7 +57,7 @@ for FILE in usr/bin/vornak usr/share/vornak/History.txt usr/share/vornak/Storage
     "usr/share/metainfo/$APP_ID.metainfo.xml" usr/share/icons/hicolor/scalable/apps/vornak.svg; do
     grep -qxF "$FILE" "$WORK/files" || fail "the package lacks /$FILE"
 done
-STRAY=$(grep -vE '^usr/(bin/vornak|lib/vornak/[^/]+\.so[.0-9]*|share/vornak/.+|share/doc/vornak/(copyright|changelog\.gz)|share/man/man1/vornak\.1\.gz|share/bash-completion/completions/vornak|share/applications/[^/]+\.desktop|share/metainfo/[^/]+\.metainfo\.xml|share/icons/hicolor/scalable/apps/vornak\.svg)$' "$WORK/files" || true)
+STRAY=$(grep -vE '^usr/(bin/vornak|lib/([^/]+/)?vornak/[^/]+\.so[.0-9]*|share/vornak/.+|share/doc/vornak/(copyright|changelog\.gz)|share/man/man1/vornak\.1\.gz|share/bash-completion/completions/vornak|share/applications/[^/]+\.desktop|share/metainfo/[^/]+\.metainfo\.xml|share/icons/hicolor/scalable/apps/vornak\.svg)$' "$WORK/files" || true)
 [ -z "$STRAY" ] || fail "files in unexpected places: $STRAY"
 STRAY=$(grep -E '\.pot$|Settings\.ini$' "$WORK/files" || true)
 [ -z "$STRAY" ] || fail "files that do not belong in the package: $STRAY"
@@ -103,7 +103,7 @@ grep -v 'running with root privileges' "$LINTIAN_LOG" || true
 # The installed binaries are hardened. A binary whose every libc call has a size known at compile
 # time has nothing to fortify; hardening-check then says "only unprotected functions found", and
 # the compile commands prove instead that _FORTIFY_SOURCE was on.
-for BINARY in "$UNPACKED/usr/bin/vornak" "$UNPACKED"/usr/lib/vornak/*.so*; do
+for BINARY in "$UNPACKED/usr/bin/vornak" "$UNPACKED"/usr/lib/*/vornak/*.so* "$UNPACKED"/usr/lib/vornak/*.so*; do
     [ -e "$BINARY" ] || continue
     file "$BINARY" | grep -q 'ELF.*, stripped$' || fail "${BINARY#"$UNPACKED"} is not a stripped ELF file"
     REPORT=$(hardening-check "$BINARY" || true)

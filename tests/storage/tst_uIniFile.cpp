@@ -42,6 +42,9 @@ private Q_SLOTS:
     void WritesAndWrittenForm();
     void TrailingBackslashRoundTrip_data();
     void TrailingBackslashRoundTrip();
+    void LineBreaksNeverReachTheFile_data();
+    void LineBreaksNeverReachTheFile();
+    void LineBreaksLeaveNamesAndKeys();
     void BadInputLoads_data();
     void BadInputLoads();
     void LongContinuationRunIsLinear();
@@ -240,6 +243,50 @@ void tst_uIniFile::TrailingBackslashRoundTrip()
     TIniFile Last;
     Last.WriteString(u"s", u"v", Value);
     QCOMPARE(Loaded(Last.SaveToBytes()).ReadString(u"s", u"v", Missing), Value);
+}
+
+void tst_uIniFile::LineBreaksNeverReachTheFile_data()
+{
+    QTest::addColumn<QString>("Value");
+    QTest::addColumn<QString>("Kept");
+    Row("pasted entry after lf", "ab\nPasswordLength=3", "abPasswordLength=3");
+    Row("cr lf", "a\r\nb", "ab");
+    Row("lone cr", "a\rb", "ab");
+    Row("vertical tab and form feed", "a\v\fb", "ab");
+    Row("next line", QStringLiteral(u"a\u0085b"), "ab");
+    Row("line separator", QStringLiteral(u"a\u2028b"), "ab");
+    Row("paragraph separator", QStringLiteral(u"a\u2029b"), "ab");
+    Row("pasted section", "x\r\n[t]\r\nn=1", "x[t]n=1");
+    Row("nothing but breaks", QStringLiteral(u"\r\n\u2028\u2029"), "");
+    Row("backslash before the break", "C:\\\n", "C:\\");
+}
+
+void tst_uIniFile::LineBreaksNeverReachTheFile()
+{
+    QFETCH(QString, Value);
+    QFETCH(QString, Kept);
+    TIniFile Ini;
+    Ini.WriteString(u"s", u"v", Value);
+    Ini.WriteString(u"s", u"next", QStringLiteral("1"));
+    const QByteArray Written = Ini.SaveToBytes();
+    // The only breaks are the CR LF pairs that end the lines.
+    const QString Text = QString::fromUtf8(Written).remove(QStringLiteral("\r\n"));
+    for (const QChar Break : QStringView(u"\r\n\v\f\u0085\u2028\u2029"))
+        QVERIFY2(!Text.contains(Break),
+                 qPrintable(QStringLiteral("U+%1 written").arg(int(Break.unicode()), 4, 16, QChar(u'0'))));
+    const TIniFile Back = Loaded(Written);
+    QCOMPARE(Back.ReadString(u"s", u"v", Missing), Kept);
+    QCOMPARE(Back.ReadString(u"s", u"next", Missing), QStringLiteral("1"));
+    QCOMPARE(Back.ReadString(u"s", u"PasswordLength", Missing), Missing);
+    QCOMPARE(Back.ReadString(u"t", u"n", Missing), Missing);
+}
+
+void tst_uIniFile::LineBreaksLeaveNamesAndKeys()
+{
+    // Names that reach the file from outside (a profile's name) follow the same rule.
+    TIniFile Ini;
+    Ini.WriteString(QStringLiteral(u"Pro\nfile"), QStringLiteral(u"Ke\u2028y"), QStringLiteral("v"));
+    QCOMPARE(Ini.SaveToBytes(), QByteArray("[Profile]\r\nKey=v\r\n"));
 }
 
 void tst_uIniFile::BadInputLoads_data()

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
@@ -197,6 +198,8 @@ private Q_SLOTS:
     void WordDelimiterCoding();
     void Utf16FileLoadsAndSavesAsUtf8_data();
     void Utf16FileLoadsAndSavesAsUtf8();
+    void EncodingsRoundTrip_data();
+    void EncodingsRoundTrip();
     void SaveToStreamCutsTheStream();
     void HugeGarbageFileLoads();
     void SaveToFileFolderCannotBeCreated();
@@ -411,6 +414,50 @@ void tst_uSettings::Utf16FileLoadsAndSavesAsUtf8()
     const QByteArray Bytes = FileBytes(Name);
     QVERIFY(Bytes.startsWith("[General]\r\nLanguageCode=de\r\n"));
     QVERIFY(Bytes.contains("CustomChars=\xc3\xa4\xc3\xb6\xe2\x82\xac\r\n"));
+}
+
+void tst_uSettings::EncodingsRoundTrip_data()
+{
+    // Every form reads as the same two values and is saved back as UTF-8 without a mark.
+    const auto Body = [](const QByteArray& CustomChars, const QByteArray& WordListName) {
+        return "[General]\r\nCustomChars=" + CustomChars + "\r\nWordListName=" + WordListName + "\r\n";
+    };
+    const QByteArray Utf8 = Body("\xe2\x82\xac\xc3\xa9", "W\xc3\xb6rter");
+    const auto Utf16 = [&Utf8](QStringConverter::Encoding Encoding) {
+        QStringEncoder Encoder(Encoding, QStringConverter::Flag::WriteBom);
+        return QByteArray(Encoder.encode(QString::fromUtf8(Utf8)));
+    };
+    QTest::addColumn<QByteArray>("Bytes");
+    Row("pure utf-8", Utf8);
+    Row("pure windows-1252", Body("\x80\xe9", "W\xf6rter"));
+    Row("utf-8 with one windows-1252 byte", Body("\xe2\x82\xac\xc3\xa9", "W\xf6rter"));
+    Row("utf-8 bom", "\xef\xbb\xbf" + Utf8);
+    Row("utf-8 bom with one windows-1252 byte", "\xef\xbb\xbf" + Body("\xe2\x82\xac\xc3\xa9", "W\xf6rter"));
+    Row("utf-16 le bom", Utf16(QStringConverter::Utf16LE));
+    Row("utf-16 be bom", Utf16(QStringConverter::Utf16BE));
+}
+
+void tst_uSettings::EncodingsRoundTrip()
+{
+    QFETCH(QByteArray, Bytes);
+    const QVariantMap Expected = Merged(Defaults(), {{"CustomChars", QStringLiteral(u"\u20ac\u00e9")},
+                                                     {"WordListName", QStringLiteral(u"W\u00f6rter")}});
+    QTemporaryDir Dir;
+    const QString Name = Dir.filePath(QStringLiteral("Settings.ini"));
+    QVERIFY(WriteBytes(Name, Bytes));
+    TSettings S;
+    S.Reset();
+    QVERIFY(S.LoadFromFile(Name));
+    QCOMPARE(Values(S), Expected);
+    QVERIFY(S.SaveToFile(Name));
+    const QByteArray Saved = FileBytes(Name);
+    QVERIFY(Saved.startsWith("[General]\r\n"));
+    QVERIFY(Saved.contains("\r\nCustomChars=\xe2\x82\xac\xc3\xa9\r\n"));
+    QVERIFY(Saved.contains("\r\nWordListName=W\xc3\xb6rter\r\n"));
+    TSettings Again;
+    Again.Reset();
+    QVERIFY(Again.LoadFromFile(Name));
+    QCOMPARE(Values(Again), Expected);
 }
 
 void tst_uSettings::SaveToStreamCutsTheStream()

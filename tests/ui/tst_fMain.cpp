@@ -3,8 +3,11 @@
 // boxes, the coupling rules, the Words page, the exchange with Settings and the Help actions.
 #include "base/uBuildConfig.h"
 #include "base/uConfig.h"
+#include "base/uTextFile.h"
 #include "generator/uWordLists.h"
 #include "i18n/uLanguages.h"
+#include "storage/uGenerationSettings.h"
+#include "storage/uIniFile.h"
 #include "storage/uSettings.h"
 #include "storage/uStorage.h"
 #include "ui/fMain.h"
@@ -437,7 +440,33 @@ private slots:
                                              W<QPushButton>("BB_Generate")->width());
     }
 
-    void GenerateToFile_SavesTheListFormat()
+    // A batch run reads the settings straight into parameters; they must be what the window's
+    // controls hold after loading the same settings, or a batch would generate something else.
+    void SettingsParameters_AreWhatTheControlsHold_data()
+    {
+        QTest::addColumn<QByteArray>("Ini");
+        QTest::newRow("defaults") << QByteArray();
+        QTest::newRow("counts beyond the spin edits")
+            << QByteArray("PasswordLength=0\nNumberOfPasswords=5000\nNumberOfWords=-3\n");
+        QTest::newRow("unknown generator type and word case") << QByteArray("GeneratorType=7\nWordCase=9\n");
+        QTest::newRow("words page, random case") << QByteArray("GeneratorType=2\nWordCase=4\nWordListName=Other\n");
+        QTest::newRow("texts against their check boxes")
+            << QByteArray("CustomChars=abc\nUseCustomChars=0\nCustomFormat=\nUseCustomFormat=1\n");
+        QTest::newRow("text longer than a line edit") << (QByteArray("CustomChars=") + QByteArray(40000, 'q') + "\n");
+        QTest::newRow("blank delimiter") << QByteArray("WordDelimiter=\" \"\n");
+    }
+    void SettingsParameters_AreWhatTheControlsHold()
+    {
+        QFETCH(QByteArray, Ini);
+        TIniFile File;
+        File.LoadFromBytes("[General]\n" + Ini);
+        Settings.Reset();
+        Settings.LoadFromIni(File);
+        FForm->LoadFromSettings();
+        QCOMPARE(FForm->GenerationParameters(), GenerationParametersOf(Settings));
+    }
+
+    void SavedList_KeepsTheGeneratedCharacters()
     {
         QTemporaryDir Dir;
         const QString FileName = Dir.filePath(QStringLiteral("out.txt"));
@@ -445,7 +474,8 @@ private slots:
         SelectOnlySources(false, false, false, true, QString(QChar(0x00A0)));
         W<QSpinBox>("SpinEdit_PasswordLength")->setValue(2);
         W<QSpinBox>("SpinEdit_NumberOfPasswords")->setValue(3);
-        QVERIFY(FForm->GenerateToFile(FileName));
+        W<QAction>("ActionGenerate")->trigger();
+        QVERIFY(SaveLinesToFile(FForm->PasswordLines(), FileName));
         QFile File(FileName);
         QVERIFY(File.open(QIODevice::ReadOnly));
         QCOMPARE(File.readAll(), QByteArray("\xC2\xA0\xC2\xA0\r\n").repeated(3));

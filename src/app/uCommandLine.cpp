@@ -1,0 +1,287 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/uCommandLine.h"
+
+#include "base/uConfig.h"
+#include "base/uFormat.h"
+#include "storage/uIniFile.h"
+
+TResourceString sNoFileName("fmain.snofilename", "No file name was given to save the passwords to.");
+
+namespace {
+TResourceString sUnknownOption("ucommandline.sunknownoption", "Unknown option: %s");
+TResourceString sMissingValue("ucommandline.smissingvalue", "The option %s needs a value.");
+TResourceString sValueOutOfRange("ucommandline.svalueoutofrange",
+                                 "The option %s takes a whole number from %s to %s, not \"%s\".");
+TResourceString sConflictingOptions("ucommandline.sconflictingoptions",
+                                    "The options %s and %s choose different generators; give one of them.");
+TResourceString sSeeHelp("ucommandline.sseehelp", "%s lists the options.");
+
+TResourceString sHelpStdout("ucommandline.shelpstdout",
+                            "%s - generate passwords and write them to standard output, one per line.");
+TResourceString sHelpStrength("ucommandline.shelpstrength",
+                              "%s - print the strength of one password of the current settings in bits.");
+TResourceString sHelpHelp("ucommandline.shelphelp", "%s, %s - print this help.");
+TResourceString sHelpVersion("ucommandline.shelpversion", "%s - print the version.");
+TResourceString sHelpLanguage("ucommandline.shelplanguage", "%s <code> - the language of this run, such as de.");
+TResourceString sHelpOptions("ucommandline.shelpoptions",
+                             "Options after a switch change that run only and are never saved:");
+TResourceString sHelpCount("ucommandline.shelpcount", "%s <n> - the number of passwords (1 to %s).");
+TResourceString sHelpLength("ucommandline.shelplength", "%s <n> - the length of a character password (1 to %s).");
+TResourceString sHelpFormat("ucommandline.shelpformat", "%s <template> - shape the passwords by a format template.");
+TResourceString sHelpWords("ucommandline.shelpwords", "%s <n> - join n words of the word list (1 to %s).");
+TResourceString sHelpWordList("ucommandline.shelpwordlist", "%s <name or path> - the word list to use.");
+TResourceString sHelpFileDash("ucommandline.shelpfiledash", "%s - the same as %s.");
+
+QString Option(const char* Name)
+{
+    return OptionPrefix() + QLatin1String(Name);
+}
+
+// The options that take a value, in the order the help lists them.
+enum class TValueOption
+{
+    Count,
+    Length,
+    Format,
+    Words,
+    WordList
+};
+
+struct TOptionInfo
+{
+    TValueOption Id;
+    const char* Name;
+    std::int32_t Maximum; // 0 for a text value
+};
+
+constexpr TOptionInfo ValueOptions[] = {
+    {TValueOption::Count, "count", MaxBatchCount}, {TValueOption::Length, "length", MaxWindowCount},
+    {TValueOption::Format, "format", 0},           {TValueOption::Words, "words", MaxWindowCount},
+    {TValueOption::WordList, "wordlist", 0},
+};
+
+class TParser
+{
+public:
+    explicit TParser(const QStringList& Arguments) : FArguments(Arguments) {}
+
+    TCommandLine Parse()
+    {
+        FIndex = 1;
+        ReadSwitch();
+        while (FIndex < FArguments.size())
+            ReadArgument();
+        if (FResult.Mode == TRunMode::Window)
+            ClearError();
+        else if (!Failed())
+            CheckGenerators();
+        return FResult;
+    }
+
+private:
+    bool Failed() const { return FResult.Error != nullptr; }
+
+    void Fail(const TResourceString& Message, const QStringList& Arguments)
+    {
+        if (!Failed()) {
+            FResult.Error = &Message;
+            FResult.ErrorArguments = Arguments;
+        }
+    }
+
+    void ClearError()
+    {
+        FResult.Error = nullptr;
+        FResult.ErrorArguments.clear();
+    }
+
+    // The argument at FIndex as "--name" and its "=value" part, if any.
+    void SplitArgument(QString& Name, std::optional<QString>& Value) const
+    {
+        const QString& Argument = FArguments[FIndex];
+        const qsizetype Equals = Argument.startsWith(OptionPrefix()) ? Argument.indexOf(u'=') : -1;
+        Name = Equals < 0 ? Argument : Argument.left(Equals);
+        Value.reset();
+        if (Equals >= 0)
+            Value = Argument.mid(Equals + 1);
+    }
+
+    // The value of the option at FIndex: after "=", else the next argument.
+    std::optional<QString> TakeValue(const QString& Name, const std::optional<QString>& Inline)
+    {
+        ++FIndex;
+        if (Inline)
+            return Inline;
+        if (FIndex < FArguments.size())
+            return FArguments[FIndex++];
+        Fail(sMissingValue, {Name});
+        return std::nullopt;
+    }
+
+    // A batch switch counts only as the first argument, compared exactly.
+    void ReadSwitch()
+    {
+        if (FArguments.size() < 2)
+            return;
+        QString Name;
+        std::optional<QString> Inline;
+        SplitArgument(Name, Inline);
+        if (Name == Option("file")) {
+            FResult.Mode = TRunMode::File;
+            // Whatever follows is the name, even when it looks like an option.
+            ++FIndex;
+            FResult.FileName = Inline ? *Inline : FIndex < FArguments.size() ? FArguments[FIndex++] : QString();
+            if (FResult.FileName.isEmpty())
+                Fail(sNoFileName, {});
+            if (FResult.FileName == QLatin1String("-"))
+                FResult.Mode = TRunMode::Stdout;
+            return;
+        }
+        const struct
+        {
+            const char* Name;
+            TRunMode Mode;
+        } Switches[] = {{"stdout", TRunMode::Stdout}, {"clipboard", TRunMode::Clipboard}, {"strength", TRunMode::Strength}};
+        for (const auto& Switch : Switches)
+            if (Name == Option(Switch.Name) && !Inline) {
+                FResult.Mode = Switch.Mode;
+                ++FIndex;
+            }
+    }
+
+    void ReadArgument()
+    {
+        QString Name;
+        std::optional<QString> Inline;
+        SplitArgument(Name, Inline);
+        if ((Name == Option("help") || Name == QLatin1String("-h")) && !Inline) {
+            FResult.Mode = TRunMode::Help;
+            ClearError();
+            FIndex = FArguments.size();
+            return;
+        }
+        if (Name == Option("version") && !Inline) {
+            FResult.Mode = TRunMode::Version;
+            ClearError();
+            FIndex = FArguments.size();
+            return;
+        }
+        if (Name.compare(Option("LANG"), Qt::CaseInsensitive) == 0) {
+            // Read by the language choice; here it only has to be passed over with its value.
+            TakeValue(Name, Inline);
+            return;
+        }
+        for (const TOptionInfo& Info : ValueOptions)
+            if (Name == Option(Info.Name)) {
+                if (const std::optional<QString> Value = TakeValue(Name, Inline))
+                    Store(Info, Name, *Value);
+                return;
+            }
+        Fail(sUnknownOption, {FArguments[FIndex]});
+        ++FIndex;
+    }
+
+    void Store(const TOptionInfo& Info, const QString& Name, const QString& Value)
+    {
+        if (Value.isEmpty()) {
+            Fail(sMissingValue, {Name});
+            return;
+        }
+        if (Info.Maximum == 0) {
+            (Info.Id == TValueOption::Format ? FResult.Format : FResult.WordList) = Value;
+            return;
+        }
+        qint32 Number = 0;
+        if (!TryStrToInt32(Value, Number) || Number < 1 || Number > Info.Maximum) {
+            Fail(sValueOutOfRange, {Name, QStringLiteral("1"), QString::number(Info.Maximum), Value});
+            return;
+        }
+        switch (Info.Id) {
+        case TValueOption::Count:
+            FResult.Count = Number;
+            break;
+        case TValueOption::Length:
+            FResult.Length = Number;
+            break;
+        case TValueOption::Words:
+            FResult.Words = Number;
+            break;
+        default:
+            break;
+        }
+    }
+
+    void CheckGenerators()
+    {
+        const char* Characters = FResult.Length ? "length" : FResult.Format ? "format" : nullptr;
+        const char* Words = FResult.Words ? "words" : FResult.WordList ? "wordlist" : nullptr;
+        if (Characters && Words)
+            Fail(sConflictingOptions, {Option(Characters), Option(Words)});
+    }
+
+    const QStringList& FArguments;
+    qsizetype FIndex = 1;
+    TCommandLine FResult;
+};
+} // namespace
+
+QString TCommandLine::ErrorText() const
+{
+    if (!Error)
+        return QString();
+    return FormatMessage(Error->Text(), ErrorArguments) + QStringLiteral("\r\n") +
+           FormatMessage(sSeeHelp.Text(), {QLatin1String(Config::ExecutableName) + u' ' + Option("help")});
+}
+
+TCommandLine ParseCommandLine(const QStringList& Arguments)
+{
+    return TParser(Arguments).Parse();
+}
+
+void ApplyCommandLine(const TCommandLine& CommandLine, TGenerationParameters& Parameters,
+                      const QString& DefaultWordList)
+{
+    if (CommandLine.Count)
+        Parameters.NumberOfPasswords = *CommandLine.Count;
+    if (CommandLine.Length || CommandLine.Format)
+        Parameters.GeneratorType = 1;
+    if (CommandLine.Length)
+        Parameters.PasswordLength = *CommandLine.Length;
+    if (CommandLine.Format) {
+        Parameters.CustomFormat = *CommandLine.Format;
+        Parameters.UseCustomFormat = true;
+    }
+    if (CommandLine.Words || CommandLine.WordList) {
+        Parameters.GeneratorType = 2;
+        if (Parameters.WordListName.trimmed().isEmpty())
+            Parameters.WordListName = DefaultWordList;
+    }
+    if (CommandLine.Words)
+        Parameters.NumberOfWords = *CommandLine.Words;
+    if (CommandLine.WordList)
+        Parameters.WordListName = *CommandLine.WordList;
+}
+
+QString FullCommandLineHelp()
+{
+    const QString CrLf = QStringLiteral("\r\n");
+    const auto Line = [](const TResourceString& Text, const QStringList& Arguments) {
+        return FormatMessage(Text.Text(), Arguments);
+    };
+    const QString Max = QString::number(MaxWindowCount);
+    QStringList Lines{CommandLineHelp(),
+                      Line(sHelpStdout, {Option("stdout")}),
+                      Line(sHelpStrength, {Option("strength")}),
+                      Line(sHelpHelp, {Option("help"), QStringLiteral("-h")}),
+                      Line(sHelpVersion, {Option("version")}),
+                      Line(sHelpLanguage, {Option("LANG")}),
+                      QString(),
+                      sHelpOptions.Text(),
+                      Line(sHelpCount, {Option("count"), QString::number(MaxBatchCount)}),
+                      Line(sHelpLength, {Option("length"), Max}),
+                      Line(sHelpFormat, {Option("format")}),
+                      Line(sHelpWords, {Option("words"), Max}),
+                      Line(sHelpWordList, {Option("wordlist")}),
+                      Line(sHelpFileDash, {Option("file") + QLatin1String(" -"), Option("stdout")})};
+    return Lines.join(CrLf);
+}

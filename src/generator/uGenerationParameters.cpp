@@ -1,0 +1,105 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "generator/uGenerationParameters.h"
+
+#include "base/uError.h"
+#include "base/uFormat.h"
+#include "base/uTextUtils.h"
+#include "generator/uWordLists.h"
+
+#include <QFileInfo>
+#include <algorithm>
+
+TResourceString
+    sNoPasswordCharacters("fmain.snopasswordcharacters",
+                          "Selected parameters do not allow any characters to be used for generation of passwords.");
+TResourceString sNoWordListSelected("fmain.snowordlistselected", "No word list selected.");
+TResourceString sWordListFileNotFound("fmain.swordlistfilenotfound", "Word list file not found: %s");
+TResourceString sWordListIsEmpty("fmain.swordlistisempty", "Word list is empty.");
+
+namespace {
+std::int32_t WindowCount(std::int32_t Value)
+{
+    return std::clamp(Value, 1, MaxWindowCount);
+}
+
+std::unique_ptr<TPwdGen> CreateCharacterGenerator(const TGenerationParameters& P)
+{
+    auto Generator = std::make_unique<TPwdGenCharacters>();
+    Generator->SetPasswordLength(WindowCount(P.PasswordLength));
+    Generator->SetUseLowerLetters(P.UseLowerLetters);
+    Generator->SetUseUpperLetters(P.UseUpperLetters);
+    Generator->SetUseDigits(P.UseDigits);
+    Generator->SetDoubleProbabilityOfDigits(P.DoubleDigitProbability);
+    Generator->SetNoSimilarChars(P.NoSimilarChars);
+    Generator->SetUseCustomChars(P.UseCustomChars);
+    Generator->SetCustomChars(P.CustomChars);
+    Generator->SetUsePasswordFormat(P.UseCustomFormat);
+    Generator->SetPasswordFormat(P.CustomFormat);
+    if (Generator->GetCharacters().isEmpty())
+        throw EVornakError(sNoPasswordCharacters.Text());
+    return Generator;
+}
+
+std::unique_ptr<TPwdGen> CreateWordGenerator(const TGenerationParameters& P)
+{
+    std::unique_ptr<TPwdGenWords> Generator = WordGeneratorWithoutList(P);
+    LoadWordList(WordListFileOf(P), Generator->Words());
+    if (Generator->Words().isEmpty())
+        throw EVornakError(sWordListIsEmpty.Text());
+    return Generator;
+}
+} // namespace
+
+std::unique_ptr<TPwdGen> CreateGenerator(const TGenerationParameters& Parameters)
+{
+    switch (Parameters.GeneratorType) {
+    case 1:
+        return CreateCharacterGenerator(Parameters);
+    case 2:
+        return CreateWordGenerator(Parameters);
+    default:
+        return nullptr;
+    }
+}
+
+std::unique_ptr<TPwdGenWords> WordGeneratorWithoutList(const TGenerationParameters& Parameters)
+{
+    // Never given the custom format: word passwords are not reshaped by a template.
+    auto Generator = std::make_unique<TPwdGenWords>();
+    Generator->SetNumWords(WindowCount(Parameters.NumberOfWords));
+    Generator->SetDelimiter(Parameters.WordDelimiter);
+    Generator->SetWordCase(Parameters.WordCase);
+    Generator->SetAddRandomDigitAndSymbol(Parameters.AddRandomDigitAndSymbol);
+    return Generator;
+}
+
+QString WordListFileOf(const TGenerationParameters& Parameters)
+{
+    const QString Name = TrimBlanks(Parameters.WordListName);
+    if (Name.isEmpty())
+        throw EVornakError(sNoWordListSelected.Text());
+    const QString FileName = ResolveWordListFile(Name);
+    if (!QFileInfo(FileName).isFile())
+        throw EVornakError(FormatMessage(sWordListFileNotFound.Text(), {FileName}));
+    return FileName;
+}
+
+void GeneratePasswords(const TGenerationParameters& Parameters, std::int64_t Count, const TPasswordSink& Emit)
+{
+    if (const std::unique_ptr<TPwdGen> Generator = CreateGenerator(Parameters))
+        GeneratePasswords(*Generator, Count, Emit);
+}
+
+void GeneratePasswords(TPwdGen& Generator, std::int64_t Count, const TPasswordSink& Emit)
+{
+    Generator.Prepare();
+    for (std::int64_t I = 0; I < Count; ++I)
+        Emit(Generator.Generate());
+}
+
+TPasswordStrength GeneratorStrength(const TPwdGen& Generator)
+{
+    if (const auto* Characters = dynamic_cast<const TPwdGenCharacters*>(&Generator))
+        return CharactersStrength(*Characters);
+    return WordsStrength(dynamic_cast<const TPwdGenWords&>(Generator));
+}

@@ -1,0 +1,69 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Every parameter of a generation run as one value, and the widget-free pipeline over it: the
+// generator it configures (with the refusals the user sees), the passwords it makes, and their
+// strength. The window, the saved settings, a profile and the command line all produce this value.
+#pragma once
+
+#include "base/uResourceStrings.h"
+#include "generator/uPasswordGenerator.h"
+#include "generator/uPasswordStrength.h"
+
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+// The messages of the pipeline. Their identifiers name the main window, where they were shown
+// first; the catalogues are keyed by them.
+extern TResourceString sNoPasswordCharacters;
+extern TResourceString sNoWordListSelected;
+extern TResourceString sWordListFileNotFound;
+extern TResourceString sWordListIsEmpty;
+
+// The limit of every count of the window: passwords, characters and words per run.
+inline constexpr std::int32_t MaxWindowCount = 1000;
+
+struct TGenerationParameters
+{
+    // 1 the character generator, 2 the word generator; any other code generates nothing.
+    std::int32_t GeneratorType = 1;
+    std::int32_t PasswordLength = 1;
+    std::int32_t NumberOfPasswords = 1;
+    bool UseLowerLetters = false;
+    bool UseUpperLetters = false;
+    bool UseDigits = false;
+    bool DoubleDigitProbability = false;
+    bool NoSimilarChars = false;
+    QString CustomChars;
+    QString CustomFormat;
+    bool UseCustomChars = false;
+    bool UseCustomFormat = false;
+    std::int32_t NumberOfWords = 1;
+    QString WordDelimiter;
+    // A list name of the Words folder, or a path.
+    QString WordListName;
+    TPwdGenCase WordCase = pgcNone;
+    bool AddRandomDigitAndSymbol = false;
+
+    bool operator==(const TGenerationParameters&) const = default;
+};
+
+// The generator the parameters describe, ready for Prepare, or none for a type other than 1 and 2.
+// Lengths and word counts are held to 1..MaxWindowCount. Throws EVornakError when the parameters
+// cannot produce a password: no characters, no list chosen, a list that is missing or empty.
+std::unique_ptr<TPwdGen> CreateGenerator(const TGenerationParameters& Parameters);
+// The word generator without its list, and the file of the chosen list (throws EVornakError when
+// none is chosen or the file does not exist): what the live strength figure needs without
+// reading the list on every change.
+std::unique_ptr<TPwdGenWords> WordGeneratorWithoutList(const TGenerationParameters& Parameters);
+QString WordListFileOf(const TGenerationParameters& Parameters);
+
+// Makes Count passwords one after another and hands each to Emit; nothing for a generator type
+// other than 1 and 2. Errors as CreateGenerator, before the first password.
+using TPasswordSink = std::function<void(const QString& Password)>;
+void GeneratePasswords(const TGenerationParameters& Parameters, std::int64_t Count, const TPasswordSink& Emit);
+// The same with a generator made by CreateGenerator (Prepare is called here).
+void GeneratePasswords(TPwdGen& Generator, std::int64_t Count, const TPasswordSink& Emit);
+
+// The strength of one password of a configured generator.
+TPasswordStrength GeneratorStrength(const TPwdGen& Generator);

@@ -1,0 +1,49 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "storage/uGenerationSettings.h"
+
+#include "storage/uSettings.h"
+
+#include <algorithm>
+
+namespace {
+// The longest text a one-line edit holds; it cuts longer ones when they are set.
+constexpr qsizetype LineEditMaxLength = 32767;
+
+QString LineEditText(const QString& Text)
+{
+    return Text.left(LineEditMaxLength);
+}
+
+std::int32_t SpinEditValue(std::int32_t Value)
+{
+    return std::clamp(Value, 1, MaxWindowCount);
+}
+
+TPwdGenCase WordCaseOf(std::int32_t Value)
+{
+    return Value >= pgcNone && Value <= pgcRandom ? TPwdGenCase(Value) : pgcNone;
+}
+} // namespace
+
+TGenerationParameters GenerationParametersOf(const TSettings& S)
+{
+    TGenerationParameters P;
+    P.GeneratorType = S.GeneratorType == 2 ? 2 : 1;
+    P.PasswordLength = SpinEditValue(S.PasswordLength);
+    P.NumberOfPasswords = SpinEditValue(S.NumberOfPasswords);
+    P.UseLowerLetters = S.UseLowerLetters;
+    P.UseUpperLetters = S.UseUpperLetters;
+    P.UseDigits = S.UseDigits;
+    P.DoubleDigitProbability = S.DoubleDigitProbability;
+    P.NoSimilarChars = S.NoSimilarChars;
+    P.CustomChars = LineEditText(S.CustomChars);
+    P.CustomFormat = LineEditText(S.CustomFormat);
+    P.UseCustomChars = S.UseCustomChars;
+    P.UseCustomFormat = S.UseCustomFormat;
+    P.NumberOfWords = SpinEditValue(S.NumberOfWords);
+    P.WordDelimiter = LineEditText(S.WordDelimiter);
+    P.WordListName = LineEditText(S.WordListName);
+    P.WordCase = WordCaseOf(S.WordCase);
+    P.AddRandomDigitAndSymbol = S.AddRandomDigitAndSymbol;
+    return P;
+}

@@ -1,0 +1,31 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Preferences without a place in Settings.ini, kept beside it in Options.ini (Settings.ini is
+// rewritten from scratch with exactly its own keys, so they could not live there). One
+// process-wide instance, Options.
+#pragma once
+
+#include <QString>
+
+class TIniFile;
+
+class TOptions
+{
+public:
+    void Reset();
+    // False when there is no such file (nothing changes); an unreadable file counts as missing.
+    bool LoadFromFile(const QString& FileName);
+    // Written atomically, the folder made for a new file; false on any failure, never raises.
+    bool SaveToFile(const QString& FileName) const;
+    void LoadFromIni(const TIniFile& Ini);
+    void SaveToIni(TIniFile& Ini) const;
+
+    // [Clipboard] ClearAfterSeconds: how long copied passwords stay on the clipboard; 0 = always.
+    int ClearClipboardAfterSeconds = DefaultClearClipboardAfterSeconds;
+    static constexpr int DefaultClearClipboardAfterSeconds = 30;
+    static constexpr int MaxClearClipboardAfterSeconds = 3600;
+};
+
+extern TOptions Options;
+
+// StorageFolder + "Options.ini".
+QString OptionsFileName();

@@ -1,0 +1,137 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The --clipboard holder under X11 (Xvfb): it clears the clipboard after the delay of Options.ini
+// while it still owns it, keeps none of the caller's descriptors, cannot be read by another process
+// of the same user, and ends at once with its display, also many at a time under load.
+#include "tst_main_Program.h"
+
+#include <QRegularExpression>
+#include <future>
+
+#include <sys/stat.h>
+
+namespace {
+#define REQUIRE_X_TOOLS()                                                                                              \
+    if (QStandardPaths::findExecutable(QStringLiteral("xclip")).isEmpty() ||                                           \
+        QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())                                              \
+    QSKIP("xclip and Xvfb are needed")
+
+const QString AsNobody = QStringLiteral("setpriv --reuid=65534 --regid=65534 --clear-groups");
+
+QStringList OnDisplay(const TXvfb& Server)
+{
+    return {"DISPLAY=" + Server.Display(), "QT_QPA_PLATFORM=", "WAYLAND_DISPLAY="};
+}
+} // namespace
+
+class tst_uClipboardHolder : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void ClearsAfterTheDelay()
+    {
+        REQUIRE_X_TOOLS();
+        TXvfb Server;
+        TProgramFolder Folder;
+        Folder.WriteFile("Options.ini", "[Clipboard]\r\nClearAfterSeconds=1\r\n");
+        QCOMPARE(Folder.Run({"--clipboard"}, OnDisplay(Server)).ExitCode, 0);
+        QVERIFY(!Server.Tool("xclip", {"-o", "-selection", "clipboard"}).Out.isEmpty());
+        QVERIFY(WaitFor([&] { return Folder.RunningCopies().isEmpty(); }, 5000));
+        QCOMPARE(Server.Tool("xclip", {"-o", "-selection", "clipboard"}).Out, QByteArray());
+        // The preference is written back as it was read.
+        QVERIFY(Folder.ReadFile("Options.ini").contains("ClearAfterSeconds=1\r\n"));
+    }
+
+    void TakenOverBeforeTheDelay_LeavesTheOtherText()
+    {
+        REQUIRE_X_TOOLS();
+        TXvfb Server;
+        TProgramFolder Folder;
+        Folder.WriteFile("Options.ini", "[Clipboard]\r\nClearAfterSeconds=2\r\n");
+        QCOMPARE(Folder.Run({"--clipboard"}, OnDisplay(Server)).ExitCode, 0);
+        Server.Tool("xclip", {"-i", "-selection", "clipboard"}, "other text");
+        QVERIFY(WaitFor([&] { return Folder.RunningCopies().isEmpty(); }));
+        QThread::msleep(2500);
+        QCOMPARE(Server.Tool("xclip", {"-o", "-selection", "clipboard"}).Out, QByteArray("other text"));
+    }
+
+    void KeepsNoneOfTheCallersDescriptors()
+    {
+        REQUIRE_X_TOOLS();
+        TXvfb Server;
+        TProgramFolder Folder;
+        // Descriptor 7 is a copy of the pipe to cat: a holder that kept it would keep cat waiting
+        // for as long as the holder lives.
+        QProcess Shell;
+        QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
+        Env.insert("DISPLAY", Server.Display());
+        Env.remove("QT_QPA_PLATFORM");
+        Shell.setProcessEnvironment(Env);
+        Shell.start("sh", {"-c", "( \"$0\" --clipboard 7>&1 ) | cat", Folder.Program()});
+        QVERIFY(Shell.waitForFinished(10000));
+        QCOMPARE(Shell.exitCode(), 0);
+        QCOMPARE(Folder.RunningCopies().size(), 1);
+    }
+
+    void IsNotDumpable()
+    {
+        REQUIRE_X_TOOLS();
+        if (QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty())
+            QSKIP("setpriv is not installed: cannot run the holder as another user");
+        TXvfb Server;
+        TProgramFolder Folder;
+        // As an unprivileged user: the kernel hands the /proc files of a process that is not
+        // dumpable to root, so no other process of that user can read its memory or attach to it.
+        QCOMPARE(Folder.Run({"--clipboard"}, OnDisplay(Server), AsNobody).ExitCode, 0);
+        QVERIFY(WaitFor([&] { return Folder.RunningCopies().size() == 1; }));
+        const QString Proc = QStringLiteral("/proc/%1").arg(Folder.RunningCopies().first());
+        QFile Status(Proc + QLatin1String("/status"));
+        QVERIFY(Status.open(QIODevice::ReadOnly));
+        QVERIFY(QRegularExpression(QStringLiteral("\\nUid:\\s+65534\\s")).match(QString::fromLatin1(Status.readAll())).hasMatch());
+        struct stat Info = {};
+        QCOMPARE(stat(QFile::encodeName(Proc + QLatin1String("/mem")).constData(), &Info), 0);
+        QCOMPARE(Info.st_uid, uid_t(0));
+    }
+
+    void EndsWithTheDisplay_ManyAtOnceUnderLoad()
+    {
+        REQUIRE_X_TOOLS();
+        constexpr int Holders = 12;
+        std::vector<std::unique_ptr<TXvfb>> Servers;
+        std::vector<std::unique_ptr<TProgramFolder>> Folders;
+        for (int I = 0; I < Holders; ++I) {
+            Servers.push_back(std::make_unique<TXvfb>());
+            Folders.push_back(std::make_unique<TProgramFolder>());
+        }
+        std::vector<std::future<int>> Runs;
+        for (int I = 0; I < Holders; ++I)
+            Runs.push_back(std::async(std::launch::async, [&, I] {
+                return Folders[size_t(I)]->Run({"--clipboard"}, OnDisplay(*Servers[size_t(I)])).ExitCode;
+            }));
+        for (std::future<int>& Run : Runs)
+            QCOMPARE(Run.get(), 0);
+        // Load on every core while the displays go away.
+        QList<QProcess*> Burners;
+        for (int I = 0; I < QThread::idealThreadCount(); ++I) {
+            auto* Burner = new QProcess(this);
+            Burner->start("sh", {"-c", "while :; do :; done"});
+            Burners.append(Burner);
+        }
+        for (auto& Server : Servers)
+            Server->Stop();
+        const bool AllEnded = WaitFor(
+            [&] {
+                return std::all_of(Folders.begin(), Folders.end(),
+                                   [](const auto& Folder) { return Folder->RunningCopies().isEmpty(); });
+            },
+            3000);
+        for (QProcess* Burner : Burners) {
+            Burner->kill();
+            Burner->waitForFinished();
+        }
+        QVERIFY(AllEnded);
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_uClipboardHolder)
+#include "tst_uClipboardHolder.moc"

@@ -1,0 +1,222 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The command line: the parser's reading of switches and options, how the options change the
+// parameters of one run, and the built program's switches as a user meets them (standard output,
+// the strength, help and version, bad command lines, no GUI library in a batch run).
+#include "tst_main_Program.h"
+
+#include "app/uCommandLine.h"
+
+#include <QRegularExpression>
+
+Q_DECLARE_METATYPE(TRunMode)
+
+class tst_uCommandLine : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void Parse_data()
+    {
+        QTest::addColumn<QStringList>("Arguments");
+        QTest::addColumn<TRunMode>("Mode");
+        QTest::addColumn<QString>("FileName");
+        QTest::addColumn<int>("Count");
+        QTest::addColumn<QString>("Error");
+
+        const auto Row = [](const char* Name, QStringList Arguments, TRunMode Mode, QString FileName = {},
+                            int Count = 0, QString Error = {}) {
+            QTest::newRow(Name) << (QStringList{"vornak"} + Arguments) << Mode << FileName << Count << Error;
+        };
+        Row("nothing: the window", {}, TRunMode::Window);
+        Row("window ignores what it does not know", {"-platform", "xcb", "--bogus", "--count", "x"}, TRunMode::Window);
+        Row("file", {"--file", "out.txt"}, TRunMode::File, "out.txt");
+        Row("file with =", {"--file=out.txt", "--count=7"}, TRunMode::File, "out.txt", 7);
+        Row("file name that looks like an option", {"--file", "--count"}, TRunMode::File, "--count");
+        Row("file - is standard output", {"--file", "-"}, TRunMode::Stdout, "-");
+        Row("file without a name", {"--file"}, TRunMode::File, "", 0, "fmain.snofilename");
+        Row("file with an empty name", {"--file="}, TRunMode::File, "", 0, "fmain.snofilename");
+        Row("switch counts only first", {"--LANG", "de", "--stdout"}, TRunMode::Window);
+        Row("switches compare with case", {"--STDOUT"}, TRunMode::Window);
+        Row("stdout with count", {"--stdout", "--count", "12"}, TRunMode::Stdout, "", 12);
+        Row("count at the batch limit", {"--stdout", "--count=10000000"}, TRunMode::Stdout, "", 10000000);
+        Row("count above it", {"--stdout", "--count=10000001"}, TRunMode::Stdout, "", 0, "ucommandline.svalueoutofrange");
+        Row("count zero", {"--stdout", "--count", "0"}, TRunMode::Stdout, "", 0, "ucommandline.svalueoutofrange");
+        Row("count not a number", {"--stdout", "--count", "many"}, TRunMode::Stdout, "", 0,
+            "ucommandline.svalueoutofrange");
+        Row("length above the window's limit", {"--stdout", "--length", "1001"}, TRunMode::Stdout, "", 0,
+            "ucommandline.svalueoutofrange");
+        Row("missing value", {"--stdout", "--length"}, TRunMode::Stdout, "", 0, "ucommandline.smissingvalue");
+        Row("empty template", {"--stdout", "--format="}, TRunMode::Stdout, "", 0, "ucommandline.smissingvalue");
+        Row("unknown option", {"--clipboard", "--colour"}, TRunMode::Clipboard, "", 0, "ucommandline.sunknownoption");
+        Row("stray argument", {"--file", "a", "b"}, TRunMode::File, "a", 0, "ucommandline.sunknownoption");
+        Row("a later switch is no switch", {"--stdout", "--clipboard"}, TRunMode::Stdout, "", 0,
+            "ucommandline.sunknownoption");
+        Row("both generators", {"--strength", "--length", "8", "--words", "3"}, TRunMode::Strength, "", 0,
+            "ucommandline.sconflictingoptions");
+        Row("language anywhere, any case", {"--stdout", "--lang", "de", "--LANG=fr"}, TRunMode::Stdout);
+        Row("help", {"--help"}, TRunMode::Help);
+        Row("-h after a switch and an error", {"--stdout", "--bogus", "-h"}, TRunMode::Help);
+        Row("version", {"--version"}, TRunMode::Version);
+    }
+    void Parse()
+    {
+        QFETCH(QStringList, Arguments);
+        QFETCH(TRunMode, Mode);
+        QFETCH(QString, FileName);
+        QFETCH(int, Count);
+        QFETCH(QString, Error);
+        const TCommandLine Line = ParseCommandLine(Arguments);
+        QCOMPARE(Line.Mode, Mode);
+        QCOMPARE(Line.FileName, FileName);
+        QCOMPARE(Line.Count.value_or(0), Count);
+        QCOMPARE(Line.Error ? Line.Error->Identifier() : QString(), Error);
+    }
+
+    void Apply_ChoosesTheGeneratorAndKeepsTheRest()
+    {
+        TGenerationParameters Saved;
+        Saved.GeneratorType = 2;
+        Saved.WordListName = QStringLiteral("Mine");
+        Saved.NumberOfPasswords = 5;
+
+        TGenerationParameters Characters = Saved;
+        ApplyCommandLine(ParseCommandLine({"vornak", "--stdout", "--length", "20", "--format", "4-*"}), Characters,
+                         QStringLiteral("English"));
+        QCOMPARE(Characters.GeneratorType, 1);
+        QCOMPARE(Characters.PasswordLength, 20);
+        QVERIFY(Characters.UseCustomFormat);
+        QCOMPARE(Characters.CustomFormat, QStringLiteral("4-*"));
+        QCOMPARE(Characters.NumberOfPasswords, 5);
+
+        Saved.GeneratorType = 1;
+        TGenerationParameters Words = Saved;
+        ApplyCommandLine(ParseCommandLine({"vornak", "--stdout", "--words", "4", "--count", "9"}), Words,
+                         QStringLiteral("English"));
+        QCOMPARE(Words.GeneratorType, 2);
+        QCOMPARE(Words.NumberOfWords, 4);
+        QCOMPARE(Words.WordListName, QStringLiteral("Mine"));
+        QCOMPARE(Words.NumberOfPasswords, 9);
+
+        Saved.WordListName = QStringLiteral("  ");
+        TGenerationParameters Shipped = Saved;
+        ApplyCommandLine(ParseCommandLine({"vornak", "--stdout", "--words", "4"}), Shipped, QStringLiteral("English"));
+        QCOMPARE(Shipped.WordListName, QStringLiteral("English"));
+    }
+
+    // The built program from here on.
+
+    void Stdout_OneLinePerPasswordWithLineFeeds()
+    {
+        TProgramFolder Folder;
+        for (const QStringList& Switch : {QStringList{"--stdout"}, QStringList{"--file", "-"}}) {
+            const TRunResult Run = Folder.Run(Switch + QStringList{"--count", "4", "--length", "12"});
+            QCOMPARE(Run.ExitCode, 0);
+            QCOMPARE(Run.Err, QByteArray());
+            QVERIFY2(QRegularExpression("^([a-zA-Z2-9]{12}\n){4}$").match(QString::fromLatin1(Run.Out)).hasMatch(),
+                     Run.Out.constData());
+        }
+        QVERIFY(!QFile::exists(Folder.Path("-")));
+    }
+
+    void Stdout_WordsFromTheListGiven()
+    {
+        TProgramFolder Folder;
+        const TRunResult Run = Folder.Run({"--stdout", "--words", "2", "--wordlist", "Test", "--count", "3"});
+        QCOMPARE(Run.ExitCode, 0);
+        QVERIFY2(QRegularExpression("^((alpha|bravo)-(alpha|bravo)\n){3}$").match(QString::fromLatin1(Run.Out)).hasMatch(),
+                 Run.Out.constData());
+    }
+
+    void Options_AreNotSaved()
+    {
+        TProgramFolder Folder;
+        QCOMPARE(Folder.Run({"--file", "a.txt", "--count", "2", "--length", "30", "--format", "4-*"}).ExitCode, 0);
+        QCOMPARE(Folder.ReadFile("a.txt").count("\r\n"), 2);
+        const QByteArray Settings = Folder.ReadFile("Settings.ini");
+        QVERIFY(Settings.contains("\r\nPasswordLength=10\r\nNumberOfPasswords=5\r\n"));
+        QVERIFY(Settings.contains("\r\nCustomFormat=\r\n"));
+    }
+
+    void Strength_NumberFirst()
+    {
+        TProgramFolder Folder;
+        const TRunResult Run = Folder.Run({"--strength", "--length", "20"});
+        QCOMPARE(Run.ExitCode, 0);
+        const QRegularExpressionMatch Match = QRegularExpression("^(\\d+\\.\\d\\d) bits \\((\\w+( \\w+)?)\\)\n$")
+                                                  .match(QString::fromLatin1(Run.Out));
+        QVERIFY2(Match.hasMatch(), Run.Out.constData());
+        // 20 characters from 55 letters and digits, digits twice as likely.
+        QVERIFY(qAbs(Match.captured(1).toDouble() - 114.46) < 0.5);
+    }
+
+    void HelpAndVersion_OnStandardOutputWithoutAWindow()
+    {
+        TProgramFolder Folder;
+        const QStringList NoDisplay{"DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM="};
+        const TRunResult Help = Folder.Run({"--help"}, NoDisplay);
+        QCOMPARE(Help.ExitCode, 0);
+        for (const char* Option : {"--file", "--clipboard", "--stdout", "--strength", "--help", "-h", "--version",
+                                   "--count", "--length", "--format", "--words", "--wordlist", "--LANG"})
+            QVERIFY2(Help.Out.contains(Option), Option);
+        QCOMPARE(Folder.Run({"-h"}, NoDisplay).Out, Help.Out);
+        const TRunResult Version = Folder.Run({"--version"}, NoDisplay);
+        QCOMPARE(Version.ExitCode, 0);
+        QVERIFY2(QRegularExpression("^Vornak \\d+(\\.\\d+)+\n$").match(QString::fromLatin1(Version.Out)).hasMatch(),
+                 Version.Out.constData());
+        QVERIFY(!QFile::exists(Folder.Path("Settings.ini")));
+    }
+
+    void BadCommandLine_ExitTwoAndTouchNothing_data()
+    {
+        QTest::addColumn<QStringList>("Arguments");
+        QTest::addColumn<QByteArray>("Named");
+        QTest::newRow("unknown") << QStringList{"--file", "out.txt", "--colour"} << QByteArray("--colour");
+        QTest::newRow("out of range") << QStringList{"--file", "out.txt", "--count", "0"} << QByteArray("--count");
+        QTest::newRow("missing value") << QStringList{"--stdout", "--words"} << QByteArray("--words");
+        QTest::newRow("no file name") << QStringList{"--file"} << QByteArray("file name");
+    }
+    void BadCommandLine_ExitTwoAndTouchNothing()
+    {
+        QFETCH(QStringList, Arguments);
+        QFETCH(QByteArray, Named);
+        TProgramFolder Folder;
+        const QByteArray Hand = "[General]\nPasswordLength = 7\n";
+        Folder.WriteFile("Settings.ini", Hand);
+        const TRunResult Run = Folder.Run(Arguments);
+        QCOMPARE(Run.ExitCode, 2);
+        QVERIFY2(Run.Err.contains(Named), Run.Err.constData());
+        QCOMPARE(Run.Out, QByteArray());
+        QCOMPARE(Folder.ReadFile("Settings.ini"), Hand);
+        QVERIFY(!QFile::exists(Folder.Path("out.txt")));
+    }
+
+    void Batch_LoadsNoGuiLibraryAndSaysNothing()
+    {
+        TProgramFolder Folder;
+        // The dynamic loader names every library it maps; a dead display and no runtime folder
+        // must change nothing.
+        const TRunResult Run = Folder.Run({"--stdout", "--count", "2"}, {"LD_DEBUG=files", "DISPLAY=:9999",
+                                                                         "XDG_RUNTIME_DIR=", "QT_QPA_PLATFORM="});
+        QCOMPARE(Run.ExitCode, 0);
+        QVERIFY(Run.Err.contains("libQt6Core"));
+        for (const char* Library : {"libQt6Gui", "libQt6Widgets", "libQt6Svg", "libvornak-window", "platforms/"})
+            QVERIFY2(!Run.Err.contains(Library), Library);
+        const TRunResult Quiet = Folder.Run({"--file", "out.txt"}, {"DISPLAY=:9999", "XDG_RUNTIME_DIR=",
+                                                                    "QT_QPA_PLATFORM="});
+        QCOMPARE(Quiet.ExitCode, 0);
+        QCOMPARE(Quiet.Err, QByteArray());
+    }
+
+    void Clipboard_DeadDisplayFailsClearly()
+    {
+        TProgramFolder Folder;
+        const TRunResult Run = Folder.Run({"--clipboard"}, {"DISPLAY=:9999", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM="});
+        QVERIFY(!Run.Crashed);
+        QCOMPARE(Run.ExitCode, 1);
+        QVERIFY2(Run.Err.contains(":9999"), Run.Err.constData());
+        QVERIFY(Folder.RunningCopies().isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_uCommandLine)
+#include "tst_uCommandLine.moc"
