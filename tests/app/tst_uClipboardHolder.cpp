@@ -15,8 +15,6 @@ namespace {
         QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())                                              \
     QSKIP("xclip and Xvfb are needed")
 
-const QString AsNobody = QStringLiteral("setpriv --reuid=65534 --regid=65534 --clear-groups");
-
 QStringList OnDisplay(const TXvfb& Server)
 {
     return {"DISPLAY=" + Server.Display(), "QT_QPA_PLATFORM=", "WAYLAND_DISPLAY="};
