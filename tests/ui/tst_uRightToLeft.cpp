@@ -61,7 +61,9 @@ private slots:
     {
         Settings.Reset();
         Languages.Initialize(QStringLiteral(VORNAK_FIXTURES_DIR "/ui/Languages"), QStringLiteral("he"), QString());
-        QCOMPARE(QGuiApplication::layoutDirection(), Qt::RightToLeft);
+        // As the window library does before the first window.
+        QCOMPARE(Languages.LayoutDirection(), std::optional(Qt::RightToLeft));
+        QGuiApplication::setLayoutDirection(Qt::RightToLeft);
         FForm = std::make_unique<TFormMain>();
         FForm->show();
         QVERIFY(QTest::qWaitForWindowExposed(FForm.get()));
