@@ -192,6 +192,16 @@ namespace {
 // A symbolic link this many levels deep is a loop, as the system counts.
 constexpr int MaxLinkLevels = 40;
 
+bool WriteIntoDescriptor(int Descriptor, const TContentWriter& Write, QString& Error)
+{
+    QFile File;
+    if (!File.open(Descriptor, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle)) {
+        Error = File.errorString();
+        return false;
+    }
+    return Write(File, &Error);
+}
+
 #ifdef Q_OS_UNIX
 QString SystemMessage(int Error = errno)
 {
@@ -210,16 +220,6 @@ int OwnDescriptor(const QString& Path)
     bool Ok = false;
     const int Descriptor = Match.captured(2).toInt(&Ok);
     return Ok && fcntl(Descriptor, F_GETFD) != -1 ? Descriptor : -1;
-}
-
-bool WriteIntoDescriptor(int Descriptor, const TContentWriter& Write, QString& Error)
-{
-    QFile File;
-    if (!File.open(Descriptor, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle)) {
-        Error = File.errorString();
-        return false;
-    }
-    return Write(File, &Error);
 }
 
 // A socket is not opened but connected to, as a stream.
@@ -268,9 +268,7 @@ QString LinkLoopMessage()
 bool WriteIntoNode(const QString& Path, const TContentWriter& Write, QString& Error)
 {
 #ifdef Q_OS_UNIX
-    struct stat Status
-    {
-    };
+    struct stat Status = {};
     if (stat(QFile::encodeName(Path).constData(), &Status) == 0 && S_ISSOCK(Status.st_mode))
         return WriteIntoSocket(Path, Write, Error);
 #endif
@@ -287,8 +285,10 @@ bool WriteIntoNode(const QString& Path, const TContentWriter& Write, QString& Er
 // owner is set first because a change of owner clears the set-ID bits.
 bool TakeOverAttributes(int Descriptor, const struct stat& Old, QString& Error)
 {
-    if (fchown(Descriptor, Old.st_uid, Old.st_gid) != 0)
-        (void)fchown(Descriptor, uid_t(-1), Old.st_gid);
+    // Only root may give a file away; any other writer of another user's file keeps the group
+    // where it belongs to it, and becomes the owner.
+    [[maybe_unused]] const bool OwnerKept =
+        fchown(Descriptor, Old.st_uid, Old.st_gid) == 0 || fchown(Descriptor, uid_t(-1), Old.st_gid) == 0;
     if (fchmod(Descriptor, Old.st_mode & 07777) != 0) {
         Error = SystemMessage();
         return false;
@@ -306,9 +306,7 @@ bool ReplaceAtomically(const QString& Path, const TContentWriter& Write, QString
         return Ok;
     };
     const QByteArray Target = QFile::encodeName(Path);
-    struct stat Old
-    {
-    };
+    struct stat Old = {};
     const bool Existed = stat(Target.constData(), &Old) == 0;
     if (Existed && S_ISDIR(Old.st_mode)) {
         Error = SystemMessage(EISDIR);

@@ -13,9 +13,7 @@
 namespace {
 struct stat StatusOf(const QString& Name)
 {
-    struct stat Status
-    {
-    };
+    struct stat Status = {};
     if (lstat(QFile::encodeName(Name).constData(), &Status) != 0)
         Status.st_mode = 0;
     return Status;

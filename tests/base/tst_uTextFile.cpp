@@ -29,9 +29,7 @@ QByteArray Native(const QString& Name)
 
 struct stat StatusOf(const QString& Name, bool FollowLinks = true)
 {
-    struct stat Status
-    {
-    };
+    struct stat Status = {};
     if ((FollowLinks ? stat(Native(Name).constData(), &Status) : lstat(Native(Name).constData(), &Status)) != 0)
         Status.st_mode = 0;
     return Status;
