@@ -36,22 +36,22 @@ unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
 
 quiet() { printf "sh -c '%s >/dev/null'" "$1"; }
 CASES=(
-    "vornak --stdout, 1000 x 1000 characters|$(quiet "$V --count 1000 --length 1000")"
-    "head -c 1000000 /dev/urandom \\| base64 -w 1000|$(quiet "head -c 1000000 /dev/urandom | base64 -w 1000")"
-    "pwgen -s 1000 1000|$(quiet "pwgen -s 1000 1000")"
-    "vornak --stdout, 1000 x 6 words (EFF list)|$(quiet "$V --count 1000 --words 6 --wordlist English")"
-    "xkcdpass -n 6 -c 1000 (same list)|$(quiet "xkcdpass -n 6 -c 1000 --min 1 --max 100 -w $WORK/eff.txt")"
-    "vornak --stdout, 5 x 10 (start-up floor)|$(quiet "$V --count 5")"
-    "minimal QCoreApplication program|$(quiet "$WORK/minimal_core")"
-    "vornak --stdout, 1 password of 20|$(quiet "$V --count 1 --length 20")"
-    "keepassxc-cli generate -L 20|$(quiet "keepassxc-cli generate -L 20")"
-    "vornak --stdout, 1 password, 1000 calls|$(quiet "for i in \$(seq 1000); do $V --count 1 --length 20; done")"
-    "keepassxc-cli generate, 1000 calls|$(quiet "for i in \$(seq 1000); do keepassxc-cli generate -L 20; done")"
-    "vornak --stdout, 1 000 000 x 16|$(quiet "$V --count 1000000 --length 16")"
-    "vornak --stdout, 10 000 000 x 16|$(quiet "$V --count 10000000 --length 16")"
+    "vornak --stdout, 1000 x 1000 characters :: $(quiet "$V --count 1000 --length 1000")"
+    "head -c 1000000 /dev/urandom \\| base64 -w 1000 :: $(quiet "head -c 1000000 /dev/urandom | base64 -w 1000")"
+    "pwgen -s 1000 1000 :: $(quiet "pwgen -s 1000 1000")"
+    "vornak --stdout, 1000 x 6 words (EFF list) :: $(quiet "$V --count 1000 --words 6 --wordlist English")"
+    "xkcdpass -n 6 -c 1000 (same list) :: $(quiet "xkcdpass -n 6 -c 1000 --min 1 --max 100 -w $WORK/eff.txt")"
+    "vornak --stdout, 5 x 10 (start-up floor) :: $(quiet "$V --count 5")"
+    "minimal QCoreApplication program :: $(quiet "$WORK/minimal_core")"
+    "vornak --stdout, 1 password of 20 :: $(quiet "$V --count 1 --length 20")"
+    "keepassxc-cli generate -L 20 :: $(quiet "keepassxc-cli generate -L 20")"
+    "vornak --stdout, 1 password, 1000 calls :: $(quiet "for i in \$(seq 1000); do $V --count 1 --length 20; done")"
+    "keepassxc-cli generate, 1000 calls :: $(quiet "for i in \$(seq 1000); do keepassxc-cli generate -L 20; done")"
+    "vornak --stdout, 1 000 000 x 16 :: $(quiet "$V --count 1000000 --length 16")"
+    "vornak --stdout, 10 000 000 x 16 :: $(quiet "$V --count 10000000 --length 16")"
 )
 COMMANDS=()
-for CASE in "${CASES[@]}"; do COMMANDS+=("${CASE#*|}"); done
+for CASE in "${CASES[@]}"; do COMMANDS+=("${CASE#* :: }"); done
 # The 1000-call and ten-million cases run for seconds: fewer runs of them.
 hyperfine --style basic --warmup 2 --runs "$RUNS" -N --export-json "$WORK/fast.json" "${COMMANDS[@]:0:9}" >&2
 hyperfine --style basic --warmup 1 --runs 3 -N --export-json "$WORK/slow.json" "${COMMANDS[@]:9}" >&2
@@ -62,7 +62,7 @@ done >"$WORK/peaks.txt"
 # The outputs are what they claim to be.
 [ "$($V --count 1000 --length 1000 | wc -l)" = 1000 ] && [ "$($V --count 1000000 --length 16 | wc -c)" = 17000000 ]
 
-NAMES=$(printf '%s\n' "${CASES[@]}" | cut -d'|' -f1)
+NAMES=$(printf '%s\n' "${CASES[@]}" | sed 's/ :: .*//')
 python3 - "$WORK/fast.json" "$WORK/slow.json" "$WORK/peaks.txt" "$NAMES" <<'PY'
 import json, statistics, sys
 results = json.load(open(sys.argv[1]))["results"] + json.load(open(sys.argv[2]))["results"]
@@ -76,6 +76,6 @@ print("|---|---:|---:|---:|---:|---:|")
 for i, r in enumerate(results):
     ratio = "%.3f x" % (median[peers[i]] / median[i]) if i in peers else ""
     print("| %s | %.1f ms | %.1f ms | %.1f ms | %s | %.1f MB |" % (
-        names[i].replace("\\|", "\\\\|"), median[i], min(r["times"]) * 1000, max(r["times"]) * 1000, ratio,
+        names[i], median[i], min(r["times"]) * 1000, max(r["times"]) * 1000, ratio,
         peaks[i] / 1024))
 PY

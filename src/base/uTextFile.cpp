@@ -296,6 +296,13 @@ bool TakeOverAttributes(int Descriptor, const struct stat& Old, QString& Error)
     return true;
 }
 
+// The content is on the disk before it takes the old file's name, so that a crash leaves either
+// file whole; a file system that cannot sync (EINVAL, ENOTSUP) has nothing more to give.
+bool SyncToDisk(int Descriptor)
+{
+    return fsync(Descriptor) == 0 || errno == EINVAL || errno == ENOTSUP;
+}
+
 // The temporary file beside the target is private (0600, whatever the umask) from its first
 // byte; only once it is complete does it get the old file's attributes and take its name.
 bool ReplaceAtomically(const QString& Path, const TContentWriter& Write, QString& Error)
@@ -318,7 +325,7 @@ bool ReplaceAtomically(const QString& Path, const TContentWriter& Write, QString
         return false;
     bool Done = Succeeded(fchmod(Descriptor, S_IRUSR | S_IWUSR) == 0) &&
                 WriteIntoDescriptor(Descriptor, Write, Error) &&
-                (!Existed || TakeOverAttributes(Descriptor, Old, Error)) && Succeeded(fsync(Descriptor) == 0);
+                (!Existed || TakeOverAttributes(Descriptor, Old, Error)) && Succeeded(SyncToDisk(Descriptor));
     const bool Closed = close(Descriptor) == 0;
     Done = Done && Succeeded(Closed) && Succeeded(rename(Temporary.constData(), Target.constData()) == 0);
     if (!Done)

@@ -20,6 +20,7 @@
 #include "ui/uAccessibleNames.h"
 #include "ui/uActionShortcuts.h"
 #include "ui/uFunctions.h"
+#include "ui/uClipboardClearer.h"
 #include "ui/uMessages.h"
 #include "ui/uMnemonics.h"
 #include "ui/uOneLineText.h"
@@ -34,6 +35,8 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
+#include <QTextDocumentFragment>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStatusBar>
@@ -86,6 +89,7 @@ TFormMain::TFormMain(QWidget* Parent) : QMainWindow(Parent), FUi(std::make_uniqu
 
     ConnectActions();
     ConnectStrengthIndicator();
+    ConnectClipboardClearer();
     FormCreate();
 }
 
@@ -108,6 +112,7 @@ void TFormMain::ConnectActions()
     // The action list: every action belongs to the window, so its shortcut works also where no
     // menu item shows it (Select All).
     addActions({FUi->ActionSavePasswords, FUi->ActionSettings, FUi->ActionClose, FUi->ActionGenerate,
+                FUi->ActionCopyPasswords,
                 FUi->ActionCheckUniqueness, FUi->ActionUpperCase, FUi->ActionLowerCase, FUi->ActionRandomCase,
                 FUi->ActionSelectAll, FUi->ActionWebsite, FUi->ActionForum, FUi->ActionVersionHistory,
                 FUi->ActionAbout});
@@ -118,6 +123,7 @@ void TFormMain::ConnectActions()
     Bind(FUi->ActionSettings, &TFormMain::ActionSettingsExecute);
     Bind(FUi->ActionClose, &TFormMain::ActionCloseExecute);
     Bind(FUi->ActionGenerate, &TFormMain::ActionGenerateExecute);
+    Bind(FUi->ActionCopyPasswords, &TFormMain::ActionCopyPasswordsExecute);
     Bind(FUi->ActionCheckUniqueness, &TFormMain::ActionCheckUniquenessExecute);
     Bind(FUi->ActionUpperCase, &TFormMain::ActionUpperCaseExecute);
     Bind(FUi->ActionLowerCase, &TFormMain::ActionLowerCaseExecute);
@@ -173,6 +179,15 @@ void TFormMain::ConnectStrengthIndicator()
     for (QComboBox* Box : {FUi->CB_CustomFormat, FUi->ComboBox_WordListName})
         connect(Box, &QComboBox::editTextChanged, this, Changed);
     connect(FUi->ComboBox_WordCase, &QComboBox::currentIndexChanged, this, Changed);
+}
+
+void TFormMain::ConnectClipboardClearer()
+{
+    // At the far end of the status bar, away from the strength figure.
+    auto* Countdown = new QLabel(this);
+    Countdown->setObjectName(QStringLiteral("Label_ClipboardCountdown"));
+    statusBar()->addPermanentWidget(Countdown);
+    FClipboardClearer = new TClipboardClearer(Countdown, this);
 }
 
 void TFormMain::ParametersChanged()
@@ -486,6 +501,13 @@ void TFormMain::ActionSavePasswordsExecute()
     QString ErrorText;
     if (!SaveLinesToFile(PasswordLines(), FSaveFileName, &ErrorText))
         throw EVornakError(ErrorText);
+}
+
+void TFormMain::ActionCopyPasswordsExecute()
+{
+    const QTextCursor Cursor = FUi->Memo_Passwords->textCursor();
+    CopySecretText(Cursor.hasSelection() ? Cursor.selection().toRawText().replace(QChar::ParagraphSeparator, QLatin1String("\r\n"))
+                                         : PasswordLines().join(QStringLiteral("\r\n")));
 }
 
 void TFormMain::ActionCheckUniquenessExecute()

@@ -16,6 +16,7 @@ class QFileDialog;
 class QPlainTextEdit;
 class TFormAbout;
 class TFormSettings;
+class TClipboardClearer;
 class TStrengthIndicator;
 
 namespace Ui {
@@ -72,6 +73,7 @@ private:
     void FormCreate();
     void ConnectActions();
     void ConnectStrengthIndicator();
+    void ConnectClipboardClearer();
     // Hands the current parameters to the strength figure.
     void ParametersChanged();
     void SetSizeConstraints();
@@ -88,6 +90,8 @@ private:
     void SpeedButton_SelectWordListFileClick();
     // The list tools and the dialogs fill these.
     void ActionSavePasswordsExecute();
+    // The selected text, or the whole list with its lines joined as in a saved file, as a secret.
+    void ActionCopyPasswordsExecute();
     void ActionCheckUniquenessExecute();
     void ActionUpperCaseExecute();
     void ActionLowerCaseExecute();
@@ -108,6 +112,7 @@ private:
     QFileDialog* FSaveDialog = nullptr;
     bool FOpenDialogHasFolder = false;
     TStrengthIndicator* FStrengthIndicator = nullptr;
+    TClipboardClearer* FClipboardClearer = nullptr;
     QString FSaveFileName;
     QPointer<TFormAbout> FFormAbout;
     QPointer<TFormSettings> FFormSettings;

@@ -3,6 +3,7 @@
 
 #include "i18n/uTranslationKit.h"
 #include "storage/uFormLocation.h"
+#include "storage/uOptions.h"
 #include "storage/uSettings.h"
 #include "ui/uDialogFrame.h"
 #include "ui/uRightToLeft.h"
@@ -35,11 +36,14 @@ void TFormSettings::showEvent(QShowEvent* Event)
 void TFormSettings::FormShow()
 {
     FUi->CheckBox_RememberLocationMainWindow->setChecked(Settings.LocationTracker->Remember());
+    FUi->SpinEdit_ClearClipboard->setMaximum(TOptions::MaxClearClipboardAfterSeconds);
+    FUi->SpinEdit_ClearClipboard->setValue(Options.ClearClipboardAfterSeconds);
 }
 
 void TFormSettings::BB_SaveClick()
 {
-    // Only the flag changes now; the settings file receives it when the run ends.
+    // Only the values change now; the files receive them when the run ends.
     Settings.LocationTracker->SetRemember(FUi->CheckBox_RememberLocationMainWindow->isChecked());
+    Options.ClearClipboardAfterSeconds = FUi->SpinEdit_ClearClipboard->value();
     accept();
 }

@@ -34,6 +34,10 @@ bool TActionShortcutsFirst::eventFilter(QObject* Watched, QEvent* Event)
 
 bool TActionShortcutsFirst::IsActionShortcut(const QKeyEvent* Event) const
 {
+    // Select All is every text control's own binding too, and on X11 the control's own also fills
+    // the primary selection: where a control binds it, the control keeps it.
+    if (Event->matches(QKeySequence::SelectAll))
+        return false;
     const QKeySequence Key(QKeyCombination(Event->modifiers() & ~Qt::KeypadModifier, Qt::Key(Event->key())));
     for (const QAction* Action : FWindow->actions())
         if (Action->isEnabled() && Action->shortcuts().contains(Key))

@@ -5,11 +5,16 @@
 #include <QGuiApplication>
 #include <QMimeData>
 
+namespace {
+// KDE's hint, understood by Klipper and other clipboard managers: not to be kept in a history.
+const QString SecretHint = QStringLiteral("x-kde-passwordManagerHint");
+} // namespace
+
 QMimeData* NewSecretMimeData(const QString& Text)
 {
     auto* Data = new QMimeData;
     Data->setText(Text);
-    Data->setData(QStringLiteral("x-kde-passwordManagerHint"), QByteArrayLiteral("secret"));
+    Data->setData(SecretHint, QByteArrayLiteral("secret"));
 #if defined(Q_OS_WIN)
     // Any content under this registered format keeps Windows' clipboard history and cloud sync away.
     Data->setData(QStringLiteral("application/x-qt-windows-mime;value=\"ExcludeClipboardContentFromMonitorProcessing\""),
@@ -18,6 +23,11 @@ QMimeData* NewSecretMimeData(const QString& Text)
     Data->setData(QStringLiteral("application/x-nspasteboard-concealed-type"), QByteArray());
 #endif
     return Data;
+}
+
+bool IsSecretMimeData(const QMimeData* Data)
+{
+    return Data && Data->hasFormat(SecretHint);
 }
 
 void CopySecretText(const QString& Text)

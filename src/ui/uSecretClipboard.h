@@ -10,5 +10,7 @@ class QMimeData;
 
 // A new mime data object holding Text and the secret markers; the caller (or the clipboard) owns it.
 QMimeData* NewSecretMimeData(const QString& Text);
+// True for data made by NewSecretMimeData.
+bool IsSecretMimeData(const QMimeData* Data);
 // Puts Text on the system clipboard as a secret.
 void CopySecretText(const QString& Text);

@@ -91,6 +91,34 @@ private slots:
         QCOMPARE(Info.st_uid, uid_t(0));
     }
 
+    // Wayland without XWayland: the text goes to wl-copy, whose own reason is reported when it fails.
+    void WaylandHelper_FailureSaysWhy_data()
+    {
+        QTest::addColumn<QByteArray>("Script");
+        QTest::addColumn<int>("ExitCode");
+        QTest::addColumn<QByteArray>("Said");
+        QTest::newRow("copies") << QByteArray("cat > \"$0.in\"") << 0 << QByteArray();
+        QTest::newRow("no seat") << QByteArray("cat >/dev/null; echo 'Failed to connect to a Wayland server' >&2; exit 1")
+                                 << 1 << QByteArray("wl-copy could not put the passwords on the clipboard: Failed to connect");
+    }
+    void WaylandHelper_FailureSaysWhy()
+    {
+        QFETCH(QByteArray, Script);
+        QFETCH(int, ExitCode);
+        QFETCH(QByteArray, Said);
+        TProgramFolder Folder;
+        QVERIFY(QDir(Folder.Path(".")).mkdir("helpers"));
+        Folder.WriteFile("helpers/wl-copy", "#!/bin/sh\n" + Script + "\n");
+        QFile::setPermissions(Folder.Path("helpers/wl-copy"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        const TRunResult Run =
+            Folder.Run({"--clipboard", "--count", "2"}, {"DISPLAY=", "WAYLAND_DISPLAY=wayland-test", "QT_QPA_PLATFORM=",
+                                                         "PATH=" + Folder.Path("helpers") + ":/usr/bin:/bin"});
+        QCOMPARE(Run.ExitCode, ExitCode);
+        QVERIFY2(Run.Err.contains(Said), Run.Err.constData());
+        if (ExitCode == 0)
+            QCOMPARE(Folder.ReadFile("helpers/wl-copy.in").count("\r\n"), 1);
+    }
+
     void EndsWithTheDisplay_ManyAtOnceUnderLoad()
     {
         REQUIRE_X_TOOLS();

@@ -519,6 +519,10 @@ private slots:
                                 << "Convert to &random case"
                                 << "Actions"
                                 << "Ctrl+R";
+        QTest::newRow("copy passwords") << "ActionCopyPasswords"
+                                        << "&Copy passwords"
+                                        << "Actions"
+                                        << "Ctrl+Shift+C";
         QTest::newRow("select all") << "ActionSelectAll"
                                     << "Select All"
                                     << "Edit"
@@ -566,8 +570,8 @@ private slots:
         QCOMPARE(Names(W<QMenu>("MI_File")),
                  (QStringList{"ActionSavePasswords", "-", "ActionSettings", "-", "ActionClose"}));
         QCOMPARE(Names(W<QMenu>("MI_Actions")),
-                 (QStringList{"ActionGenerate", "-", "ActionCheckUniqueness", "ActionUpperCase", "ActionLowerCase",
-                              "ActionRandomCase"}));
+                 (QStringList{"ActionGenerate", "ActionCopyPasswords", "-", "ActionCheckUniqueness", "ActionUpperCase",
+                              "ActionLowerCase", "ActionRandomCase"}));
         QCOMPARE(Names(W<QMenu>("MI_Help")), (QStringList{"ActionWebsite", "ActionForum", "-", "MI_CommandLineHelp",
                                                           "-", "ActionVersionHistory", "ActionAbout"}));
         QCOMPARE(W<QMenuBar>("MainMenu")->actions().size(), 4);

@@ -1,0 +1,92 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Passwords copied from the real window under X11 (Xvfb): Copy passwords puts the list on the
+// clipboard as a secret, and the window clears it after the delay of Options.ini, but only while
+// the clipboard still holds its copy; the primary selection filled by selecting the list too.
+#include "tst_main_Program.h"
+
+#include <QRegularExpression>
+
+class tst_uClipboardClearer : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TXvfb> FServer;
+    std::unique_ptr<TProgramFolder> FFolder;
+    QProcess FProgram;
+    QString FWindow;
+
+    QByteArray Paste(const char* Selection) const
+    {
+        return FServer->Tool("xclip", {"-o", "-selection", Selection}).Out;
+    }
+    void Keys(const char* Keys) const { FServer->Tool("xdotool", {"key", "--clearmodifiers", Keys}); }
+
+private slots:
+    void init()
+    {
+        if (QStandardPaths::findExecutable("xclip").isEmpty() || QStandardPaths::findExecutable("xdotool").isEmpty() ||
+            QStandardPaths::findExecutable("Xvfb").isEmpty())
+            QSKIP("Xvfb, xclip and xdotool are needed");
+        FServer = std::make_unique<TXvfb>();
+        FFolder = std::make_unique<TProgramFolder>();
+        FFolder->WriteFile("Options.ini", "[Clipboard]\r\nClearAfterSeconds=2\r\n");
+        QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
+        Env.insert("DISPLAY", FServer->Display());
+        Env.remove("QT_QPA_PLATFORM");
+        FProgram.setProcessEnvironment(Env);
+        FProgram.setWorkingDirectory(FFolder->Path("."));
+        FProgram.start(FFolder->Program(), {});
+        QVERIFY(FProgram.waitForStarted());
+        const TRunResult Found = FServer->Tool("xdotool", {"search", "--sync", "--onlyvisible", "--name", "^Vornak$"});
+        QVERIFY2(Found.ExitCode == 0, Found.Err.constData());
+        FWindow = QString::fromLatin1(Found.Out.trimmed().split('\n').first());
+        FServer->Tool("xdotool", {"windowfocus", "--sync", FWindow});
+        Keys("F5");
+    }
+    void cleanup()
+    {
+        if (FProgram.state() != QProcess::NotRunning) {
+            Keys("alt+F4");
+            if (!FProgram.waitForFinished(5000)) {
+                FProgram.kill();
+                FProgram.waitForFinished();
+            }
+        }
+        FFolder.reset();
+        FServer.reset();
+    }
+
+    void CopyPasswords_ClearedAfterTheDelay()
+    {
+        Keys("ctrl+shift+c");
+        QVERIFY(WaitFor([&] { return !Paste("clipboard").isEmpty(); }));
+        const QByteArray Copied = Paste("clipboard");
+        QVERIFY2(QRegularExpression("^([a-zA-Z2-9]{10}\r\n){4}[a-zA-Z2-9]{10}$").match(QString::fromLatin1(Copied)).hasMatch(),
+                 Copied.constData());
+        QVERIFY(FServer->Tool("xclip", {"-o", "-selection", "clipboard", "-t", "TARGETS"}).Out.contains(
+            "x-kde-passwordManagerHint"));
+        QVERIFY(WaitFor([&] { return Paste("clipboard").isEmpty(); }, 5000));
+    }
+
+    void TakenOver_TheOtherTextStays()
+    {
+        Keys("ctrl+shift+c");
+        QVERIFY(WaitFor([&] { return !Paste("clipboard").isEmpty(); }));
+        FServer->Tool("xclip", {"-i", "-selection", "clipboard"}, "other text");
+        QThread::msleep(3500);
+        QCOMPARE(Paste("clipboard"), QByteArray("other text"));
+    }
+
+    void SelectedList_PrimarySelectionClearedToo()
+    {
+        // Into the list, then select it all: X11 puts the selection into the primary selection.
+        FServer->Tool("xdotool", {"mousemove", "--window", FWindow, "500", "100", "click", "1"});
+        Keys("ctrl+a");
+        QVERIFY(WaitFor([&] { return Paste("primary").count('\n') == 4; }));
+        QVERIFY(WaitFor([&] { return Paste("primary").isEmpty(); }, 5000));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_uClipboardClearer)
+#include "tst_uClipboardClearer.moc"
