@@ -19,8 +19,8 @@
 #include "ui/fSettings.h"
 #include "ui/uAccessibleNames.h"
 #include "ui/uActionShortcuts.h"
-#include "ui/uFunctions.h"
 #include "ui/uClipboardClearer.h"
+#include "ui/uFunctions.h"
 #include "ui/uMessages.h"
 #include "ui/uMnemonics.h"
 #include "ui/uOneLineText.h"
@@ -36,11 +36,11 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
-#include <QTextDocumentFragment>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTextDocumentFragment>
 
 #include <algorithm>
 
@@ -112,10 +112,9 @@ void TFormMain::ConnectActions()
     // The action list: every action belongs to the window, so its shortcut works also where no
     // menu item shows it (Select All).
     addActions({FUi->ActionSavePasswords, FUi->ActionSettings, FUi->ActionClose, FUi->ActionGenerate,
-                FUi->ActionCopyPasswords,
-                FUi->ActionCheckUniqueness, FUi->ActionUpperCase, FUi->ActionLowerCase, FUi->ActionRandomCase,
-                FUi->ActionSelectAll, FUi->ActionWebsite, FUi->ActionForum, FUi->ActionVersionHistory,
-                FUi->ActionAbout});
+                FUi->ActionCopyPasswords, FUi->ActionCheckUniqueness, FUi->ActionUpperCase, FUi->ActionLowerCase,
+                FUi->ActionRandomCase, FUi->ActionSelectAll, FUi->ActionWebsite, FUi->ActionForum,
+                FUi->ActionVersionHistory, FUi->ActionAbout});
     new TActionShortcutsFirst(this);
     OpenMenuBarWithF10(FUi->MainMenu);
 
@@ -336,10 +335,18 @@ QStringList TFormMain::PasswordLines() const
     return Lines;
 }
 
-void TFormMain::CreateDialogs()
+TFormAbout* TFormMain::AboutDialog()
 {
-    FFormAbout = new TFormAbout(this);
-    FFormSettings = new TFormSettings(this);
+    if (!FFormAbout)
+        FFormAbout = new TFormAbout(this);
+    return FFormAbout;
+}
+
+TFormSettings* TFormMain::SettingsDialog()
+{
+    if (!FFormSettings)
+        FFormSettings = new TFormSettings(this);
+    return FFormSettings;
 }
 
 void TFormMain::LoadFromSettings()
@@ -506,8 +513,9 @@ void TFormMain::ActionSavePasswordsExecute()
 void TFormMain::ActionCopyPasswordsExecute()
 {
     const QTextCursor Cursor = FUi->Memo_Passwords->textCursor();
-    CopySecretText(Cursor.hasSelection() ? Cursor.selection().toRawText().replace(QChar::ParagraphSeparator, QLatin1String("\r\n"))
-                                         : PasswordLines().join(QStringLiteral("\r\n")));
+    CopySecretText(Cursor.hasSelection()
+                       ? Cursor.selection().toRawText().replace(QChar::ParagraphSeparator, QLatin1String("\r\n"))
+                       : PasswordLines().join(QStringLiteral("\r\n")));
 }
 
 void TFormMain::ActionCheckUniquenessExecute()
@@ -600,16 +608,14 @@ void TFormMain::ActionSelectAllUpdate()
 
 void TFormMain::ActionSettingsExecute()
 {
-    if (FFormSettings)
-        FFormSettings->exec();
+    SettingsDialog()->exec();
 }
 
 void TFormMain::ActionAboutExecute()
 {
     // Not modal: the user may keep working in both windows; asked again, it comes to the front.
-    if (!FFormAbout)
-        return;
-    FFormAbout->show();
-    FFormAbout->raise();
-    FFormAbout->activateWindow();
+    TFormAbout* About = AboutDialog();
+    About->show();
+    About->raise();
+    About->activateWindow();
 }
