@@ -47,7 +47,9 @@ add_custom_target(vornak_package_files ALL
     DEPENDS "${VORNAK_PACKAGE_FILES_DIR}/changelog.gz" "${VORNAK_PACKAGE_FILES_DIR}/vornak.1.gz")
 
 # The two libraries are private: in their own folder (VORNAK_INSTALL_LIBRARY_DIR), found by the
-# executable's run path and, for the window library, by the loader, relative to bin.
+# executable's run path and, for the window library, by the loader, relative to bin. In build/bin
+# the run paths are $ORIGIN too, so a copy of that folder runs wherever it is unpacked.
+set_target_properties(vornak vornak_core vornak_window PROPERTIES BUILD_RPATH_USE_ORIGIN ON)
 set_target_properties(vornak PROPERTIES INSTALL_RPATH "$ORIGIN/../${VORNAK_INSTALL_LIBRARY_DIR}")
 set_target_properties(vornak_core vornak_window PROPERTIES INSTALL_RPATH "$ORIGIN")
 install(TARGETS vornak RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
@@ -63,8 +65,9 @@ foreach(BINARY "${CMAKE_INSTALL_BINDIR}/vornak" "${VORNAK_INSTALL_LIBRARY_DIR}/l
     endif()")
 endforeach()
 # From the sources, not from build/bin, where runs of the portable build leave their Settings.ini.
+# Licence notices are in the copyright file; documentation has no place in the data folder.
 install(DIRECTORY data/Words data/Languages data/Rules DESTINATION "${VORNAK_INSTALL_DATA_DIR}"
-    PATTERN ".keep" EXCLUDE PATTERN "*.pot" EXCLUDE)
+    PATTERN ".keep" EXCLUDE PATTERN "*.pot" EXCLUDE PATTERN "*.LICENSE.md" EXCLUDE)
 install(FILES data/History.txt "${VORNAK_PACKAGE_FILES_DIR}/Storage.ini" DESTINATION "${VORNAK_INSTALL_DATA_DIR}")
 install(FILES "${VORNAK_PACKAGE_FILES_DIR}/copyright" "${VORNAK_PACKAGE_FILES_DIR}/changelog.gz"
     DESTINATION "${VORNAK_INSTALL_DOC_DIR}")

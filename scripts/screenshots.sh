@@ -46,7 +46,7 @@ shot()
     local program="$WORK/program"
     rm -rf "$program"
     mkdir -p "$program"
-    cp -r "$ROOT/build/bin/vornak" "$ROOT/build/bin/Words" "$ROOT/build/bin/Languages" \
+    cp -r "$ROOT/build/bin/vornak" "$ROOT"/build/bin/*.so "$ROOT/build/bin/Words" "$ROOT/build/bin/Languages" \
         "$ROOT/build/bin/History.txt" "$program/"
     printf '[General]\n%s\n' "$settings" | sed 's/$/\r/' >"$program/Settings.ini"
     [ -n "${SHOT_CATALOGUE:-}" ] && cp "$SHOT_CATALOGUE" "$program/Languages/"

@@ -3,6 +3,8 @@
 // executable, runs of it as a user would start it, and a private X server.
 #pragma once
 
+#include "support/TestFiles.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -44,8 +46,9 @@ public:
         // Others (the unprivileged user of the permission tests) may enter and write.
         QFile::setPermissions(FDir.path(), QFileDevice::Permissions(0x7777));
         QFile::copy(QStringLiteral(VORNAK_PROGRAM_DIR "/vornak"), Program());
-        // The window library is found beside the executable, as in any program folder.
-        for (const QString& Library : QDir(QStringLiteral(VORNAK_PROGRAM_DIR)).entryList({QStringLiteral("*vornak-window*")}))
+        // Both libraries are found beside the executable, as in any program folder.
+        const QStringList Libraries{QStringLiteral("*vornak-core*"), QStringLiteral("*vornak-window*")};
+        for (const QString& Library : QDir(QStringLiteral(VORNAK_PROGRAM_DIR)).entryList(Libraries))
             QFile::copy(QStringLiteral(VORNAK_PROGRAM_DIR "/") + Library, Path(Library));
         QDir(FDir.path()).mkdir(QStringLiteral("Words"));
         WriteFile(QStringLiteral("Words/Test.wordlist"), "### test list\r\nalpha\r\nbravo\r\n");
@@ -55,17 +58,8 @@ public:
     QString Path(const QString& Name) const { return FDir.filePath(Name); }
     QString Program() const { return Path(QStringLiteral("vornak")); }
 
-    void WriteFile(const QString& Name, const QByteArray& Bytes) const
-    {
-        QFile File(Path(Name));
-        if (File.open(QIODevice::WriteOnly))
-            File.write(Bytes);
-    }
-    QByteArray ReadFile(const QString& Name) const
-    {
-        QFile File(Path(Name));
-        return File.open(QIODevice::ReadOnly) ? File.readAll() : QByteArray();
-    }
+    void WriteFile(const QString& Name, const QByteArray& Bytes) const { WriteTestFile(Path(Name), Bytes); }
+    QByteArray ReadFile(const QString& Name) const { return ReadTestFile(Path(Name)); }
 
     // Runs the program in its folder. Environment entries "NAME=" remove NAME.
     TRunResult Run(const QStringList& Arguments, const QStringList& Environment = {}, const QString& Wrapper = {},

@@ -2,9 +2,9 @@
 // The word list catalogue: listing, name and path resolution, and the reading rules of the file.
 #include "base/uError.h"
 #include "generator/uWordLists.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
-#include <QFile>
 #include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QTest>
@@ -17,12 +17,7 @@ private:
     QTemporaryDir FDir;
 
     QString Path(const QString& Name) const { return FDir.path() + QDir::separator() + Name; }
-    void WriteFile(const QString& Name, const QByteArray& Bytes) const
-    {
-        QFile File(Path(Name));
-        QVERIFY(File.open(QIODevice::WriteOnly));
-        QCOMPARE(File.write(Bytes), Bytes.size());
-    }
+    void WriteFile(const QString& Name, const QByteArray& Bytes) const { QVERIFY(WriteTestFile(Path(Name), Bytes)); }
     static QStringList WordsOf(const TWordList& Words)
     {
         QStringList List;

@@ -4,6 +4,8 @@
 // and broken links where .po files or flags should be. Shared with the batch fault test.
 #pragma once
 
+#include "support/TestFiles.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -12,12 +14,6 @@
 
 #include <sys/stat.h>
 #include <unistd.h>
-
-inline bool Write(const QString& FileName, const QByteArray& Bytes)
-{
-    QFile File(FileName);
-    return File.open(QIODevice::WriteOnly) && File.write(Bytes) == Bytes.size();
-}
 
 inline QByteArray RandomBytes(int Size)
 {
@@ -41,20 +37,21 @@ inline bool MakeJunkFolder(const QString& Folder, const QString& GoodCatalogue)
     QDir Dir(Folder);
     const QString Lcl = Folder + QStringLiteral("/LCLStrConsts");
     const QString Flags = Folder + QStringLiteral("/Flags");
-    bool Ok =
-        Dir.mkpath(Lcl) && Dir.mkpath(Flags) && Dir.mkpath(QStringLiteral("Folder.de.po")) &&
-        QFile::copy(GoodCatalogue, Folder + QStringLiteral("/Main.de.po")) &&
-        Write(Folder + QStringLiteral("/Random.fr.po"), RandomBytes(64 * 1024)) &&
-        Write(Folder + QStringLiteral("/Empty.it.po"), QByteArray()) &&
-        Write(Folder + QStringLiteral("/NoHeader.es.po"), "msgid \"x\"\nmsgstr \"y\"\n") &&
-        Write(Folder + QStringLiteral("/Huge.pt.po"), Header(QStringLiteral("Huge")) + QByteArray(20 << 20, 'x')) &&
-        Write(Folder + QStringLiteral("/Locked.nl.po"), Header(QStringLiteral("Locked"))) &&
-        Write(Folder + QStringLiteral("/de.po"), Header(QStringLiteral("No code"))) &&
-        Write(Folder + QStringLiteral("/x..po"), Header(QStringLiteral("Empty code"))) &&
-        Write(Folder + QStringLiteral("/Binary.ru.po"),
-              Header(QStringLiteral("Binary"), QStringLiteral("RU")) + RandomBytes(4096)) &&
-        Write(Flags + QStringLiteral("/de.png"), RandomBytes(2048)) && Dir.mkpath(QStringLiteral("Flags/xx.png")) &&
-        Write(Lcl + QStringLiteral("/lclstrconsts.fr.po"), RandomBytes(4096));
+    bool Ok = Dir.mkpath(Lcl) && Dir.mkpath(Flags) && Dir.mkpath(QStringLiteral("Folder.de.po")) &&
+              QFile::copy(GoodCatalogue, Folder + QStringLiteral("/Main.de.po")) &&
+              WriteTestFile(Folder + QStringLiteral("/Random.fr.po"), RandomBytes(64 * 1024)) &&
+              WriteTestFile(Folder + QStringLiteral("/Empty.it.po"), QByteArray()) &&
+              WriteTestFile(Folder + QStringLiteral("/NoHeader.es.po"), "msgid \"x\"\nmsgstr \"y\"\n") &&
+              WriteTestFile(Folder + QStringLiteral("/Huge.pt.po"),
+                            Header(QStringLiteral("Huge")) + QByteArray(20 << 20, 'x')) &&
+              WriteTestFile(Folder + QStringLiteral("/Locked.nl.po"), Header(QStringLiteral("Locked"))) &&
+              WriteTestFile(Folder + QStringLiteral("/de.po"), Header(QStringLiteral("No code"))) &&
+              WriteTestFile(Folder + QStringLiteral("/x..po"), Header(QStringLiteral("Empty code"))) &&
+              WriteTestFile(Folder + QStringLiteral("/Binary.ru.po"),
+                            Header(QStringLiteral("Binary"), QStringLiteral("RU")) + RandomBytes(4096)) &&
+              WriteTestFile(Flags + QStringLiteral("/de.png"), RandomBytes(2048)) &&
+              Dir.mkpath(QStringLiteral("Flags/xx.png")) &&
+              WriteTestFile(Lcl + QStringLiteral("/lclstrconsts.fr.po"), RandomBytes(4096));
     Ok = Ok && chmod(QFile::encodeName(Folder + QStringLiteral("/Locked.nl.po")).constData(), 0) == 0;
     Ok = Ok && mkfifo(QFile::encodeName(Folder + QStringLiteral("/Pipe.de.po")).constData(), 0666) == 0;
     Ok = Ok && mkfifo(QFile::encodeName(Lcl + QStringLiteral("/lclstrconsts.de.po")).constData(), 0666) == 0;

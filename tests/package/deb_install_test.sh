@@ -3,8 +3,8 @@
 # Builds the .deb and checks it as a distribution would: control data, layout, the copyright file,
 # lintian, hardening-check; then installs it with dpkg into a throw-away root, runs the batch there
 # as an ordinary user (with and without XDG_CONFIG_HOME) and removes it again without leftovers.
-# Arguments: CPackConfig.cmake, package version, application id, build folder, and YES when the
-# build uses fortified libc calls (not in the sanitizer builds).
+# Arguments: CPackConfig.cmake, package version, application id, build folder, YES when the build
+# uses fortified libc calls (not in the sanitizer builds), source folder.
 set -euo pipefail
 
 CPACK_CONFIG=$1
@@ -12,6 +12,7 @@ VERSION=$2
 APP_ID=$3
 BUILD_DIR=$4
 FORTIFIED=$5
+RULES_NOTICE=$6/data/Rules/password-rules.LICENSE.md
 
 fail()
 {
@@ -50,7 +51,7 @@ done
 dpkg-deb --fsys-tarfile "$DEB" | tar -t | sed 's|^\./||' | grep -v '/$' | sort >"$WORK/files"
 for FILE in usr/bin/vornak usr/share/vornak/History.txt usr/share/vornak/Storage.ini \
     usr/share/vornak/Words/English.wordlist usr/share/vornak/Languages/Vornak.de.po \
-    usr/share/vornak/Rules/password-rules.json usr/share/vornak/Rules/password-rules.LICENSE.md \
+    usr/share/vornak/Rules/password-rules.json \
     usr/share/vornak/Languages/Flags/de.png usr/share/vornak/Languages/LCLStrConsts/lclstrconsts.de.po \
     usr/share/doc/vornak/copyright usr/share/doc/vornak/changelog.gz usr/share/man/man1/vornak.1.gz \
     usr/share/bash-completion/completions/vornak "usr/share/applications/$APP_ID.desktop" \
@@ -59,7 +60,7 @@ for FILE in usr/bin/vornak usr/share/vornak/History.txt usr/share/vornak/Storage
 done
 STRAY=$(grep -vE '^usr/(bin/vornak|lib/([^/]+/)?vornak/[^/]+\.so[.0-9]*|share/vornak/.+|share/doc/vornak/(copyright|changelog\.gz)|share/man/man1/vornak\.1\.gz|share/bash-completion/completions/vornak|share/applications/[^/]+\.desktop|share/metainfo/[^/]+\.metainfo\.xml|share/icons/hicolor/scalable/apps/vornak\.svg)$' "$WORK/files" || true)
 [ -z "$STRAY" ] || fail "files in unexpected places: $STRAY"
-STRAY=$(grep -E '\.pot$|Settings\.ini$' "$WORK/files" || true)
+STRAY=$(grep -E '\.pot$|\.LICENSE\.md$|Settings\.ini$' "$WORK/files" || true)
 [ -z "$STRAY" ] || fail "files that do not belong in the package: $STRAY"
 
 # Everything from here on works on the package unpacked.
@@ -85,9 +86,9 @@ words()
     sed 's/^ \.$//; s/^ //' | tr -s ' \n' '  ' | sed 's/^ //; s/ $//'
 }
 MIT_TEXT=$(awk '/^License: MIT$/ {n++; if (n == 2) {on = 1; next}} on && /^$/ {exit} on' "$COPYRIGHT" | words)
-NOTICE=$(sed -n '/^Permission/,$p' "$UNPACKED/usr/share/vornak/Rules/password-rules.LICENSE.md" | words)
+NOTICE=$(sed -n '/^Permission/,$p' "$RULES_NOTICE" | words)
 [ -n "$NOTICE" ] && [ "$MIT_TEXT" = "$NOTICE" ] || fail "the MIT text in copyright differs from the site rules' notice"
-grep -qF "$(head -1 "$UNPACKED/usr/share/vornak/Rules/password-rules.LICENSE.md" | sed 's/^Copyright //')" "$COPYRIGHT" ||
+grep -qF "$(head -1 "$RULES_NOTICE" | sed 's/^Copyright //')" "$COPYRIGHT" ||
     fail "copyright lacks the site rules' copyright line"
 grep -q '@[A-Z_]\+@' "$COPYRIGHT" && fail "copyright holds an unfilled @VARIABLE@"
 zcat "$UNPACKED/usr/share/doc/vornak/changelog.gz" | dpkg-parsechangelog -l - -S Version | grep -qx "$VERSION" ||
@@ -170,6 +171,18 @@ run_batch xdg-set '<CASE>/xdg' xdg
 run_batch xdg-empty '' home/.config
 run_batch xdg-unset unset home/.config
 run_batch xdg-relative 'xdg' home/.config
+# A window start loads the window library from the installed library folder: the window is still
+# up when the time runs out.
+mkdir -p "$WORK/window"
+[ "$(id -u)" -ne 0 ] || chown 65534:65534 "$WORK/window"
+STATUS=0
+"${AS_USER[@]}" env -i PATH=/usr/bin:/bin HOME="$WORK/window" LANG=C.UTF-8 QT_QPA_PLATFORM=offscreen \
+    timeout 3 "$ROOT/usr/bin/vornak" >"$WORK/window.log" 2>&1 || STATUS=$?
+[ "$STATUS" -eq 124 ] || {
+    cat "$WORK/window.log" >&2
+    fail "the installed program could not open its window (status $STATUS)"
+}
+echo "OK: the window opened from the installed tree"
 STRAY=$(find "$ROOT" -name Settings.ini)
 [ -z "$STRAY" ] || fail "Settings.ini written into the installed tree: $STRAY"
 

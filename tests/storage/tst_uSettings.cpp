@@ -4,6 +4,7 @@
 #include "base/uTextFile.h"
 #include "storage/uIniFile.h"
 #include "storage/uSettings.h"
+#include "support/TestFiles.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -99,12 +100,6 @@ QByteArray FileBytes(const QString& Name)
     return Bytes;
 }
 
-bool WriteBytes(const QString& Name, const QByteArray& Bytes)
-{
-    QFile File(Name);
-    return File.open(QIODevice::WriteOnly) && File.write(Bytes) == Bytes.size();
-}
-
 const uid_t Nobody = 65534;
 
 // The permission cases run this test program again as an unprivileged user (root may write any
@@ -138,7 +133,7 @@ TChildResult RunChild(const QStringList& Arguments, bool AsNobody)
 bool PrepareNobodyFolder(const QTemporaryDir& Dir, const QString& Content)
 {
     const QString File = Dir.filePath(QStringLiteral("Settings.ini"));
-    if (!WriteBytes(File, Content.toUtf8()))
+    if (!WriteTestFile(File, Content.toUtf8()))
         return false;
     if (geteuid() == 0 && (chown(QFile::encodeName(Dir.path()).constData(), Nobody, Nobody) != 0 ||
                            chown(QFile::encodeName(File).constData(), Nobody, Nobody) != 0))
@@ -302,7 +297,7 @@ void tst_uSettings::FileWithoutLocationClearsPlacement()
 {
     QTemporaryDir Dir;
     const QString Name = Dir.filePath(QStringLiteral("Settings.ini"));
-    QVERIFY(WriteBytes(Name, "[General]\r\nPasswordLength=7\r\n"));
+    QVERIFY(WriteTestFile(Name, "[General]\r\nPasswordLength=7\r\n"));
     TSettings S;
     S.Reset();
     S.LocationTracker->SetAsString(QStringLiteral("1,10,20,300,200,0"));
@@ -444,7 +439,7 @@ void tst_uSettings::EncodingsRoundTrip()
                                                      {"WordListName", QStringLiteral(u"W\u00f6rter")}});
     QTemporaryDir Dir;
     const QString Name = Dir.filePath(QStringLiteral("Settings.ini"));
-    QVERIFY(WriteBytes(Name, Bytes));
+    QVERIFY(WriteTestFile(Name, Bytes));
     TSettings S;
     S.Reset();
     QVERIFY(S.LoadFromFile(Name));
@@ -494,7 +489,7 @@ void tst_uSettings::HugeGarbageFileLoads()
     }
     QTemporaryDir Dir;
     const QString Name = Dir.filePath(QStringLiteral("Settings.ini"));
-    QVERIFY(WriteBytes(Name, Bytes));
+    QVERIFY(WriteTestFile(Name, Bytes));
     TSettings S;
     S.Reset();
     QVERIFY(S.LoadFromFile(Name));
@@ -505,7 +500,7 @@ void tst_uSettings::SaveToFileFolderCannotBeCreated()
 {
     QTemporaryDir Dir;
     const QString Plain = Dir.filePath(QStringLiteral("plain"));
-    QVERIFY(WriteBytes(Plain, "x"));
+    QVERIFY(WriteTestFile(Plain, "x"));
     TSettings S;
     S.Reset();
     QVERIFY(!S.SaveToFile(Plain + QStringLiteral("/sub/Settings.ini")));
@@ -518,7 +513,7 @@ void tst_uSettings::FailedWriteKeepsPreviousFile()
     QTemporaryDir Dir;
     const QString Name = Dir.filePath(QStringLiteral("Settings.ini"));
     const QByteArray Old = FileBytes(FixtureDir + QStringLiteral("Defaults.ini"));
-    QVERIFY(WriteBytes(Name, Old));
+    QVERIFY(WriteTestFile(Name, Old));
     const TChildResult Result = RunChild({QStringLiteral("save-limited"), Name, QStringLiteral("65536")}, false);
     QCOMPARE(Result.ExitCode, 1);
     QCOMPARE(FileBytes(Name), Old);

@@ -2,27 +2,17 @@
 #include "base/uBuildConfig.h"
 #include "base/uVersionInfo.h"
 #include "i18n/uTranslationKit.h"
+#include "support/TestFiles.h"
+#include "support/UrlRecorder.h"
 #include "ui/fAbout.h"
 #include "ui/uMessages.h"
 
 #include <QClipboard>
-#include <QDesktopServices>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QUrl>
-
-// Stands in for the desktop's opener, so the test sees what would have been opened.
-class TUrlRecorder : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> Urls;
-public Q_SLOTS:
-    void Open(const QUrl& Url) { Urls.append(Url); }
-};
 
 class tst_fAbout : public QObject
 {
@@ -39,10 +29,10 @@ private Q_SLOTS:
     void LinksOpenMailAndWebsite();
 
 private:
-    QLabel* Label(const char* Name) const { return FForm->findChild<QLabel*>(QLatin1String(Name)); }
+    QLabel* Label(const char* Name) const { return FindComponent<QLabel>(*FForm, Name); }
 
     std::unique_ptr<TFormAbout> FForm;
-    TUrlRecorder FRecorder;
+    TUrlRecorder FRecorder{{QStringLiteral("https"), QStringLiteral("mailto")}};
 };
 
 void tst_fAbout::initTestCase()
@@ -54,15 +44,11 @@ void tst_fAbout::initTestCase()
 void tst_fAbout::init()
 {
     FForm = std::make_unique<TFormAbout>();
-    for (const char* Scheme : {"https", "mailto"})
-        QDesktopServices::setUrlHandler(QString::fromLatin1(Scheme), &FRecorder, "Open");
     FRecorder.Urls.clear();
 }
 
 void tst_fAbout::cleanup()
 {
-    for (const char* Scheme : {"https", "mailto"})
-        QDesktopServices::unsetUrlHandler(QString::fromLatin1(Scheme));
     FForm.reset();
 }
 
@@ -86,12 +72,9 @@ void tst_fAbout::TranslatedTextsKeepTheirTranslation()
 {
     QTemporaryDir Dir;
     const QString FileName = Dir.filePath(QStringLiteral("Vornak.de.po"));
-    QFile File(FileName);
-    QVERIFY(File.open(QIODevice::WriteOnly));
-    File.write("msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
-               "#: tformabout.label_version.caption\nmsgid \"Version:\"\nmsgstr \"Fassung:\"\n\n"
-               "#: tformabout.label_date.caption\nmsgid \"Date:\"\nmsgstr \"Datum:\"\n");
-    File.close();
+    QVERIFY(WriteTestFile(FileName, "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
+                                    "#: tformabout.label_version.caption\nmsgid \"Version:\"\nmsgstr \"Fassung:\"\n\n"
+                                    "#: tformabout.label_date.caption\nmsgid \"Date:\"\nmsgstr \"Datum:\"\n"));
     QVERIFY(InstallTranslator(FileName));
     TFormAbout Translated;
     RemoveTranslators();

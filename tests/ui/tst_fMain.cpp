@@ -10,6 +10,8 @@
 #include "storage/uIniFile.h"
 #include "storage/uSettings.h"
 #include "storage/uStorage.h"
+#include "support/TestFiles.h"
+#include "support/UrlRecorder.h"
 #include "ui/fMain.h"
 #include "ui/uFunctions.h"
 #include "ui/uMessages.h"
@@ -17,7 +19,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -33,18 +34,6 @@
 #include <QToolButton>
 #include <QUrl>
 
-// Records what QDesktopServices would open, so no browser or viewer is started.
-class TUrlRecorder : public QObject
-{
-    Q_OBJECT
-
-public:
-    QList<QUrl> Urls;
-
-public slots:
-    void Open(const QUrl& Url) { Urls.append(Url); }
-};
-
 class tst_fMain : public QObject
 {
     Q_OBJECT
@@ -57,17 +46,11 @@ private:
     };
     QList<TMessage> FMessages;
     std::unique_ptr<TFormMain> FForm;
-    TUrlRecorder FUrls;
+    TUrlRecorder FUrls{{QStringLiteral("file"), QStringLiteral("https"), QStringLiteral("mailto")}};
     const QString FWordsFolder = QStringLiteral(VORNAK_FIXTURES_DIR "/ui/Words/");
 
     // A component of the window by its name; a missing one fails the test.
-    template <typename T> T* W(const char* Name) const
-    {
-        T* Component = FForm->findChild<T*>(QLatin1String(Name));
-        if (!Component)
-            qFatal("no component %s", Name);
-        return Component;
-    }
+    template <typename T> T* W(const char* Name) const { return FindComponent<T>(*FForm, Name); }
     QStringList Lines() const { return FForm->PasswordLines(); }
     void Generate()
     {
@@ -93,8 +76,6 @@ private slots:
     void initTestCase()
     {
         SetMessageSink([this](TMessageKind Kind, const QString& Text) { FMessages.append({Kind, Text}); });
-        for (const char* Scheme : {"file", "https", "mailto"})
-            QDesktopServices::setUrlHandler(QLatin1String(Scheme), &FUrls, "Open");
     }
     void init()
     {
@@ -107,8 +88,6 @@ private slots:
     void cleanup() { FForm.reset(); }
     void cleanupTestCase()
     {
-        for (const char* Scheme : {"file", "https", "mailto"})
-            QDesktopServices::unsetUrlHandler(QLatin1String(Scheme));
         SetWordListFolder(QString());
         SetMessageSink(nullptr);
     }
@@ -476,9 +455,7 @@ private slots:
         W<QSpinBox>("SpinEdit_NumberOfPasswords")->setValue(3);
         W<QAction>("ActionGenerate")->trigger();
         QVERIFY(SaveLinesToFile(FForm->PasswordLines(), FileName));
-        QFile File(FileName);
-        QVERIFY(File.open(QIODevice::ReadOnly));
-        QCOMPARE(File.readAll(), QByteArray("\xC2\xA0\xC2\xA0\r\n").repeated(3));
+        QCOMPARE(ReadTestFile(FileName), QByteArray("\xC2\xA0\xC2\xA0\r\n").repeated(3));
     }
 
     void Actions_HaveTheirCaptionsCategoriesAndShortcuts_data()

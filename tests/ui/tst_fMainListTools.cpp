@@ -2,6 +2,7 @@
 // The list tools and the dialogs on the real main window (offscreen): uniqueness messages, case
 // conversion with undo, Select All by focused control, saving, and the About and Settings actions.
 #include "storage/uSettings.h"
+#include "support/TestFiles.h"
 #include "ui/fAbout.h"
 #include "ui/fMain.h"
 #include "ui/fSettings.h"
@@ -60,13 +61,7 @@ private:
         TMessageKind Kind;
         QString Text;
     };
-    template <typename T> T* W(const char* Name) const
-    {
-        T* Component = FForm->findChild<T*>(QLatin1String(Name));
-        if (!Component)
-            qFatal("no component %s", Name);
-        return Component;
-    }
+    template <typename T> T* W(const char* Name) const { return FindComponent<T>(*FForm, Name); }
     QPlainTextEdit* Memo() const { return W<QPlainTextEdit>("Memo_Passwords"); }
     void ShowForm()
     {
@@ -297,9 +292,7 @@ void tst_fMainListTools::SavedFileByteForByte()
     AnswerSaveDialog(QStringLiteral("list.txt"));
     W<QAction>("ActionSavePasswords")->trigger();
     QVERIFY(FMessages.isEmpty());
-    QFile File(FDir->filePath(QStringLiteral("list.txt")));
-    QVERIFY(File.open(QIODevice::ReadOnly));
-    QCOMPARE(File.readAll(), Bytes);
+    QCOMPARE(ReadTestFile(FDir->filePath(QStringLiteral("list.txt"))), Bytes);
 }
 
 void tst_fMainListTools::SaveAddsExtensionAndRemembersName()

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "generator/uRandom.h"
+#include "support/UrlRecorder.h"
 #include "tst_uFunctions_Pairwise.h"
 #include "ui/uFunctions.h"
 #include "ui/uMessages.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -18,16 +18,6 @@ struct TRecordedMessage
     QString Text;
 };
 } // namespace
-
-// Stands in for the desktop's opener, so the test sees what would have been opened.
-class TUrlRecorder : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> Urls;
-public Q_SLOTS:
-    void Open(const QUrl& Url) { Urls.append(Url); }
-};
 
 class tst_uFunctions : public QObject
 {
@@ -50,13 +40,11 @@ private Q_SLOTS:
 
 private:
     QList<TRecordedMessage> FMessages;
-    TUrlRecorder FRecorder;
 };
 
 void tst_uFunctions::init()
 {
     FMessages.clear();
-    FRecorder.Urls.clear();
     SetMessageSink([this](TMessageKind Kind, const QString& Text) { FMessages.append({Kind, Text}); });
 }
 
@@ -233,25 +221,20 @@ void tst_uFunctions::ShellOpen()
     Present.close();
     const QString OldDir = QDir::currentPath();
     QVERIFY(QDir::setCurrent(Dir.path()));
-    for (const char* Scheme : {"https", "mailto", "file"})
-        QDesktopServices::setUrlHandler(QString::fromLatin1(Scheme), &FRecorder, "Open");
-
+    TUrlRecorder Recorder({QStringLiteral("https"), QStringLiteral("mailto"), QStringLiteral("file")});
     const bool Result = ::ShellOpen(Target);
-
-    for (const char* Scheme : {"https", "mailto", "file"})
-        QDesktopServices::unsetUrlHandler(QString::fromLatin1(Scheme));
     QDir::setCurrent(OldDir);
     if (Opened.isEmpty()) {
         QVERIFY(!Result);
-        QVERIFY(FRecorder.Urls.isEmpty());
+        QVERIFY(Recorder.Urls.isEmpty());
         QCOMPARE(FMessages.size(), 1);
         QCOMPARE(FMessages[0].Kind, TMessageKind::Warning);
         QCOMPARE(FMessages[0].Text, QStringLiteral("Could not open the following file:\r\n\r\n") + Target);
     } else {
         QVERIFY(Result);
         QVERIFY(FMessages.isEmpty());
-        QCOMPARE(FRecorder.Urls.size(), 1);
-        const QUrl Url = FRecorder.Urls[0];
+        QCOMPARE(Recorder.Urls.size(), 1);
+        const QUrl Url = Recorder.Urls[0];
         if (Url.isLocalFile())
             QCOMPARE(QFileInfo(Url.toLocalFile()).canonicalFilePath(),
                      QFileInfo(Dir.filePath(Opened)).canonicalFilePath());

@@ -3,12 +3,12 @@
 // generating, and reads a word list once per list.
 #include "generator/uWordLists.h"
 #include "storage/uSettings.h"
+#include "support/TestFiles.h"
 #include "ui/fMain.h"
 #include "ui/uStrengthIndicator.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSpinBox>
@@ -24,19 +24,11 @@ private:
     QTemporaryDir FFolder;
     std::unique_ptr<TFormMain> FForm;
 
-    template <typename T> T* W(const char* Name) const
-    {
-        T* Component = FForm->findChild<T*>(QLatin1String(Name));
-        if (!Component)
-            qFatal("no component %s", Name);
-        return Component;
-    }
+    template <typename T> T* W(const char* Name) const { return FindComponent<T>(*FForm, Name); }
     TStrengthIndicator* Indicator() const { return W<TStrengthIndicator>("Label_Strength"); }
     void WriteList(const QString& Name, const QStringList& Words)
     {
-        QFile File(FFolder.filePath(Name + QStringLiteral(".wordlist")));
-        QVERIFY(File.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        File.write(Words.join(u'\n').toUtf8());
+        QVERIFY(WriteTestFile(FFolder.filePath(Name + QStringLiteral(".wordlist")), Words.join(u'\n').toUtf8()));
     }
     // Sixteen distinct lower-case words: 4 bits each.
     static QStringList Sixteen()

@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The manual page and the bash completion know exactly the options that "vornak --help" lists,
+# and the completion offers the shipped word lists.
+# Arguments: the built vornak, the manual page, the completion script.
+set -euo pipefail
+PROGRAM=$(realpath "$1")
+MANUAL=$2
+COMPLETION=$(realpath "$3")
+
+fail()
+{
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+options()
+{
+    grep -oE '(^|[^-A-Za-z])--?[A-Za-z][A-Za-z]*' | grep -oE -- '--?[A-Za-z]+' | sort -u
+}
+
+HELP=$(env -i PATH=/usr/bin:/bin LANG=C.UTF-8 "$PROGRAM" --help) || fail "vornak --help failed"
+FROM_HELP=$(options <<<"$HELP")
+# In roff a minus is written "\-".
+FROM_MANUAL=$(sed 's/\\-/-/g' "$MANUAL" | grep -v '^\.\\"' | options)
+[ -n "$FROM_HELP" ] || fail "vornak --help names no option"
+DIFFERENCE=$(diff <(echo "$FROM_HELP") <(echo "$FROM_MANUAL") || true)
+[ -z "$DIFFERENCE" ] || fail "options of --help (<) and of the manual page (>) differ:
+$DIFFERENCE"
+
+# What the completion offers after "vornak" and after a switch, together.
+suggest()
+{
+    bash -c '. "$1"; shift; COMP_WORDS=("$@"); COMP_CWORD=$((${#COMP_WORDS[@]} - 1)); _vornak; printf "%s\n" "${COMPREPLY[@]}"' \
+        suggest "$COMPLETION" "$@"
+}
+FROM_COMPLETION=$( (suggest "$PROGRAM" - && suggest "$PROGRAM" --stdout -) | sort -u)
+DIFFERENCE=$(diff <(echo "$FROM_HELP") <(echo "$FROM_COMPLETION") || true)
+[ -z "$DIFFERENCE" ] || fail "options of --help (<) and of the completion (>) differ:
+$DIFFERENCE"
+
+# From an empty folder, so that no file name joins the names.
+SHIPPED=$(cd "$(dirname "$PROGRAM")/Words" && ls ./*.wordlist | sed 's|^\./||; s/\.wordlist$//' | sort)
+EMPTY=$(mktemp -d)
+trap 'rm -rf "$EMPTY"' EXIT
+OFFERED=$(cd "$EMPTY" && suggest "$PROGRAM" --stdout --wordlist '' | sort)
+[ "$OFFERED" = "$SHIPPED" ] || fail "the completion offers the word lists [$OFFERED], shipped: [$SHIPPED]"
+echo "OK: $(wc -l <<<"$FROM_HELP") options in --help, the manual page and the completion"
