@@ -6,6 +6,7 @@
 #include "storage/uSettings.h"
 #include "ui/fAbout.h"
 #include "ui/fMain.h"
+#include "ui/fProfiles.h"
 #include "ui/fSettings.h"
 
 #include <QApplication>
@@ -43,6 +44,7 @@ int main(int Argc, char** Argv)
         TFormMain FormMain;
         TFormAbout FormAbout(&FormMain);
         TFormSettings FormSettings(&FormMain);
+        TFormProfiles FormProfiles(&FormMain);
     }
     SetTranslateWindowObserver({});
 

@@ -8,10 +8,14 @@
 #include "base/uFormat.h"
 #include "base/uTextFile.h"
 #include "generator/uGenerationParameters.h"
+#include "generator/uPasswordRules.h"
+#include "generator/uSiteRules.h"
 #include "generator/uWordLists.h"
 #include "storage/uGenerationSettings.h"
 #include "storage/uOptions.h"
+#include "storage/uProfiles.h"
 #include "storage/uSettings.h"
+#include "storage/uStorage.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -21,6 +25,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 #if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
 #define VORNAK_CLIPBOARD_HOLDER 1
@@ -287,6 +292,28 @@ void WarnWhenWeak(const TPwdGen& Generator)
     if (StrengthBand(Strength.Bits) == sbWeak)
         PrintToStandardError(FormatMessage(sWeakPasswords.Text(), {QString::number(std::floor(Strength.Bits + 1e-9), 'f', 0)}));
 }
+
+// The saved settings and rules, then the profile, the password rules and the options of the command
+// line. What the command line names but is not there (a profile, a site, rules that do not parse)
+// is reported here, and the run ends with status 2.
+std::optional<TGenerationParameters> ParametersOfRun(const TCommandLine& CommandLine)
+{
+    try {
+        TGenerationKeys Keys = Settings;
+        QString PasswordRules = Options.PasswordRules;
+        ApplyProfileAndRules(CommandLine, Keys, PasswordRules, ProfilesFileName(), SiteRulesFile(DataFolder()));
+        TGenerationParameters Parameters = GenerationParametersOf(Keys);
+        Parameters.PasswordRules = PasswordRules;
+        ApplyCommandLine(CommandLine, Parameters, ShippedWordList);
+        if (RulesApply(Parameters))
+            ParsePasswordRules(Parameters.PasswordRules);
+        return Parameters;
+    } catch (const EVornakError& Error) {
+        PrintToStandardError(Error.Message());
+        return std::nullopt;
+    }
+}
+
 } // namespace
 
 QStringList CommandLineArguments(int Argc, char** Argv)
@@ -322,9 +349,11 @@ int RunBatch(const TCommandLine& CommandLine, QString& ErrorText)
         PrintToStandardError(CommandLine.ErrorText());
         return 2;
     }
+    const std::optional<TGenerationParameters> RunParameters = ParametersOfRun(CommandLine);
+    if (!RunParameters)
+        return 2;
     try {
-        TGenerationParameters Parameters = GenerationParametersOf(Settings);
-        ApplyCommandLine(CommandLine, Parameters, ShippedWordList);
+        const TGenerationParameters& Parameters = *RunParameters;
         const std::int64_t Count = CommandLine.Count.value_or(Parameters.NumberOfPasswords);
         const std::unique_ptr<TPwdGen> Generator = CreateGenerator(Parameters);
         if (Generator) {

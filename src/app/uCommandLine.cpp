@@ -2,8 +2,12 @@
 #include "app/uCommandLine.h"
 
 #include "base/uConfig.h"
+#include "base/uError.h"
 #include "base/uFormat.h"
+#include "base/uTextUtils.h"
+#include "generator/uSiteRules.h"
 #include "storage/uIniFile.h"
+#include "storage/uProfiles.h"
 
 TResourceString sNoFileName("fmain.snofilename", "No file name was given to save the passwords to.");
 
@@ -14,6 +18,11 @@ TResourceString sValueOutOfRange("ucommandline.svalueoutofrange",
                                  "The option %s takes a whole number from %s to %s, not \"%s\".");
 TResourceString sConflictingOptions("ucommandline.sconflictingoptions",
                                     "The options %s and %s choose different generators; give one of them.");
+TResourceString sBothRules("ucommandline.sbothrules",
+                           "The options %s and %s both give the password rules; give one of them.");
+TResourceString sUnknownProfile("ucommandline.sunknownprofile", "There is no profile named \"%s\".");
+TResourceString sUnknownSite("ucommandline.sunknownsite",
+                             "No password rules are listed for %s or a domain it belongs to.");
 TResourceString sSeeHelp("ucommandline.sseehelp", "%s lists the options.");
 
 TResourceString sHelpStdout("ucommandline.shelpstdout",
@@ -30,6 +39,12 @@ TResourceString sHelpLength("ucommandline.shelplength", "%s <n> - the length of 
 TResourceString sHelpFormat("ucommandline.shelpformat", "%s <template> - shape the passwords by a format template.");
 TResourceString sHelpWords("ucommandline.shelpwords", "%s <n> - join n words of the word list (1 to %s).");
 TResourceString sHelpWordList("ucommandline.shelpwordlist", "%s <name or path> - the word list to use.");
+TResourceString sHelpProfile("ucommandline.shelpprofile",
+                             "%s <name> - start from a saved profile instead of the saved settings.");
+TResourceString sHelpRules("ucommandline.shelprules",
+                           "%s <rules> - passwords that satisfy these password rules, such as \"%s\".");
+TResourceString sHelpSite("ucommandline.shelpsite",
+                          "%s <domain> - the password rules listed for this website (or the domain it belongs to).");
 TResourceString sHelpFileDash("ucommandline.shelpfiledash", "%s - the same as %s.");
 
 QString Option(const char* Name)
@@ -44,7 +59,10 @@ enum class TValueOption
     Length,
     Format,
     Words,
-    WordList
+    WordList,
+    Profile,
+    Rules,
+    Site
 };
 
 struct TOptionInfo
@@ -58,6 +76,9 @@ constexpr TOptionInfo ValueOptions[] = {
     {TValueOption::Count, "count", MaxBatchCount}, {TValueOption::Length, "length", MaxWindowCount},
     {TValueOption::Format, "format", 0},           {TValueOption::Words, "words", MaxWindowCount},
     {TValueOption::WordList, "wordlist", 0},
+    {TValueOption::Profile, "profile", 0},
+    {TValueOption::Rules, "rules", 0},
+    {TValueOption::Site, "site", 0},
 };
 
 class TParser
@@ -188,7 +209,7 @@ private:
             return;
         }
         if (Info.Maximum == 0) {
-            (Info.Id == TValueOption::Format ? FResult.Format : FResult.WordList) = Value;
+            TextOption(Info.Id) = Value;
             return;
         }
         qint32 Number = 0;
@@ -211,12 +232,32 @@ private:
         }
     }
 
+    std::optional<QString>& TextOption(TValueOption Id)
+    {
+        switch (Id) {
+        case TValueOption::Format:
+            return FResult.Format;
+        case TValueOption::Profile:
+            return FResult.Profile;
+        case TValueOption::Rules:
+            return FResult.Rules;
+        case TValueOption::Site:
+            return FResult.Site;
+        default:
+            return FResult.WordList;
+        }
+    }
+
     void CheckGenerators()
     {
-        const char* Characters = FResult.Length ? "length" : FResult.Format ? "format" : nullptr;
+        // Password rules are followed by the character generator.
+        const char* Rules = FResult.Rules ? "rules" : FResult.Site ? "site" : nullptr;
+        const char* Characters = FResult.Length ? "length" : FResult.Format ? "format" : Rules;
         const char* Words = FResult.Words ? "words" : FResult.WordList ? "wordlist" : nullptr;
         if (Characters && Words)
             Fail(sConflictingOptions, {Option(Characters), Option(Words)});
+        if (FResult.Rules && FResult.Site)
+            Fail(sBothRules, {Option("rules"), Option("site")});
     }
 
     const QStringList& FArguments;
@@ -243,7 +284,7 @@ void ApplyCommandLine(const TCommandLine& CommandLine, TGenerationParameters& Pa
 {
     if (CommandLine.Count)
         Parameters.NumberOfPasswords = *CommandLine.Count;
-    if (CommandLine.Length || CommandLine.Format)
+    if (CommandLine.Length || CommandLine.Format || CommandLine.Rules || CommandLine.Site)
         Parameters.GeneratorType = 1;
     if (CommandLine.Length)
         Parameters.PasswordLength = *CommandLine.Length;
@@ -260,6 +301,29 @@ void ApplyCommandLine(const TCommandLine& CommandLine, TGenerationParameters& Pa
         Parameters.NumberOfWords = *CommandLine.Words;
     if (CommandLine.WordList)
         Parameters.WordListName = *CommandLine.WordList;
+}
+
+void ApplyProfileAndRules(const TCommandLine& CommandLine, TGenerationKeys& Keys, QString& PasswordRules,
+                          const QString& ProfilesFile, const QString& SiteRulesFile)
+{
+    if (CommandLine.Profile) {
+        TProfiles Profiles;
+        Profiles.LoadFromFile(ProfilesFile);
+        const QString Name = Profiles.Find(TrimBlanks(*CommandLine.Profile));
+        if (Name.isEmpty())
+            throw EVornakError(FormatMessage(sUnknownProfile.Text(), {*CommandLine.Profile}));
+        Profiles.Apply(Name, Keys, PasswordRules);
+    }
+    if (CommandLine.Rules)
+        PasswordRules = *CommandLine.Rules;
+    if (CommandLine.Site) {
+        TSiteRules Sites;
+        Sites.LoadFromFile(SiteRulesFile);
+        const std::optional<TSiteRule> Site = Sites.Find(*CommandLine.Site);
+        if (!Site)
+            throw EVornakError(FormatMessage(sUnknownSite.Text(), {*CommandLine.Site}));
+        PasswordRules = Site->Rules;
+    }
 }
 
 QString FullCommandLineHelp()
@@ -282,6 +346,9 @@ QString FullCommandLineHelp()
                       Line(sHelpFormat, {Option("format")}),
                       Line(sHelpWords, {Option("words"), Max}),
                       Line(sHelpWordList, {Option("wordlist")}),
+                      Line(sHelpProfile, {Option("profile")}),
+                      Line(sHelpRules, {Option("rules"), QStringLiteral("minlength: 12; required: digit;")}),
+                      Line(sHelpSite, {Option("site")}),
                       Line(sHelpFileDash, {Option("file") + QLatin1String(" -"), Option("stdout")})};
     return Lines.join(CrLf);
 }

@@ -6,6 +6,8 @@
 #include "base/uResourceStrings.h"
 #include "generator/uGenerationParameters.h"
 
+struct TGenerationKeys;
+
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -37,6 +39,9 @@ struct TCommandLine
     std::optional<QString> Format;
     std::optional<std::int32_t> Words;
     std::optional<QString> WordList;
+    std::optional<QString> Profile;
+    std::optional<QString> Rules;
+    std::optional<QString> Site;
     // What is wrong with a batch command line (the message is made when asked, so it comes out in
     // the language chosen after parsing); none for a window start, which ignores what it does not know.
     const TResourceString* Error = nullptr;
@@ -55,6 +60,12 @@ TCommandLine ParseCommandLine(const QStringList& Arguments);
 // neither the options nor the parameters name a list).
 void ApplyCommandLine(const TCommandLine& CommandLine, TGenerationParameters& Parameters,
                       const QString& DefaultWordList);
+
+// --profile, then --rules or --site, laid over the saved keys and rule text: a profile from
+// ProfilesFile, a site's rules from SiteRulesFile (each read only when its option is given).
+// Throws EVornakError for an unknown profile or domain, or a file that cannot be read.
+void ApplyProfileAndRules(const TCommandLine& CommandLine, TGenerationKeys& Keys, QString& PasswordRules,
+                          const QString& ProfilesFile, const QString& SiteRulesFile);
 
 // The command-line help of the window's Help menu, followed by every switch and option.
 QString FullCommandLineHelp();

@@ -4,6 +4,7 @@
 #include "base/uError.h"
 #include "base/uFormat.h"
 #include "base/uTextUtils.h"
+#include "generator/uRuleGenerator.h"
 #include "generator/uWordLists.h"
 
 #include <QFileInfo>
@@ -20,6 +21,17 @@ namespace {
 std::int32_t WindowCount(std::int32_t Value)
 {
     return std::clamp(Value, 1, MaxWindowCount);
+}
+
+std::unique_ptr<TPwdGen> CreateRulesGenerator(const TGenerationParameters& P)
+{
+    auto Generator = std::make_unique<TPwdGenRules>();
+    Generator->SetRules(ParsePasswordRules(P.PasswordRules));
+    Generator->SetPasswordLength(WindowCount(P.PasswordLength));
+    Generator->SetNoSimilarChars(P.NoSimilarChars);
+    // Counted now, so that a rule nobody can satisfy is refused before the first password.
+    Generator->Counter();
+    return Generator;
 }
 
 std::unique_ptr<TPwdGen> CreateCharacterGenerator(const TGenerationParameters& P)
@@ -54,7 +66,7 @@ std::unique_ptr<TPwdGen> CreateGenerator(const TGenerationParameters& Parameters
 {
     switch (Parameters.GeneratorType) {
     case 1:
-        return CreateCharacterGenerator(Parameters);
+        return RulesApply(Parameters) ? CreateRulesGenerator(Parameters) : CreateCharacterGenerator(Parameters);
     case 2:
         return CreateWordGenerator(Parameters);
     default:
@@ -97,8 +109,16 @@ void GeneratePasswords(TPwdGen& Generator, std::int64_t Count, const TPasswordSi
         Emit(Generator.Generate());
 }
 
+bool RulesApply(const TGenerationParameters& Parameters)
+{
+    return Parameters.GeneratorType == 1 && !TrimBlanks(Parameters.PasswordRules).isEmpty();
+}
+
 TPasswordStrength GeneratorStrength(const TPwdGen& Generator)
 {
+    // Every compliant password is equally likely, so the entropy is log2 of their exact number.
+    if (const auto* Rules = dynamic_cast<const TPwdGenRules*>(&Generator))
+        return {Rules->Counter().Count().Log2(), true};
     if (const auto* Characters = dynamic_cast<const TPwdGenCharacters*>(&Generator))
         return CharactersStrength(*Characters);
     return WordsStrength(dynamic_cast<const TPwdGenWords&>(Generator));

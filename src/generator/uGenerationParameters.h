@@ -44,13 +44,18 @@ struct TGenerationParameters
     QString WordListName;
     TPwdGenCase WordCase = pgcNone;
     bool AddRandomDigitAndSymbol = false;
+    // A text of the password rules language; when it is not blank, the character generator makes
+    // passwords that satisfy it instead of using the class switches, custom characters, digit
+    // weighting and template.
+    QString PasswordRules;
 
     bool operator==(const TGenerationParameters&) const = default;
 };
 
 // The generator the parameters describe, ready for Prepare, or none for a type other than 1 and 2.
 // Lengths and word counts are held to 1..MaxWindowCount. Throws EVornakError when the parameters
-// cannot produce a password: no characters, no list chosen, a list that is missing or empty.
+// cannot produce a password: no characters, no list chosen, a list that is missing or empty, or
+// password rules that do not parse or that no password can satisfy.
 std::unique_ptr<TPwdGen> CreateGenerator(const TGenerationParameters& Parameters);
 // The word generator without its list, and the file of the chosen list (throws EVornakError when
 // none is chosen or the file does not exist): what the live strength figure needs without
@@ -64,6 +69,9 @@ using TPasswordSink = std::function<void(const QString& Password)>;
 void GeneratePasswords(const TGenerationParameters& Parameters, std::int64_t Count, const TPasswordSink& Emit);
 // The same with a generator made by CreateGenerator (Prepare is called here).
 void GeneratePasswords(TPwdGen& Generator, std::int64_t Count, const TPasswordSink& Emit);
+
+// True when the parameters' password rules are in force: a character generator and a rule text that is not blank.
+bool RulesApply(const TGenerationParameters& Parameters);
 
 // The strength of one password of a configured generator.
 TPasswordStrength GeneratorStrength(const TPwdGen& Generator);

@@ -30,6 +30,11 @@ QString NormalDomain(const QString& Domain)
 
 } // namespace
 
+QString SiteRulesFile(const QString& DataFolder)
+{
+    return DataFolder + QLatin1String("Rules/password-rules.json");
+}
+
 void TSiteRules::LoadFromFile(const QString& FileName)
 {
     QFile File(FileName);

@@ -7,9 +7,8 @@
 #include <QStringList>
 #include <optional>
 
-// The database's folder beside the executable and its file there.
-inline constexpr QStringView SiteRulesFolder = u"Rules";
-inline constexpr QStringView SiteRulesFileName = u"password-rules.json";
+// The shipped database in the program's data folder (which ends in a path delimiter).
+QString SiteRulesFile(const QString& DataFolder);
 
 struct TSiteRule
 {

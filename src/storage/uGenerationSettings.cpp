@@ -25,7 +25,7 @@ TPwdGenCase WordCaseOf(std::int32_t Value)
 }
 } // namespace
 
-TGenerationParameters GenerationParametersOf(const TSettings& S)
+TGenerationParameters GenerationParametersOf(const TGenerationKeys& S)
 {
     TGenerationParameters P;
     P.GeneratorType = S.GeneratorType == 2 ? 2 : 1;
@@ -46,4 +46,25 @@ TGenerationParameters GenerationParametersOf(const TSettings& S)
     P.WordCase = WordCaseOf(S.WordCase);
     P.AddRandomDigitAndSymbol = S.AddRandomDigitAndSymbol;
     return P;
+}
+
+void StoreGenerationParameters(const TGenerationParameters& P, TGenerationKeys& Keys)
+{
+    Keys.GeneratorType = P.GeneratorType;
+    Keys.PasswordLength = P.PasswordLength;
+    Keys.NumberOfPasswords = P.NumberOfPasswords;
+    Keys.UseLowerLetters = P.UseLowerLetters;
+    Keys.UseUpperLetters = P.UseUpperLetters;
+    Keys.UseDigits = P.UseDigits;
+    Keys.DoubleDigitProbability = P.DoubleDigitProbability;
+    Keys.NoSimilarChars = P.NoSimilarChars;
+    Keys.UseCustomChars = P.UseCustomChars;
+    Keys.UseCustomFormat = P.UseCustomFormat;
+    Keys.CustomChars = P.CustomChars;
+    Keys.CustomFormat = P.CustomFormat;
+    Keys.WordListName = P.WordListName;
+    Keys.NumberOfWords = P.NumberOfWords;
+    Keys.WordDelimiter = P.WordDelimiter;
+    Keys.WordCase = P.WordCase;
+    Keys.AddRandomDigitAndSymbol = P.AddRandomDigitAndSymbol;
 }

@@ -215,6 +215,25 @@ const TIniFile::TEntry* TIniFile::FindEntry(QStringView Section, QStringView Key
     return nullptr;
 }
 
+QStringList TIniFile::Sections() const
+{
+    QStringList Names;
+    for (const TSection& Section : FSections)
+        Names.append(View(Section.Name).toString());
+    return Names;
+}
+
+QStringList TIniFile::Keys(QStringView Section) const
+{
+    QStringList Names;
+    const size_t S = FindSection(Section);
+    if (S == FSections.size())
+        return Names;
+    for (size_t E = Begin(S); E < FSections[S].End; ++E)
+        Names.append(View(FEntries[E].Key).toString());
+    return Names;
+}
+
 QString TIniFile::ReadString(QStringView Section, QStringView Key, const QString& Default) const
 {
     const TEntry* Entry = FindEntry(Section, Key);

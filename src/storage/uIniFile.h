@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 #include <deque>
 
@@ -28,6 +29,10 @@ public:
     QString ReadString(QStringView Section, QStringView Key, const QString& Default) const;
     qint32 ReadInteger(QStringView Section, QStringView Key, qint32 Default) const;
     bool ReadBool(QStringView Section, QStringView Key, bool Default) const;
+
+    // The section names in file order, and the keys of the first section named Section in its order.
+    QStringList Sections() const;
+    QStringList Keys(QStringView Section) const;
 
     // An existing key is replaced in place, a new key goes to the end of its section, a new
     // section to the end of the document.

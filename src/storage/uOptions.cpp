@@ -13,6 +13,7 @@ TOptions Options;
 
 namespace {
 constexpr QStringView Clipboard = u"Clipboard";
+constexpr QStringView Generator = u"Generator";
 } // namespace
 
 void TOptions::Reset()
@@ -49,11 +50,13 @@ void TOptions::LoadFromIni(const TIniFile& Ini)
 {
     ClearClipboardAfterSeconds = std::clamp(Ini.ReadInteger(Clipboard, u"ClearAfterSeconds", ClearClipboardAfterSeconds),
                                             0, MaxClearClipboardAfterSeconds);
+    PasswordRules = Ini.ReadString(Generator, u"PasswordRules", PasswordRules);
 }
 
 void TOptions::SaveToIni(TIniFile& Ini) const
 {
     Ini.WriteInteger(Clipboard, u"ClearAfterSeconds", ClearClipboardAfterSeconds);
+    Ini.WriteString(Generator, u"PasswordRules", PasswordRules);
 }
 
 QString OptionsFileName()

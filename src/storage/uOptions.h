@@ -23,6 +23,8 @@ public:
     int ClearClipboardAfterSeconds = DefaultClearClipboardAfterSeconds;
     static constexpr int DefaultClearClipboardAfterSeconds = 30;
     static constexpr int MaxClearClipboardAfterSeconds = 3600;
+    // [Generator] PasswordRules: the rule text the character generator follows; blank for none.
+    QString PasswordRules;
 };
 
 extern TOptions Options;

@@ -110,23 +110,7 @@ void TSettings::LoadFromIni(const TIniFile& Ini)
 {
     LanguageCode = Ini.ReadString(General, u"LanguageCode", LanguageCode);
     BiDiCode = Ini.ReadString(General, u"BiDiCode", BiDiCode);
-    GeneratorType = Ini.ReadInteger(General, u"GeneratorType", GeneratorType);
-    PasswordLength = Ini.ReadInteger(General, u"PasswordLength", PasswordLength);
-    NumberOfPasswords = Ini.ReadInteger(General, u"NumberOfPasswords", NumberOfPasswords);
-    UseLowerLetters = Ini.ReadBool(General, u"UseLowerLetters", UseLowerLetters);
-    UseUpperLetters = Ini.ReadBool(General, u"UseUpperLetters", UseUpperLetters);
-    UseDigits = Ini.ReadBool(General, u"UseDigits", UseDigits);
-    DoubleDigitProbability = Ini.ReadBool(General, u"DoubleDigitProbability", DoubleDigitProbability);
-    NoSimilarChars = Ini.ReadBool(General, u"NoSimilarChars", NoSimilarChars);
-    CustomChars = Ini.ReadString(General, u"CustomChars", CustomChars);
-    CustomFormat = Ini.ReadString(General, u"CustomFormat", CustomFormat);
-    UseCustomChars = Ini.ReadBool(General, u"UseCustomChars", UseCustomChars);
-    UseCustomFormat = Ini.ReadBool(General, u"UseCustomFormat", UseCustomFormat);
-    NumberOfWords = Ini.ReadInteger(General, u"NumberOfWords", NumberOfWords);
-    WordDelimiter = DecodeWordDelimiter(Ini.ReadString(General, u"WordDelimiter", EncodeWordDelimiter(WordDelimiter)));
-    WordListName = Ini.ReadString(General, u"WordListName", WordListName);
-    WordCase = Ini.ReadInteger(General, u"WordCase", WordCase);
-    AddRandomDigitAndSymbol = Ini.ReadBool(General, u"AddRandomDigitAndSymbol", AddRandomDigitAndSymbol);
+    LoadKeys(Ini, General);
     // An empty default: a file without a placement turns remembering off.
     LocationTracker->SetAsString(Ini.ReadString(Location, Main, QString()));
 }
@@ -135,27 +119,53 @@ void TSettings::SaveToIni(TIniFile& Ini)
 {
     Ini.WriteString(General, u"LanguageCode", LanguageCode);
     Ini.WriteString(General, u"BiDiCode", BiDiCode);
-    Ini.WriteInteger(General, u"GeneratorType", GeneratorType);
-    Ini.WriteInteger(General, u"PasswordLength", PasswordLength);
-    Ini.WriteInteger(General, u"NumberOfPasswords", NumberOfPasswords);
-    Ini.WriteBool(General, u"UseLowerLetters", UseLowerLetters);
-    Ini.WriteBool(General, u"UseUpperLetters", UseUpperLetters);
-    Ini.WriteBool(General, u"UseDigits", UseDigits);
-    Ini.WriteBool(General, u"DoubleDigitProbability", DoubleDigitProbability);
-    Ini.WriteBool(General, u"NoSimilarChars", NoSimilarChars);
-    Ini.WriteString(General, u"CustomChars", CustomChars);
-    Ini.WriteString(General, u"CustomFormat", CustomFormat);
-    Ini.WriteBool(General, u"UseCustomChars", UseCustomChars);
-    Ini.WriteBool(General, u"UseCustomFormat", UseCustomFormat);
-    Ini.WriteInteger(General, u"NumberOfWords", NumberOfWords);
-    Ini.WriteString(General, u"WordDelimiter", EncodeWordDelimiter(WordDelimiter));
-    Ini.WriteString(General, u"WordListName", WordListName);
-    Ini.WriteInteger(General, u"WordCase", WordCase);
-    Ini.WriteBool(General, u"AddRandomDigitAndSymbol", AddRandomDigitAndSymbol);
+    SaveKeys(Ini, General);
     Ini.WriteString(Location, Main, LocationTracker->AsString());
 }
 
-QString TSettings::EncodeWordDelimiter(const QString& S)
+void TGenerationKeys::LoadKeys(const TIniFile& Ini, QStringView Section)
+{
+    GeneratorType = Ini.ReadInteger(Section, u"GeneratorType", GeneratorType);
+    PasswordLength = Ini.ReadInteger(Section, u"PasswordLength", PasswordLength);
+    NumberOfPasswords = Ini.ReadInteger(Section, u"NumberOfPasswords", NumberOfPasswords);
+    UseLowerLetters = Ini.ReadBool(Section, u"UseLowerLetters", UseLowerLetters);
+    UseUpperLetters = Ini.ReadBool(Section, u"UseUpperLetters", UseUpperLetters);
+    UseDigits = Ini.ReadBool(Section, u"UseDigits", UseDigits);
+    DoubleDigitProbability = Ini.ReadBool(Section, u"DoubleDigitProbability", DoubleDigitProbability);
+    NoSimilarChars = Ini.ReadBool(Section, u"NoSimilarChars", NoSimilarChars);
+    CustomChars = Ini.ReadString(Section, u"CustomChars", CustomChars);
+    CustomFormat = Ini.ReadString(Section, u"CustomFormat", CustomFormat);
+    UseCustomChars = Ini.ReadBool(Section, u"UseCustomChars", UseCustomChars);
+    UseCustomFormat = Ini.ReadBool(Section, u"UseCustomFormat", UseCustomFormat);
+    NumberOfWords = Ini.ReadInteger(Section, u"NumberOfWords", NumberOfWords);
+    WordDelimiter = DecodeWordDelimiter(Ini.ReadString(Section, u"WordDelimiter", EncodeWordDelimiter(WordDelimiter)));
+    WordListName = Ini.ReadString(Section, u"WordListName", WordListName);
+    WordCase = Ini.ReadInteger(Section, u"WordCase", WordCase);
+    AddRandomDigitAndSymbol = Ini.ReadBool(Section, u"AddRandomDigitAndSymbol", AddRandomDigitAndSymbol);
+}
+
+void TGenerationKeys::SaveKeys(TIniFile& Ini, QStringView Section) const
+{
+    Ini.WriteInteger(Section, u"GeneratorType", GeneratorType);
+    Ini.WriteInteger(Section, u"PasswordLength", PasswordLength);
+    Ini.WriteInteger(Section, u"NumberOfPasswords", NumberOfPasswords);
+    Ini.WriteBool(Section, u"UseLowerLetters", UseLowerLetters);
+    Ini.WriteBool(Section, u"UseUpperLetters", UseUpperLetters);
+    Ini.WriteBool(Section, u"UseDigits", UseDigits);
+    Ini.WriteBool(Section, u"DoubleDigitProbability", DoubleDigitProbability);
+    Ini.WriteBool(Section, u"NoSimilarChars", NoSimilarChars);
+    Ini.WriteString(Section, u"CustomChars", CustomChars);
+    Ini.WriteString(Section, u"CustomFormat", CustomFormat);
+    Ini.WriteBool(Section, u"UseCustomChars", UseCustomChars);
+    Ini.WriteBool(Section, u"UseCustomFormat", UseCustomFormat);
+    Ini.WriteInteger(Section, u"NumberOfWords", NumberOfWords);
+    Ini.WriteString(Section, u"WordDelimiter", EncodeWordDelimiter(WordDelimiter));
+    Ini.WriteString(Section, u"WordListName", WordListName);
+    Ini.WriteInteger(Section, u"WordCase", WordCase);
+    Ini.WriteBool(Section, u"AddRandomDigitAndSymbol", AddRandomDigitAndSymbol);
+}
+
+QString TGenerationKeys::EncodeWordDelimiter(const QString& S)
 {
     if (S.isEmpty())
         return S;
@@ -164,7 +174,7 @@ QString TSettings::EncodeWordDelimiter(const QString& S)
     return Quote + Doubled + Quote;
 }
 
-QString TSettings::DecodeWordDelimiter(const QString& S)
+QString TGenerationKeys::DecodeWordDelimiter(const QString& S)
 {
     if (S.isEmpty() || S.front() != Quote)
         return S;

@@ -10,9 +10,12 @@
 #include "base/uTextFile.h"
 #include "base/uTextUtils.h"
 #include "generator/uPasswordGenerator.h"
+#include "generator/uSiteRules.h"
 #include "generator/uWordLists.h"
 #include "i18n/uLanguages.h"
 #include "i18n/uTranslationKit.h"
+#include "storage/uGenerationSettings.h"
+#include "storage/uOptions.h"
 #include "storage/uSettings.h"
 #include "storage/uStorage.h"
 #include "ui/fAbout.h"
@@ -24,7 +27,9 @@
 #include "ui/uMessages.h"
 #include "ui/uMnemonics.h"
 #include "ui/uOneLineText.h"
+#include "ui/uProfilesMenu.h"
 #include "ui/uRightToLeft.h"
+#include "ui/uRuleField.h"
 #include "ui/uSecretClipboard.h"
 #include "ui/uStrengthIndicator.h"
 #include "ui/uUpdateGuards.h"
@@ -173,7 +178,7 @@ void TFormMain::ConnectStrengthIndicator()
                            FUi->CB_DoubleDigitProbability, FUi->CB_NoSimilarChars, FUi->CB_UseCustomChars,
                            FUi->CB_UseCustomFormat, FUi->CheckBox_AddRandomDigitAndSymbol})
         connect(Box, &QCheckBox::toggled, this, Changed);
-    for (QLineEdit* Edit : {FUi->Edit_CustomChars, FUi->Edit_WordDelimiter})
+    for (QLineEdit* Edit : {FUi->Edit_CustomChars, FUi->Edit_WordDelimiter, FUi->Edit_PasswordRules})
         connect(Edit, &QLineEdit::textChanged, this, Changed);
     for (QComboBox* Box : {FUi->CB_CustomFormat, FUi->ComboBox_WordListName})
         connect(Box, &QComboBox::editTextChanged, this, Changed);
@@ -203,7 +208,16 @@ void TFormMain::FormCreate()
     ListWordLists(WordLists);
     FUi->ComboBox_WordListName->addItems(WordLists);
     Settings.LocationTracker->SetForm(this);
+    // What password rules decide instead of the class switches, custom characters and template.
+    new TRuleField(FUi->Edit_PasswordRules, SiteRulesFile(DataFolder()),
+                   {FUi->CB_UseLowerLetters, FUi->CB_UseUpperLetters, FUi->CB_UseDigits, FUi->CB_DoubleDigitProbability,
+                    FUi->CB_UseCustomChars, FUi->Edit_CustomChars, FUi->CB_UseCustomFormat, FUi->CB_CustomFormat});
     LoadFromSettings();
+    auto* Profiles = new TProfilesMenu(FUi->MI_Profiles, FUi->ActionSaveProfile, FUi->ActionManageProfiles, this);
+    Profiles->CurrentParameters = [this] { return GenerationParameters(); };
+    Profiles->ShowProfile = [this](const TGenerationKeys& Keys, const QString& PasswordRules) {
+        LoadFromKeys(Keys, PasswordRules);
+    };
 
     Languages.SetOnLanguageSelected(
         [this](const QString& LangCode) { RunGuarded([&] { LanguageSelected(LangCode); }, this); });
@@ -293,6 +307,7 @@ TGenerationParameters TFormMain::GenerationParameters() const
     P.WordListName = FUi->ComboBox_WordListName->currentText();
     P.WordCase = WordCaseAt(FUi->ComboBox_WordCase, FUi->ComboBox_WordCase->currentIndex());
     P.AddRandomDigitAndSymbol = FUi->CheckBox_AddRandomDigitAndSymbol->isChecked();
+    P.PasswordRules = FUi->Edit_PasswordRules->text();
     return P;
 }
 
@@ -351,25 +366,31 @@ TFormSettings* TFormMain::SettingsDialog()
 
 void TFormMain::LoadFromSettings()
 {
+    LoadFromKeys(Settings, Options.PasswordRules);
+}
+
+void TFormMain::LoadFromKeys(const TGenerationKeys& Keys, const QString& PasswordRules)
+{
     // The spin edits clamp a loaded value into their limits. The texts come before their check
     // boxes, so that the stored check box states win over the coupling rules.
-    SetGeneratorType(Settings.GeneratorType);
-    FUi->SpinEdit_PasswordLength->setValue(Settings.PasswordLength);
-    FUi->SpinEdit_NumberOfPasswords->setValue(Settings.NumberOfPasswords);
-    FUi->CB_UseLowerLetters->setChecked(Settings.UseLowerLetters);
-    FUi->CB_UseUpperLetters->setChecked(Settings.UseUpperLetters);
-    FUi->CB_UseDigits->setChecked(Settings.UseDigits);
-    FUi->CB_DoubleDigitProbability->setChecked(Settings.DoubleDigitProbability);
-    FUi->CB_NoSimilarChars->setChecked(Settings.NoSimilarChars);
-    FUi->Edit_CustomChars->setText(Settings.CustomChars);
-    FUi->CB_CustomFormat->setEditText(Settings.CustomFormat);
-    FUi->CB_UseCustomChars->setChecked(Settings.UseCustomChars);
-    FUi->CB_UseCustomFormat->setChecked(Settings.UseCustomFormat);
-    FUi->ComboBox_WordListName->setEditText(Settings.WordListName);
-    FUi->SpinEdit_NumWords->setValue(Settings.NumberOfWords);
-    FUi->Edit_WordDelimiter->setText(Settings.WordDelimiter);
-    FUi->ComboBox_WordCase->setCurrentIndex(IndexOfWordCase(FUi->ComboBox_WordCase, Settings.WordCase));
-    FUi->CheckBox_AddRandomDigitAndSymbol->setChecked(Settings.AddRandomDigitAndSymbol);
+    SetGeneratorType(Keys.GeneratorType);
+    FUi->SpinEdit_PasswordLength->setValue(Keys.PasswordLength);
+    FUi->SpinEdit_NumberOfPasswords->setValue(Keys.NumberOfPasswords);
+    FUi->CB_UseLowerLetters->setChecked(Keys.UseLowerLetters);
+    FUi->CB_UseUpperLetters->setChecked(Keys.UseUpperLetters);
+    FUi->CB_UseDigits->setChecked(Keys.UseDigits);
+    FUi->CB_DoubleDigitProbability->setChecked(Keys.DoubleDigitProbability);
+    FUi->CB_NoSimilarChars->setChecked(Keys.NoSimilarChars);
+    FUi->Edit_CustomChars->setText(Keys.CustomChars);
+    FUi->CB_CustomFormat->setEditText(Keys.CustomFormat);
+    FUi->CB_UseCustomChars->setChecked(Keys.UseCustomChars);
+    FUi->CB_UseCustomFormat->setChecked(Keys.UseCustomFormat);
+    FUi->ComboBox_WordListName->setEditText(Keys.WordListName);
+    FUi->SpinEdit_NumWords->setValue(Keys.NumberOfWords);
+    FUi->Edit_WordDelimiter->setText(Keys.WordDelimiter);
+    FUi->ComboBox_WordCase->setCurrentIndex(IndexOfWordCase(FUi->ComboBox_WordCase, Keys.WordCase));
+    FUi->CheckBox_AddRandomDigitAndSymbol->setChecked(Keys.AddRandomDigitAndSymbol);
+    FUi->Edit_PasswordRules->setText(PasswordRules);
     // Also when no control changed: the figure follows the loaded values.
     ParametersChanged();
 }
@@ -377,23 +398,8 @@ void TFormMain::LoadFromSettings()
 void TFormMain::SaveToSettings()
 {
     const TGenerationParameters P = GenerationParameters();
-    Settings.GeneratorType = P.GeneratorType;
-    Settings.PasswordLength = P.PasswordLength;
-    Settings.NumberOfPasswords = P.NumberOfPasswords;
-    Settings.UseLowerLetters = P.UseLowerLetters;
-    Settings.UseUpperLetters = P.UseUpperLetters;
-    Settings.UseDigits = P.UseDigits;
-    Settings.DoubleDigitProbability = P.DoubleDigitProbability;
-    Settings.NoSimilarChars = P.NoSimilarChars;
-    Settings.UseCustomChars = P.UseCustomChars;
-    Settings.UseCustomFormat = P.UseCustomFormat;
-    Settings.CustomChars = P.CustomChars;
-    Settings.CustomFormat = P.CustomFormat;
-    Settings.WordListName = P.WordListName;
-    Settings.NumberOfWords = P.NumberOfWords;
-    Settings.WordDelimiter = P.WordDelimiter;
-    Settings.WordCase = P.WordCase;
-    Settings.AddRandomDigitAndSymbol = P.AddRandomDigitAndSymbol;
+    StoreGenerationParameters(P, Settings);
+    Options.PasswordRules = P.PasswordRules;
 }
 
 void TFormMain::closeEvent(QCloseEvent* Event)

@@ -17,6 +17,7 @@ class TFormAbout;
 class TFormSettings;
 class TClipboardClearer;
 class TStrengthIndicator;
+struct TGenerationKeys;
 
 namespace Ui {
 class TFormMain;
@@ -60,6 +61,9 @@ public:
 
     void LoadFromSettings();
     void SaveToSettings();
+    // The controls from generation keys as Settings.ini holds them, and the password rules; a
+    // profile is shown the same way.
+    void LoadFromKeys(const TGenerationKeys& Keys, const QString& PasswordRules);
 
     // The file dialogs are made on first use (they cost start-up time a batch run never needs)
     // and then kept, so they reopen in the folder and with the name the user chose last.

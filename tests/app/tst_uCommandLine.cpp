@@ -5,10 +5,24 @@
 #include "tst_main_Program.h"
 
 #include "app/uCommandLine.h"
+#include "base/uError.h"
+#include "storage/uSettings.h"
+
+#include <cmath>
 
 #include <QRegularExpression>
 
 Q_DECLARE_METATYPE(TRunMode)
+
+namespace {
+// The shipped site rules in the program folder, where a real one has them.
+bool AddSiteRules(const TProgramFolder& Folder)
+{
+    return QDir(Folder.Path(QString())).mkpath(QStringLiteral("Rules")) &&
+           QFile::copy(QStringLiteral(VORNAK_PROGRAM_DIR "/Rules/password-rules.json"),
+                       Folder.Path(QStringLiteral("Rules/password-rules.json")));
+}
+} // namespace
 
 class tst_uCommandLine : public QObject
 {
@@ -53,6 +67,13 @@ private slots:
             "ucommandline.sunknownoption");
         Row("both generators", {"--strength", "--length", "8", "--words", "3"}, TRunMode::Strength, "", 0,
             "ucommandline.sconflictingoptions");
+        Row("rules, site and profile after a switch", {"--stdout", "--rules=minlength: 8;", "--profile", "Bank"},
+            TRunMode::Stdout);
+        Row("rules with the word generator", {"--stdout", "--rules", "minlength: 8;", "--words", "3"}, TRunMode::Stdout,
+            "", 0, "ucommandline.sconflictingoptions");
+        Row("rules and a site", {"--stdout", "--site", "example.com", "--rules", "minlength: 8;"}, TRunMode::Stdout, "",
+            0, "ucommandline.sbothrules");
+        Row("empty profile name", {"--stdout", "--profile="}, TRunMode::Stdout, "", 0, "ucommandline.smissingvalue");
         Row("language anywhere, any case", {"--stdout", "--lang", "de", "--LANG=fr"}, TRunMode::Stdout);
         Row("help", {"--help"}, TRunMode::Help);
         Row("-h after a switch and an error", {"--stdout", "--bogus", "-h"}, TRunMode::Help);
@@ -101,6 +122,48 @@ private slots:
         TGenerationParameters Shipped = Saved;
         ApplyCommandLine(ParseCommandLine({"vornak", "--stdout", "--words", "4"}), Shipped, QStringLiteral("English"));
         QCOMPARE(Shipped.WordListName, QStringLiteral("English"));
+    }
+
+    void ProfileAndRules_LaidOverTheSavedValues()
+    {
+        QTemporaryDir Folder;
+        const QString Profiles = Folder.filePath(QStringLiteral("Profiles.ini"));
+        QFile File(Profiles);
+        QVERIFY(File.open(QIODevice::WriteOnly));
+        File.write("[Bank]\r\nPasswordLength=16\r\nPasswordRules=required: digit;\r\n");
+        File.close();
+        const QString Sites = QStringLiteral(VORNAK_SOURCE_DIR "/data/Rules/password-rules.json");
+        const auto Apply = [&](const QStringList& Arguments, QString& PasswordRules) {
+            TGenerationKeys Keys;
+            Keys.PasswordLength = 10;
+            Keys.NumberOfWords = 4;
+            ApplyProfileAndRules(ParseCommandLine(QStringList{"vornak", "--stdout"} + Arguments), Keys, PasswordRules,
+                                 Profiles, Sites);
+            return Keys;
+        };
+
+        QString Rules = QStringLiteral("saved");
+        TGenerationKeys Keys = Apply({"--profile", "bank"}, Rules);
+        QCOMPARE(Keys.PasswordLength, 16);
+        QCOMPARE(Keys.NumberOfWords, 4);
+        QCOMPARE(Rules, QStringLiteral("required: digit;"));
+        Apply({"--profile", "Bank", "--rules", "minlength: 20;"}, Rules);
+        QCOMPARE(Rules, QStringLiteral("minlength: 20;"));
+        Apply({"--site", "www.PayPal.com"}, Rules);
+        QCOMPARE(Rules, QStringLiteral("minlength: 8; maxlength: 20; max-consecutive: 3; required: lower, upper; "
+                                       "required: digit, [!@#$%^&*()];"));
+        Rules = QStringLiteral("saved");
+        QCOMPARE(Apply({"--count", "3"}, Rules).PasswordLength, 10);
+        QCOMPARE(Rules, QStringLiteral("saved"));
+
+        for (const QStringList& Missing : {QStringList{"--profile", "Mail"}, QStringList{"--site", "paypal.invalid"}}) {
+            try {
+                Apply(Missing, Rules);
+                QFAIL("applied without an error");
+            } catch (const EVornakError& Error) {
+                QVERIFY2(Error.Message().contains(Missing[1]), qPrintable(Error.Message()));
+            }
+        }
     }
 
     // The built program from here on.
@@ -205,6 +268,82 @@ private slots:
                                                                     "QT_QPA_PLATFORM="});
         QCOMPARE(Quiet.ExitCode, 0);
         QCOMPARE(Quiet.Err, QByteArray());
+    }
+
+    void Rules_PasswordsThatComplyAndTheirExactCount()
+    {
+        TProgramFolder Folder;
+        const TRunResult Run = Folder.Run({"--stdout", "--count", "40", "--rules",
+                                           "minlength: 12; maxlength: 12; required: [#]; "
+                                           "required: digit; allowed: lower; max-consecutive: 2"});
+        QCOMPARE(Run.ExitCode, 0);
+        QCOMPARE(Run.Err, QByteArray());
+        const QStringList Lines = QString::fromLatin1(Run.Out).split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(Lines.size(), 40);
+        for (const QString& Line : Lines)
+            QVERIFY2(QRegularExpression("^(?=.*#)(?=.*\\d)(?!.*(.)\\1\\1)[a-z0-9#]{12}$").match(Line).hasMatch(),
+                     qPrintable(Line));
+        // Three characters of a and b with both in them: 2^3 - 2 passwords.
+        const TRunResult Strength = Folder.Run({"--strength", "--rules",
+                                                "allowed: [ab]; required: [a]; required: [b]; "
+                                                "maxlength: 3",
+                                                "--length", "9"});
+        QCOMPARE(Strength.ExitCode, 0);
+        QVERIFY2(Strength.Out.startsWith(QByteArray::number(std::log2(6.0), 'f', 2) + ' '), Strength.Out.constData());
+    }
+
+    void SiteProfileAndSavedRules_EndToEnd()
+    {
+        TProgramFolder Folder;
+        QVERIFY(AddSiteRules(Folder));
+        const TRunResult Site = Folder.Run({"--stdout", "--site", "login.paypal.com", "--length", "30"});
+        QCOMPARE(Site.ExitCode, 0);
+        for (const QByteArray& Line : Site.Out.split('\n').mid(0, 5))
+            QCOMPARE(Line.size(), 20); // paypal.com allows at most 20
+
+        Folder.WriteFile("Profiles.ini", "[Bank card]\r\nPasswordLength=6\r\nPasswordRules=allowed: digit;\r\n");
+        const TRunResult Profile = Folder.Run({"--stdout", "--profile", "bank card", "--count", "3"});
+        QCOMPARE(Profile.ExitCode, 0);
+        QVERIFY2(QRegularExpression("^(\\d{6}\n){3}$").match(QString::fromLatin1(Profile.Out)).hasMatch(),
+                 Profile.Out.constData());
+
+        Folder.WriteFile("Options.ini", "[Generator]\r\nPasswordRules=allowed: [xy]; minlength: 4; maxlength: 4\r\n");
+        const TRunResult Saved = Folder.Run({"--stdout", "--count", "2"});
+        QVERIFY2(QRegularExpression("^([xy]{4}\n){2}$").match(QString::fromLatin1(Saved.Out)).hasMatch(),
+                 Saved.Out.constData());
+        QVERIFY(Folder.ReadFile("Options.ini").contains("PasswordRules=allowed: [xy]; minlength: 4; maxlength: 4\r\n"));
+    }
+
+    void Rules_MistakesExitTwoAndImpossibleRulesExitOne_data()
+    {
+        QTest::addColumn<QStringList>("Arguments");
+        QTest::addColumn<int>("ExitCode");
+        QTest::addColumn<QByteArray>("Message");
+        QTest::newRow("unknown profile") << QStringList{"--profile", "Nope"} << 2
+                                         << QByteArray("There is no profile named \"Nope\".");
+        QTest::newRow("unknown site") << QStringList{"--site", "example.invalid"} << 2
+                                      << QByteArray("No password rules are listed for example.invalid");
+        QTest::newRow("malformed rules") << QStringList{"--rules", "minlen: 3"} << 2
+                                         << QByteArray("Unknown property \"minlen\" at character 1");
+        QTest::newRow("rules nobody can meet")
+            << QStringList{"--rules", "maxlength: 2; required: [a]; required: [b]; required: [c]"} << 1
+            << QByteArray("cannot all appear in a password of length 2");
+    }
+    void Rules_MistakesExitTwoAndImpossibleRulesExitOne()
+    {
+        QFETCH(QStringList, Arguments);
+        QFETCH(int, ExitCode);
+        QFETCH(QByteArray, Message);
+        TProgramFolder Folder;
+        QVERIFY(AddSiteRules(Folder));
+        const QByteArray Hand = "[General]\nPasswordLength = 7\n";
+        Folder.WriteFile("Settings.ini", Hand);
+        const TRunResult Run = Folder.Run(QStringList{"--file", "out.txt"} + Arguments);
+        QCOMPARE(Run.ExitCode, ExitCode);
+        QVERIFY2(Run.Err.contains(Message), Run.Err.constData());
+        QVERIFY(!QFile::exists(Folder.Path("out.txt")));
+        if (ExitCode == 2)
+            QCOMPARE(Folder.ReadFile("Settings.ini"), Hand);
     }
 
     void Clipboard_DeadDisplayFailsClearly()

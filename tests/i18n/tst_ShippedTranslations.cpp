@@ -11,6 +11,7 @@
 #include "storage/uSettings.h"
 #include "ui/fAbout.h"
 #include "ui/fMain.h"
+#include "ui/fProfiles.h"
 #include "ui/fSettings.h"
 
 #include <QAbstractButton>
@@ -327,6 +328,7 @@ void tst_ShippedTranslations::GermanStart_WindowsMenusAndMessages()
     TFormMain FormMain;
     TFormAbout FormAbout(&FormMain);
     TFormSettings FormSettings(&FormMain);
+    TFormProfiles FormProfiles(&FormMain);
 
     // Every window text of the catalogue is on its window, translated. Two labels of the About
     // dialog carry the version and the date after their caption.
@@ -334,8 +336,8 @@ void tst_ShippedTranslations::GermanStart_WindowsMenusAndMessages()
                                  QStringLiteral("TFORMABOUT.LABEL_DATE.CAPTION")};
     int Found = 0;
     QStringList Wrong;
-    for (QWidget* Window :
-         {static_cast<QWidget*>(&FormMain), static_cast<QWidget*>(&FormAbout), static_cast<QWidget*>(&FormSettings)}) {
+    for (QWidget* Window : {static_cast<QWidget*>(&FormMain), static_cast<QWidget*>(&FormAbout),
+                            static_cast<QWidget*>(&FormSettings), static_cast<QWidget*>(&FormProfiles)}) {
         for (const TTranslatableText& Text : ListTranslatableTexts(Window)) {
             const TPOEntry* Entry = EntryWithKey(German, Text.Key);
             if (!Entry)

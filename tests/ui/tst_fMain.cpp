@@ -551,8 +551,11 @@ private slots:
                               "ActionLowerCase", "ActionRandomCase"}));
         QCOMPARE(Names(W<QMenu>("MI_Help")), (QStringList{"ActionWebsite", "ActionForum", "-", "MI_CommandLineHelp",
                                                           "-", "ActionVersionHistory", "ActionAbout"}));
-        QCOMPARE(W<QMenuBar>("MainMenu")->actions().size(), 4);
-        QCOMPARE(W<QMenuBar>("MainMenu")->actions()[2], W<QMenu>("MI_Language")->menuAction());
+        QCOMPARE(Names(W<QMenu>("MI_Profiles")).mid(0, 3),
+                 (QStringList{"ActionSaveProfile", "ActionManageProfiles", "-"}));
+        QCOMPARE(W<QMenuBar>("MainMenu")->actions().size(), 5);
+        QCOMPARE(W<QMenuBar>("MainMenu")->actions()[2], W<QMenu>("MI_Profiles")->menuAction());
+        QCOMPARE(W<QMenuBar>("MainMenu")->actions()[3], W<QMenu>("MI_Language")->menuAction());
     }
 
     void CommandLineHelp_ShowsAnInformationBox()

@@ -1,0 +1,196 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "storage/uProfiles.h"
+
+#include "base/uError.h"
+#include "storage/uSettings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// Every generation key away from its default, with a delimiter that needs its quotes.
+TGenerationKeys Unusual()
+{
+    TGenerationKeys Keys;
+    Keys.GeneratorType = 2;
+    Keys.PasswordLength = 24;
+    Keys.NumberOfPasswords = 7;
+    Keys.UseLowerLetters = true;
+    Keys.UseUpperLetters = false;
+    Keys.UseDigits = true;
+    Keys.DoubleDigitProbability = true;
+    Keys.NoSimilarChars = true;
+    Keys.CustomChars = QStringLiteral("äöü;=[]");
+    Keys.CustomFormat = QStringLiteral("4-*-4");
+    Keys.UseCustomChars = true;
+    Keys.UseCustomFormat = true;
+    Keys.NumberOfWords = 6;
+    Keys.WordDelimiter = QStringLiteral(" \"x\" ");
+    Keys.WordListName = QStringLiteral("/home/me/My Words.wordlist");
+    Keys.WordCase = 3;
+    Keys.AddRandomDigitAndSymbol = true;
+    return Keys;
+}
+
+void CompareKeys(const TGenerationKeys& Actual, const TGenerationKeys& Expected)
+{
+    TIniFile A;
+    TIniFile E;
+    Actual.SaveKeys(A, u"S");
+    Expected.SaveKeys(E, u"S");
+    QCOMPARE(QString::fromUtf8(A.SaveToBytes()), QString::fromUtf8(E.SaveToBytes()));
+}
+
+QStringList Lines(const QByteArray& Bytes)
+{
+    return QString::fromUtf8(Bytes).split(QStringLiteral("\r\n"));
+}
+
+} // namespace
+
+class tst_uProfiles : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void RoundTripsThroughTheFile();
+    void WritesTheKeysAsSettingsDoes();
+    void HandWrittenProfileNamesOnlyWhatDiffers();
+    void RenameAndRemoveKeepTheOthers();
+    void FileFaultsAreErrors();
+    void ProfileNames_data();
+    void ProfileNames();
+};
+
+void tst_uProfiles::RoundTripsThroughTheFile()
+{
+    QTemporaryDir Folder;
+    const QString FileName = Folder.filePath(QStringLiteral("sub/Profiles.ini"));
+    TProfiles Saved;
+    Saved.Store(QStringLiteral("Büro & Bank 2"), Unusual(), QStringLiteral("minlength: 8; required: [-]]];"));
+    TGenerationKeys Plain;
+    Plain.PasswordLength = 12;
+    Saved.Store(QStringLiteral("plain"), Plain, QString());
+    Saved.SaveToFile(FileName);
+
+    TProfiles Loaded;
+    Loaded.LoadFromFile(FileName);
+    QCOMPARE(Loaded.Names(), QStringList({"Büro & Bank 2", "plain"}));
+    TGenerationKeys Keys;
+    QString Rules = QStringLiteral("not kept");
+    Loaded.Apply(QStringLiteral("Büro & Bank 2"), Keys, Rules);
+    CompareKeys(Keys, Unusual());
+    QCOMPARE(Rules, QStringLiteral("minlength: 8; required: [-]]];"));
+    // An empty rule is a value too: it turns a saved rule off.
+    Loaded.Apply(QStringLiteral("plain"), Keys, Rules);
+    CompareKeys(Keys, Plain);
+    QCOMPARE(Rules, QString());
+}
+
+void tst_uProfiles::WritesTheKeysAsSettingsDoes()
+{
+    TSettings Source;
+    Source.Reset();
+    static_cast<TGenerationKeys&>(Source) = Unusual();
+    QStringList General = Lines(Source.SaveToBytes());
+    General = General.mid(3, General.indexOf(QString()) - 3); // past [General], LanguageCode and BiDiCode
+
+    TProfiles Profiles;
+    Profiles.Store(QStringLiteral("p"), Unusual(), QStringLiteral("minlength: 8;"));
+    const QStringList Expected = QStringList{"[p]"} + General + QStringList{"PasswordRules=minlength: 8;", QString()};
+    QCOMPARE(Lines(Profiles.SaveToBytes()), Expected);
+}
+
+void tst_uProfiles::HandWrittenProfileNamesOnlyWhatDiffers()
+{
+    TProfiles Profiles;
+    Profiles.LoadFromBytes("; my own\r\n[Bank]\r\nPasswordLength=20\r\nUseDigits=0\r\nNumberOfWords=many\r\n"
+                           "PasswordRules=required: digit;\r\n[bank]\r\nPasswordLength=99\r\n[Mail]\r\n");
+    QCOMPARE(Profiles.Names(), QStringList({"Bank", "Mail"}));
+    QCOMPARE(Profiles.Find(QStringLiteral("BANK")), QStringLiteral("Bank"));
+    QCOMPARE(Profiles.Find(QStringLiteral("Bankx")), QString());
+
+    const TGenerationKeys Base = Unusual();
+    TGenerationKeys Keys = Base;
+    QString Rules = QStringLiteral("saved rule");
+    Profiles.Apply(QStringLiteral("bank"), Keys, Rules);
+    TGenerationKeys Expected = Base;
+    Expected.PasswordLength = 20;
+    Expected.UseDigits = false; // an unusable value (NumberOfWords) keeps the base's
+    CompareKeys(Keys, Expected);
+    QCOMPARE(Rules, QStringLiteral("required: digit;"));
+
+    Keys = Base;
+    Profiles.Apply(QStringLiteral("Mail"), Keys, Rules);
+    CompareKeys(Keys, Base);
+    QCOMPARE(Rules, QStringLiteral("required: digit;"));
+}
+
+void tst_uProfiles::RenameAndRemoveKeepTheOthers()
+{
+    TProfiles Profiles;
+    Profiles.LoadFromBytes(
+        "[A]\r\nPasswordLength=5\r\nComment=kept\r\n[B]\r\nUseDigits=1\r\n[C]\r\nPasswordRules=x\r\n");
+    Profiles.Rename(QStringLiteral("a"), QStringLiteral("Alpha"));
+    Profiles.Remove(QStringLiteral("B"));
+    QCOMPARE(Profiles.SaveToBytes(),
+             QByteArray("[Alpha]\r\nPasswordLength=5\r\nComment=kept\r\n\r\n[C]\r\nPasswordRules=x\r\n"));
+    // Storing under a listed name in another case replaces that profile in place.
+    Profiles.Store(QStringLiteral("ALPHA"), Unusual(), QString());
+    QCOMPARE(Profiles.Names(), QStringList({"Alpha", "C"}));
+}
+
+void tst_uProfiles::FileFaultsAreErrors()
+{
+    QTemporaryDir Folder;
+    TProfiles Profiles;
+    Profiles.LoadFromFile(Folder.filePath(QStringLiteral("missing.ini")));
+    QCOMPARE(Profiles.Names(), QStringList());
+
+    // A folder where the file should be cannot be read, and a file where the folder should be
+    // cannot hold a new file: both say which file.
+    QVERIFY(QDir(Folder.path()).mkdir(QStringLiteral("Profiles.ini")));
+    QVERIFY_THROWS_EXCEPTION(EVornakError, Profiles.LoadFromFile(Folder.filePath(QStringLiteral("Profiles.ini"))));
+    QFile Blocker(Folder.filePath(QStringLiteral("file")));
+    QVERIFY(Blocker.open(QIODevice::WriteOnly));
+    Blocker.close();
+    const QString Target = Folder.filePath(QStringLiteral("file/Profiles.ini"));
+    try {
+        Profiles.SaveToFile(Target);
+        QFAIL("saved without an error");
+    } catch (const EVornakError& Error) {
+        QVERIFY2(Error.Message().contains(QDir::toNativeSeparators(Target)), qPrintable(Error.Message()));
+    }
+}
+
+void tst_uProfiles::ProfileNames_data()
+{
+    QTest::addColumn<QString>("Name");
+    QTest::addColumn<QString>("Problem");
+
+    QTest::newRow("blanks and non-ASCII letters") << "  Büro Ärger 2  "
+                                                  << "";
+    QTest::newRow("brackets that open") << "[work"
+                                        << "";
+    QTest::newRow("empty") << ""
+                           << "A profile needs a name.";
+    QTest::newRow("only blanks") << " \t "
+                                 << "A profile needs a name.";
+    QTest::newRow("closing bracket") << "work]"
+                                     << "A profile name cannot hold \"]\".";
+    QTest::newRow("line break inside") << "a\nb"
+                                       << "A profile name cannot hold line breaks or other control characters.";
+}
+
+void tst_uProfiles::ProfileNames()
+{
+    QFETCH(QString, Name);
+    QFETCH(QString, Problem);
+    QCOMPARE(ProfileNameProblem(Name), Problem);
+}
+
+QTEST_GUILESS_MAIN(tst_uProfiles)
+#include "tst_uProfiles.moc"
