@@ -31,6 +31,9 @@ TResourceString sRuleDemandsDoNotFit("urulegenerator.sruledemandsdonotfit",
                                      "The required character classes of the password rules cannot all appear in a "
                                      "password of length %s.");
 
+// About 32 MB of remembered counts.
+constexpr std::size_t MaxCachedCompletionBits = std::size_t(256) << 20;
+
 [[noreturn]] void Fail(const TResourceString& Message, const QStringList& Arguments = {})
 {
     throw EVornakError(FormatMessage(Message.Text(), Arguments));
@@ -182,8 +185,26 @@ TBigCount TRuleCounter::After(int Size, std::int32_t Run, std::int32_t Remaining
     return Ways;
 }
 
-TBigCount TRuleCounter::Completions(std::uint32_t Met, std::uint32_t Signature, std::int32_t Run,
-                                    std::int32_t Remaining) const
+const TBigCount& TRuleCounter::Completions(std::uint32_t Met, std::uint32_t Signature, std::int32_t Run,
+                                           std::int32_t Remaining) const
+{
+    // Twelve bits each for the demand sets, fourteen each for the run and the rest of the length.
+    static_assert(MaxRuleDemands <= 12 && MaxRuleNumber < (1 << 14));
+    const std::uint64_t Key =
+        std::uint64_t(Met) | std::uint64_t(Signature) << 12 | std::uint64_t(Run) << 24 | std::uint64_t(Remaining) << 38;
+    if (const auto It = FCompletions.find(Key); It != FCompletions.end())
+        return It->second;
+    TBigCount Count = CountCompletions(Met, Signature, Run, Remaining);
+    if (FCompletionBits > MaxCachedCompletionBits) {
+        FUncached = std::move(Count);
+        return FUncached;
+    }
+    FCompletionBits += Count.BitLength() + 64;
+    return FCompletions.emplace(Key, std::move(Count)).first->second;
+}
+
+TBigCount TRuleCounter::CountCompletions(std::uint32_t Met, std::uint32_t Signature, std::int32_t Run,
+                                         std::int32_t Remaining) const
 {
     // Inclusion and exclusion over the demands still unmet; for a subset that excludes the last
     // character, the run it ends does not constrain what follows.

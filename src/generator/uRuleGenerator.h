@@ -11,6 +11,7 @@
 #include <QString>
 #include <cstdint>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 // What a rule leaves to draw from at one length.
@@ -71,7 +72,11 @@ private:
     TBigCount After(int Size, std::int32_t Run, std::int32_t Remaining) const;
     // The compliant ways to end a password: Met are the demands met so far, the last character
     // meets the demands in Signature and ends a run of Run, Remaining characters are to come.
-    TBigCount Completions(std::uint32_t Met, std::uint32_t Signature, std::int32_t Run, std::int32_t Remaining) const;
+    // Remembered, within a budget, since the same states recur from one password to the next.
+    const TBigCount& Completions(std::uint32_t Met, std::uint32_t Signature, std::int32_t Run,
+                                 std::int32_t Remaining) const;
+    TBigCount CountCompletions(std::uint32_t Met, std::uint32_t Signature, std::int32_t Run,
+                               std::int32_t Remaining) const;
 
     TRuleSpace FSpace;
     std::uint32_t FAllDemands = 0;
@@ -89,6 +94,10 @@ private:
     // Per alphabet size, for the sizes that some subset leaves.
     std::vector<std::optional<TRunCounts>> FRunCounts;
     TBigCount FCount;
+    mutable std::unordered_map<std::uint64_t, TBigCount> FCompletions;
+    mutable std::size_t FCompletionBits = 0;
+    // The last one worked out beyond the budget.
+    mutable TBigCount FUncached;
 };
 
 // How the generator draws: whole passwords, rejected until one complies, or a uniform rank.

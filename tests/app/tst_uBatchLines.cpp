@@ -17,6 +17,8 @@ class tst_uBatchLines : public QObject
 private Q_SLOTS:
     void EveryPasswordIsOneLine_data();
     void EveryPasswordIsOneLine();
+    void NothingLeftToDrawIsAnError_data();
+    void NothingLeftToDrawIsAnError();
 };
 
 void tst_uBatchLines::EveryPasswordIsOneLine_data()
@@ -65,6 +67,33 @@ void tst_uBatchLines::EveryPasswordIsOneLine()
     const QRegularExpression Shape(QRegularExpression::anchoredPattern(Password));
     for (const QString& Line : Lines)
         QVERIFY2(Shape.match(Line).hasMatch(), qPrintable(Line.toUtf8().toPercentEncoding()));
+}
+
+void tst_uBatchLines::NothingLeftToDrawIsAnError_data()
+{
+    QTest::addColumn<QByteArray>("Settings");
+    QTest::addColumn<QByteArray>("Message");
+    QTest::newRow("custom characters that are all controls")
+        << "[General]\r\nUseLowerLetters=0\r\nUseUpperLetters=0\r\nUseDigits=0\r\nUseCustomChars=1\r\n"
+           "CustomChars=" +
+               Breaking + "\r\n"
+        << QByteArray("do not allow any characters");
+    QTest::newRow("a word list of breaking lines only")
+        << QByteArray("[General]\r\nGeneratorType=2\r\nWordListName=Lines\r\n") << QByteArray("Word list is empty.");
+}
+
+void tst_uBatchLines::NothingLeftToDrawIsAnError()
+{
+    QFETCH(QByteArray, Settings);
+    QFETCH(QByteArray, Message);
+    TProgramFolder Folder;
+    QVERIFY(Folder.IsValid());
+    Folder.WriteFile(QStringLiteral("Settings.ini"), Settings);
+    Folder.WriteFile(QStringLiteral("Words/Lines.wordlist"), "a" + Breaking + "b\r\nc\x7F\r\n");
+    const TRunResult Run = Folder.Run({QStringLiteral("--file"), QStringLiteral("out.txt")});
+    QCOMPARE(Run.ExitCode, 1);
+    QVERIFY2(Run.Err.contains(Message), Run.Err.constData());
+    QVERIFY(!QFile::exists(Folder.Path(QStringLiteral("out.txt"))));
 }
 
 QTEST_GUILESS_MAIN(tst_uBatchLines)

@@ -219,7 +219,8 @@ private slots:
         const TRunResult Help = Folder.Run({"--help"}, NoDisplay);
         QCOMPARE(Help.ExitCode, 0);
         for (const char* Option : {"--file", "--clipboard", "--stdout", "--strength", "--help", "-h", "--version",
-                                   "--count", "--length", "--format", "--words", "--wordlist", "--LANG"})
+                                   "--count", "--length", "--format", "--words", "--wordlist", "--profile", "--rules",
+                                   "--site", "--LANG"})
             QVERIFY2(Help.Out.contains(Option), Option);
         QCOMPARE(Folder.Run({"-h"}, NoDisplay).Out, Help.Out);
         const TRunResult Version = Folder.Run({"--version"}, NoDisplay);
@@ -283,6 +284,9 @@ private slots:
         for (const QString& Line : Lines)
             QVERIFY2(QRegularExpression("^(?=.*#)(?=.*\\d)(?!.*(.)\\1\\1)[a-z0-9#]{12}$").match(Line).hasMatch(),
                      qPrintable(Line));
+        // Like every option, the rules are for this run only.
+        QVERIFY(!Folder.ReadFile("Options.ini").contains("required: [#]"));
+        QVERIFY(Folder.ReadFile("Options.ini").contains("[Generator]\r\nPasswordRules=\r\n"));
         // Three characters of a and b with both in them: 2^3 - 2 passwords.
         const TRunResult Strength = Folder.Run({"--strength", "--rules",
                                                 "allowed: [ab]; required: [a]; required: [b]; "

@@ -101,9 +101,11 @@ lintian --display-info --fail-on error,warning --tag-display-limit 0 "$DEB" >"$L
 grep -v 'running with root privileges' "$LINTIAN_LOG" || true
 [ "$STATUS" -eq 0 ] || fail "lintian found errors or warnings"
 
-# The installed binaries are hardened. A binary whose every libc call has a size known at compile
-# time has nothing to fortify; hardening-check then says "only unprotected functions found", and
-# the compile commands prove instead that _FORTIFY_SOURCE was on.
+# The installed binaries are hardened. A binary whose libc calls all have sizes that are either
+# known safe at compile time or not known at all has nothing to fortify; hardening-check then says
+# "only unprotected functions found", and the compile commands prove instead that _FORTIFY_SOURCE
+# was on. Its control-flow check cannot pass on Debian 12, whose C start files carry no IBT/SHSTK
+# note, so it is not asked for here.
 for BINARY in "$UNPACKED/usr/bin/vornak" "$UNPACKED"/usr/lib/*/vornak/*.so* "$UNPACKED"/usr/lib/vornak/*.so*; do
     [ -e "$BINARY" ] || continue
     file "$BINARY" | grep -q 'ELF.*, stripped$' || fail "${BINARY#"$UNPACKED"} is not a stripped ELF file"

@@ -28,6 +28,16 @@ DIFFERENCE=$(diff <(echo "$FROM_HELP") <(echo "$FROM_MANUAL") || true)
 [ -z "$DIFFERENCE" ] || fail "options of --help (<) and of the manual page (>) differ:
 $DIFFERENCE"
 
+# Every range that --help gives ("--count <n> - ... (1 to 10000000)") stands in the paragraph of
+# that option on the manual page.
+while read -r OPTION LIMITS; do
+    PARAGRAPH=$(sed 's/\\-/-/g' "$MANUAL" | awk -v option="$OPTION" '
+        /^\.(TP|SH)/ { inside = 0 }
+        /^\.B/ && index($0, option " ") { inside = 1 }
+        inside')
+    grep -qF "($LIMITS)" <<<"$PARAGRAPH" || fail "the manual page does not give $OPTION the range ($LIMITS)"
+done < <(sed -nE 's/^(--[a-z]+) .*\((1 to [0-9]+)\)\.?$/\1 \2/p' <<<"$HELP")
+
 # What the completion offers after "vornak" and after a switch, together.
 suggest()
 {
