@@ -1,6 +1,9 @@
 # vornak_add_test(NAME SOURCES ... LIBS ...): one Qt Test executable, registered with ctest.
 # Widgets run on the offscreen platform so the suite needs no display.
 set(VORNAK_FIXTURES_DIR "${CMAKE_SOURCE_DIR}/tests/fixtures")
+# Each test keeps Qt's own settings (the file dialogs' history) in a folder of its own: tests
+# running side by side would otherwise race for one QtProject.conf, and none touches the user's.
+set(VORNAK_TEST_CONFIG_DIR "${CMAKE_BINARY_DIR}/tests/config")
 
 function(vornak_add_test NAME)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
@@ -12,7 +15,7 @@ function(vornak_add_test NAME)
         VORNAK_EXECUTABLE_SUFFIX="${CMAKE_EXECUTABLE_SUFFIX}"
         VORNAK_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
     add_test(NAME ${NAME} COMMAND ${NAME})
-    set(ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${ARG_ENVIRONMENT}")
+    set(ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${VORNAK_TEST_CONFIG_DIR}/${NAME};${ARG_ENVIRONMENT}")
     if(WIN32)
         # Without a console window Qt would log to the debugger channel, which ctest does not read.
         list(APPEND ENVIRONMENT "QT_FORCE_STDERR_LOGGING=1")

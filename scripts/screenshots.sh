@@ -36,7 +36,9 @@ DISPLAY=":$(cat "$WORK/display")"
 export DISPLAY
 
 # shot NAME SETTINGS [VARIABLE=VALUE ...]: starts the program with SETTINGS as the "General"
-# lines of its Settings.ini, presses F5 and saves the main window as NAME.png.
+# lines of its Settings.ini, presses F5 (or the keys in SHOT_KEYS) and saves what the screen shows
+# of the main window, an open menu included, as NAME.png. SHOT_CATALOGUE adds a catalogue to the
+# program's Languages folder.
 shot()
 {
     local name=$1 settings=$2
@@ -47,6 +49,7 @@ shot()
     cp -r "$ROOT/build/bin/vornak" "$ROOT"/build/bin/*.so "$ROOT/build/bin/Words" "$ROOT/build/bin/Languages" \
         "$ROOT/build/bin/History.txt" "$program/"
     printf '[General]\n%s\n' "$settings" | sed 's/$/\r/' >"$program/Settings.ini"
+    [ -n "${SHOT_CATALOGUE:-}" ] && cp "$SHOT_CATALOGUE" "$program/Languages/"
 
     env LANG=C.UTF-8 "$@" "$program/vornak" >"$WORK/$name.log" 2>&1 &
     APP_PID=$!
@@ -60,9 +63,14 @@ shot()
     xdotool windowsize --sync "$window" 900 420
     xdotool windowfocus --sync "$window"
     sleep 0.5
-    xdotool key F5
-    sleep 1
-    import -window "$window" -strip "$OUTPUT/$name.png"
+    local key
+    for key in ${SHOT_KEYS:-F5}; do
+        xdotool key "$key"
+        sleep 0.5
+    done
+    sleep 0.5
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage -strip "$OUTPUT/$name.png"
     kill "$APP_PID"
     wait "$APP_PID" 2>/dev/null || true
     APP_PID=""
@@ -72,3 +80,5 @@ shot()
 shot main-window $'LanguageCode=DEFAULT\nGeneratorType=1'
 shot words $'LanguageCode=DEFAULT\nGeneratorType=2\nWordListName=English\nWordCase=3'
 shot german $'LanguageCode=\nGeneratorType=1' LANG=de_DE.UTF-8
+SHOT_KEYS="F5 alt+f" shot mnemonics $'LanguageCode=DEFAULT\nGeneratorType=1'
+SHOT_CATALOGUE="$ROOT/tests/fixtures/ui/Languages/Vornak.he.po" shot right-to-left $'LanguageCode=he\nGeneratorType=1'

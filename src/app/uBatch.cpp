@@ -30,6 +30,8 @@
 
 #ifdef Q_OS_WIN
 #include <windows.h>
+
+#include <shellapi.h>
 #undef FormatMessage // windows.h's macro would rename ours
 #endif
 
@@ -352,6 +354,17 @@ std::optional<TGenerationParameters> ParametersOfRun(const TCommandLine& Command
 QStringList CommandLineArguments(int Argc, char** Argv)
 {
     QStringList Arguments;
+#ifdef Q_OS_WIN
+    // Argv holds bytes of the ANSI code page, which has no room for most characters; the wide
+    // command line keeps every file name as typed.
+    int Count = 0;
+    if (wchar_t** Wide = CommandLineToArgvW(GetCommandLineW(), &Count)) {
+        for (int I = 0; I < Count; ++I)
+            Arguments.append(QString::fromWCharArray(Wide[I]));
+        LocalFree(Wide);
+        return Arguments;
+    }
+#endif
     for (int I = 0; I < Argc; ++I)
         Arguments.append(QString::fromLocal8Bit(Argv[I]));
     return Arguments;

@@ -5,6 +5,7 @@
 #include "base/uConfig.h"
 #include "base/uVersionInfo.h"
 #include "i18n/uTranslationKit.h"
+#include "ui/uDialogFrame.h"
 #include "ui/uFunctions.h"
 #include "ui/uProgramIcon.h"
 
@@ -18,6 +19,7 @@
 TFormAbout::TFormAbout(QWidget* Parent) : QDialog(Parent), FUi(std::make_unique<Ui::TFormAbout>())
 {
     FUi->setupUi(this);
+    UseFixedDialogFrame(this);
     // Before FormCreate, which appends to the translated "Version:" and "Date:".
     TranslateWindow(this);
     // The header is white whatever the theme, so its texts must be dark.

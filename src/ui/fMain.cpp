@@ -20,10 +20,15 @@
 #include "storage/uStorage.h"
 #include "ui/fAbout.h"
 #include "ui/fSettings.h"
-#include "ui/uFunctions.h"
+#include "ui/uAccessibleNames.h"
+#include "ui/uActionShortcuts.h"
 #include "ui/uClipboardClearer.h"
+#include "ui/uFunctions.h"
 #include "ui/uMessages.h"
+#include "ui/uMnemonics.h"
+#include "ui/uOneLineText.h"
 #include "ui/uProfilesMenu.h"
+#include "ui/uRightToLeft.h"
 #include "ui/uRuleField.h"
 #include "ui/uSecretClipboard.h"
 #include "ui/uStrengthIndicator.h"
@@ -36,11 +41,11 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
-#include <QTextDocumentFragment>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTextDocumentFragment>
 
 #include <algorithm>
 
@@ -49,6 +54,11 @@ TResourceString sFilterTextFiles("fmain.sfiltertextfiles", "Text files");
 TResourceString sFilterAllFiles("fmain.sfilterallfiles", "All files");
 TResourceString sPasswordsAreUnique("fmain.spasswordsareunique", "No duplicated passwords have been found.");
 TResourceString sFoundDuplicated("fmain.sfoundduplicated", "Found at least one duplicated password:");
+// Names for screen readers of the controls that no label names.
+TResourceString sPasswordListName("fmain.spasswordlistname", "Password list");
+TResourceString sCustomCharsName("fmain.scustomcharsname", "Custom characters");
+TResourceString sCustomFormatName("fmain.scustomformatname", "Custom format template");
+TResourceString sParameterPagesName("fmain.sparameterpagesname", "Kind of password");
 
 namespace {
 const QString HistoryFileName = QStringLiteral("History.txt");
@@ -68,6 +78,19 @@ TFormMain::TFormMain(QWidget* Parent) : QMainWindow(Parent), FUi(std::make_uniqu
     FUi->Memo_Passwords->setFont(MemoFont);
     FUi->ActionGenerate->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
     FUi->SpeedButton_SelectWordListFile->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
+    for (QLineEdit* Edit : {FUi->Edit_CustomChars, FUi->Edit_WordDelimiter})
+        KeepOnOneLine(Edit);
+    for (QComboBox* Box : {FUi->CB_CustomFormat, FUi->ComboBox_WordListName})
+        KeepOnOneLine(Box);
+    KeepIconBesideText(FUi->BB_Generate);
+    FUi->Memo_Passwords->setAccessibleName(sPasswordListName.Text());
+    FUi->Edit_CustomChars->setAccessibleName(sCustomCharsName.Text());
+    FUi->CB_CustomFormat->setAccessibleName(sCustomFormatName.Text());
+    FUi->PageControl_Parameters->setAccessibleName(sParameterPagesName.Text());
+    NameControlsForScreenReaders(this);
+    for (QCheckBox* Sample : {FUi->CB_UseLowerLetters, FUi->CB_UseUpperLetters, FUi->CB_UseDigits,
+                              FUi->CB_DoubleDigitProbability, FUi->CB_NoSimilarChars})
+        ShowTextLeftToRight(Sample);
 
     ConnectActions();
     ConnectStrengthIndicator();
@@ -94,10 +117,11 @@ void TFormMain::ConnectActions()
     // The action list: every action belongs to the window, so its shortcut works also where no
     // menu item shows it (Select All).
     addActions({FUi->ActionSavePasswords, FUi->ActionSettings, FUi->ActionClose, FUi->ActionGenerate,
-                FUi->ActionCopyPasswords,
-                FUi->ActionCheckUniqueness, FUi->ActionUpperCase, FUi->ActionLowerCase, FUi->ActionRandomCase,
-                FUi->ActionSelectAll, FUi->ActionWebsite, FUi->ActionForum, FUi->ActionVersionHistory,
-                FUi->ActionAbout});
+                FUi->ActionCopyPasswords, FUi->ActionCheckUniqueness, FUi->ActionUpperCase, FUi->ActionLowerCase,
+                FUi->ActionRandomCase, FUi->ActionSelectAll, FUi->ActionWebsite, FUi->ActionForum,
+                FUi->ActionVersionHistory, FUi->ActionAbout});
+    new TActionShortcutsFirst(this);
+    OpenMenuBarWithF10(FUi->MainMenu);
 
     Bind(FUi->ActionSavePasswords, &TFormMain::ActionSavePasswordsExecute);
     Bind(FUi->ActionSettings, &TFormMain::ActionSettingsExecute);
@@ -201,6 +225,7 @@ void TFormMain::FormCreate()
     const QString LanguagesFolder = DataFolder() + QLatin1String("Languages");
     Languages.ScanLanguages(LanguagesFolder, LanguagesFolder + QDir::separator() + QLatin1String("Flags"));
     Languages.BuildLanguageMenu(FUi->MI_Language, &ImageList_Languages);
+    AddMissingMnemonics(FUi->MI_Language);
 }
 
 void TFormMain::LanguageSelected(const QString& LangCode)
@@ -325,10 +350,18 @@ QStringList TFormMain::PasswordLines() const
     return Lines;
 }
 
-void TFormMain::CreateDialogs()
+TFormAbout* TFormMain::AboutDialog()
 {
-    FFormAbout = new TFormAbout(this);
-    FFormSettings = new TFormSettings(this);
+    if (!FFormAbout)
+        FFormAbout = new TFormAbout(this);
+    return FFormAbout;
+}
+
+TFormSettings* TFormMain::SettingsDialog()
+{
+    if (!FFormSettings)
+        FFormSettings = new TFormSettings(this);
+    return FFormSettings;
 }
 
 void TFormMain::LoadFromSettings()
@@ -486,8 +519,9 @@ void TFormMain::ActionSavePasswordsExecute()
 void TFormMain::ActionCopyPasswordsExecute()
 {
     const QTextCursor Cursor = FUi->Memo_Passwords->textCursor();
-    CopySecretText(Cursor.hasSelection() ? Cursor.selection().toRawText().replace(QChar::ParagraphSeparator, QLatin1String("\r\n"))
-                                         : PasswordLines().join(QStringLiteral("\r\n")));
+    CopySecretText(Cursor.hasSelection()
+                       ? Cursor.selection().toRawText().replace(QChar::ParagraphSeparator, QLatin1String("\r\n"))
+                       : PasswordLines().join(QStringLiteral("\r\n")));
 }
 
 void TFormMain::ActionCheckUniquenessExecute()
@@ -580,16 +614,14 @@ void TFormMain::ActionSelectAllUpdate()
 
 void TFormMain::ActionSettingsExecute()
 {
-    if (FFormSettings)
-        FFormSettings->exec();
+    SettingsDialog()->exec();
 }
 
 void TFormMain::ActionAboutExecute()
 {
     // Not modal: the user may keep working in both windows; asked again, it comes to the front.
-    if (!FFormAbout)
-        return;
-    FFormAbout->show();
-    FFormAbout->raise();
-    FFormAbout->activateWindow();
+    TFormAbout* About = AboutDialog();
+    About->show();
+    About->raise();
+    About->activateWindow();
 }

@@ -8,7 +8,6 @@
 #include "i18n/uImageList.h"
 
 #include <QMainWindow>
-#include <QPointer>
 #include <QStringList>
 #include <memory>
 
@@ -55,8 +54,10 @@ public:
     // is not a line, so an empty text has no lines.
     QStringList PasswordLines() const;
 
-    // Start-up creates the About and then the Settings dialog, owned by this window.
-    void CreateDialogs();
+    // The About and Settings dialogs, owned by this window, are made when first shown: the first
+    // paint of the window does not wait for them.
+    TFormAbout* AboutDialog();
+    TFormSettings* SettingsDialog();
 
     void LoadFromSettings();
     void SaveToSettings();
@@ -118,6 +119,6 @@ private:
     TStrengthIndicator* FStrengthIndicator = nullptr;
     TClipboardClearer* FClipboardClearer = nullptr;
     QString FSaveFileName;
-    QPointer<TFormAbout> FFormAbout;
-    QPointer<TFormSettings> FFormSettings;
+    TFormAbout* FFormAbout = nullptr;
+    TFormSettings* FFormSettings = nullptr;
 };

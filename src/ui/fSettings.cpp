@@ -5,6 +5,8 @@
 #include "storage/uFormLocation.h"
 #include "storage/uOptions.h"
 #include "storage/uSettings.h"
+#include "ui/uDialogFrame.h"
+#include "ui/uRightToLeft.h"
 
 #include "ui_fSettings.h"
 
@@ -13,8 +15,10 @@
 TFormSettings::TFormSettings(QWidget* Parent) : QDialog(Parent), FUi(std::make_unique<Ui::TFormSettings>())
 {
     FUi->setupUi(this);
+    UseFixedDialogFrame(this);
     TranslateWindow(this);
     FUi->BB_Save->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+    KeepIconBesideText(FUi->BB_Save);
     // Escape and the window's close button reject as Cancel does; Enter presses
     // the default Save.
     connect(FUi->BB_Save, &QPushButton::clicked, this, &TFormSettings::BB_SaveClick);

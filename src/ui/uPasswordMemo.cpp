@@ -5,10 +5,16 @@
 
 #include <QTextDocumentFragment>
 
-TPasswordMemo::TPasswordMemo(QWidget* Parent) : QPlainTextEdit(Parent) {}
+TPasswordMemo::TPasswordMemo(QWidget* Parent) : QPlainTextEdit(Parent)
+{
+    setTabChangesFocus(true);
+}
 
 QMimeData* TPasswordMemo::createMimeDataFromSelection() const
 {
-    // The fragment's plain text has real line breaks (the cursor's selectedText has U+2029).
-    return NewSecretMimeData(textCursor().selection().toPlainText());
+    // The raw text keeps every character (the plain text turns a no-break space into a space and
+    // a line separator into a line feed); only its block separators are line ends.
+    QString Text = textCursor().selection().toRawText();
+    Text.replace(QChar::ParagraphSeparator, QLatin1String("\r\n"));
+    return NewSecretMimeData(Text);
 }

@@ -9,7 +9,11 @@
 #include "ui/uMessages.h"
 
 #include <QDateTime>
+#include <QEvent>
 #include <QFileInfo>
+#include <QPainter>
+#include <QStyle>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -38,6 +42,17 @@ QString ToolTipText(const QStringList& Paragraphs)
     return Html;
 }
 
+// The bar's size follows the font, so it scales with the text beside it.
+QSize BarSize(const QFontMetrics& Metrics)
+{
+    return {Metrics.height() * 5, std::max(4, Metrics.height() / 2)};
+}
+
+int BarGap(const QFontMetrics& Metrics)
+{
+    return Metrics.height() / 2;
+}
+
 QString ListKey(const QString& FileName)
 {
     const QFileInfo Info(FileName);
@@ -46,6 +61,26 @@ QString ListKey(const QString& FileName)
 }
 
 } // namespace
+
+double StrengthBarFill(double Bits)
+{
+    return std::clamp(Bits / FullBarBits, 0.0, 1.0);
+}
+
+QColor StrengthBandColor(TStrengthBand Band)
+{
+    switch (Band) {
+    case sbWeak:
+        return {0xd3, 0x2f, 0x2f};
+    case sbFair:
+        return {0xf5, 0x7c, 0x00};
+    case sbStrong:
+        return {0x7c, 0xb3, 0x42};
+    case sbVeryStrong:
+        break;
+    }
+    return {0x2e, 0x7d, 0x32};
+}
 
 TStrengthIndicator::TStrengthIndicator(QWidget* Parent) : QLabel(Parent)
 {
@@ -94,6 +129,7 @@ void TStrengthIndicator::Refresh()
         default:
             clear();
             setToolTip(QString());
+            SetBar(std::nullopt);
             break;
         }
     } catch (const EVornakError& Error) {
@@ -135,15 +171,62 @@ void TStrengthIndicator::ShowStrength(const TPasswordStrength& Strength)
     // Rounded down, so the figure shown is never more than the one computed; the tiny allowance
     // keeps an exact 32 from showing as 31 through rounding in the sums.
     const double Shown = std::floor(Strength.Bits + 1e-9);
-    setText(FormatMessage(sStrengthBits.Text(), {QString::number(Shown, 'f', 0), StrengthBandName(StrengthBand(Shown))}));
+    setText(
+        FormatMessage(sStrengthBits.Text(), {QString::number(Shown, 'f', 0), StrengthBandName(StrengthBand(Shown))}));
     QStringList Tip{sStrengthHint.Text()};
     if (!Strength.Exact)
         Tip.append(sStrengthLowerBound.Text());
     setToolTip(ToolTipText(Tip));
+    SetBar(Shown);
 }
 
 void TStrengthIndicator::ShowUnknown(const QString& Reason)
 {
     setText(sStrengthUnknown.Text());
     setToolTip(ToolTipText({Reason}));
+    SetBar(std::nullopt);
+}
+
+void TStrengthIndicator::SetBar(std::optional<double> Bits)
+{
+    FBarBits = Bits;
+    // The room sits after the text in reading order: on the right, or on the left when mirrored.
+    const int Room = Bits ? BarGap(fontMetrics()) + BarSize(fontMetrics()).width() : 0;
+    if (layoutDirection() == Qt::RightToLeft)
+        setContentsMargins(Room, 0, 0, 0);
+    else
+        setContentsMargins(0, 0, Room, 0);
+    update();
+}
+
+QRect TStrengthIndicator::BarRect() const
+{
+    if (!FBarBits)
+        return {};
+    const QSize Size = BarSize(fontMetrics());
+    const QRect Bar(QPoint(width() - Size.width(), (height() - Size.height()) / 2), Size);
+    return QStyle::visualRect(layoutDirection(), rect(), Bar);
+}
+
+void TStrengthIndicator::paintEvent(QPaintEvent* Event)
+{
+    QLabel::paintEvent(Event);
+    if (!FBarBits)
+        return;
+    QPainter Painter(this);
+    const QRect Bar = BarRect();
+    Painter.setPen(palette().color(QPalette::Mid));
+    Painter.setBrush(palette().color(QPalette::Base));
+    Painter.drawRect(Bar.adjusted(0, 0, -1, -1));
+    QRect Filled = Bar.adjusted(1, 1, -1, -1);
+    Filled.setWidth(int(std::lround(Filled.width() * StrengthBarFill(*FBarBits))));
+    Painter.fillRect(QStyle::visualRect(layoutDirection(), Bar.adjusted(1, 1, -1, -1), Filled),
+                     StrengthBandColor(StrengthBand(*FBarBits)));
+}
+
+void TStrengthIndicator::changeEvent(QEvent* Event)
+{
+    QLabel::changeEvent(Event);
+    if (Event->type() == QEvent::LayoutDirectionChange || Event->type() == QEvent::FontChange)
+        SetBar(FBarBits);
 }

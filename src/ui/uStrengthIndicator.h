@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The strength figure of the main window: the entropy of one password for the current parameters
-// in bits with a plain word band, recomputed as the parameters change, without generating.
+// in bits with a plain word band, recomputed as the parameters change, without generating. A short
+// bar beside the text shows the same figure at a glance: filled by the bits, coloured by the band.
+// The text stays whole, for screen readers and for anyone who does not tell the colours apart.
 #pragma once
 
 #include "generator/uGenerationParameters.h"
@@ -9,6 +11,13 @@
 #include <QLabel>
 #include <QStringList>
 #include <QTimer>
+
+#include <optional>
+
+// The bar's share for a figure: full from FullBarBits on, so the strongest band still grows.
+constexpr double FullBarBits = 128.0;
+double StrengthBarFill(double Bits);
+QColor StrengthBandColor(TStrengthBand Band);
 
 class TStrengthIndicator : public QLabel
 {
@@ -27,14 +36,23 @@ public:
     // How often a word list file was read: once per list, not per change.
     int WordListReads() const { return FWordListReads; }
 
+    // The figure the bar shows, none while there is no figure.
+    std::optional<double> BarBits() const { return FBarBits; }
+    // Where the bar is drawn, empty while there is none.
+    QRect BarRect() const;
+
 protected:
     void showEvent(QShowEvent* Event) override;
+    void paintEvent(QPaintEvent* Event) override;
+    void changeEvent(QEvent* Event) override;
 
 private:
     // Throws EVornakError when there is no usable list.
     TPasswordStrength WordStrength();
     void ShowStrength(const TPasswordStrength& Strength);
     void ShowUnknown(const QString& Reason);
+    // Shows the bar for Bits, or none; the label keeps room for it beside the text.
+    void SetBar(std::optional<double> Bits);
 
     TGenerationParameters FParameters;
     QTimer FTimer;
@@ -47,4 +65,5 @@ private:
     TPwdGenCase FProfileCase = pgcNone;
     bool FProfileValid = false;
     int FWordListReads = 0;
+    std::optional<double> FBarBits;
 };

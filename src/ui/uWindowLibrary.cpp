@@ -84,7 +84,10 @@ void ReportStartupError(const QString& Text)
 class TQuietPlatformStart
 {
 public:
-    TQuietPlatformStart() : FPrevious(qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {})) {}
+    TQuietPlatformStart()
+        : FPrevious(qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {}))
+    {
+    }
     ~TQuietPlatformStart() { qInstallMessageHandler(FPrevious); }
     TQuietPlatformStart(const TQuietPlatformStart&) = delete;
     TQuietPlatformStart& operator=(const TQuietPlatformStart&) = delete;
@@ -100,11 +103,9 @@ void ShowMainWindow(QApplication& App)
     App.setWindowIcon(ProgramIcon());
     // Ties the window to the installed desktop entry (its icon and name under Wayland).
     App.setDesktopFileName(QStringLiteral(VORNAK_APP_ID));
-    // The main window first (closing it ends the message loop), then the About and Settings
-    // dialogs, created with the main window as their parent so that they never keep the loop
-    // running on their own.
+    // Closing the main window ends the message loop; its dialogs, made when first shown, have it
+    // as their parent, so they never keep the loop running on their own.
     const auto FormMain = std::make_unique<TFormMain>();
-    FormMain->CreateDialogs();
     FormMain->show();
     App.exec();
 }

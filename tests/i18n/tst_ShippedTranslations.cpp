@@ -360,11 +360,11 @@ void tst_ShippedTranslations::GermanStart_WindowsMenusAndMessages()
 
     // What code builds from translated parts: the button from its action, the word cases, the
     // fixed items of the Language menu, the shortcuts in Qt's key names.
-    QCOMPARE(FormMain.findChild<QPushButton*>("BB_Generate")->text(), QStringLiteral("Passwörter erzeugen"));
+    QCOMPARE(FormMain.findChild<QPushButton*>("BB_Generate")->text(), QStringLiteral("Passwörter &erzeugen"));
     QCOMPARE(FormMain.findChild<QComboBox*>("ComboBox_WordCase")->itemText(0), QStringLiteral("Unverändert"));
     const QStringList LanguageItems = MenuTexts(*FormMain.findChild<QMenu*>("MI_Language"));
-    QCOMPARE(LanguageItems.value(0), QStringLiteral("Original (Englisch)"));
-    QCOMPARE(LanguageItems.value(LanguageItems.size() - 1), QStringLiteral("Wie kann ich übersetzen?"));
+    QCOMPARE(LanguageItems.value(0), QStringLiteral("&Original (Englisch)"));
+    QCOMPARE(LanguageItems.value(LanguageItems.size() - 1), QStringLiteral("&Wie kann ich übersetzen?"));
     const QAction* Save = FormMain.findChild<QAction*>("ActionSavePasswords");
     QCOMPARE(Save->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
     QCOMPARE(Save->shortcut().toString(QKeySequence::NativeText), QStringLiteral("Strg+S"));

@@ -471,39 +471,39 @@ private slots:
         QTest::addColumn<QString>("Category");
         QTest::addColumn<QString>("Shortcut");
         QTest::newRow("save") << "ActionSavePasswords"
-                              << "Save passwords"
+                              << "&Save passwords"
                               << "File"
                               << "Ctrl+S";
         QTest::newRow("settings") << "ActionSettings"
-                                  << "Settings"
+                                  << "Se&ttings"
                                   << "File"
                                   << "";
         QTest::newRow("close") << "ActionClose"
-                               << "Close"
+                               << "&Close"
                                << "File"
                                << "Alt+F4";
         QTest::newRow("generate") << "ActionGenerate"
-                                  << "Generate passwords"
+                                  << "&Generate passwords"
                                   << "Actions"
                                   << "F5";
         QTest::newRow("uniqueness") << "ActionCheckUniqueness"
-                                    << "Check uniqueness"
+                                    << "Check &uniqueness"
                                     << "Actions"
                                     << "";
         QTest::newRow("upper") << "ActionUpperCase"
-                               << "Convert to upper case"
+                               << "Convert to u&pper case"
                                << "Actions"
                                << "Ctrl+U";
         QTest::newRow("lower") << "ActionLowerCase"
-                               << "Convert to lower case"
+                               << "Convert to &lower case"
                                << "Actions"
                                << "Ctrl+L";
         QTest::newRow("random") << "ActionRandomCase"
-                                << "Convert to random case"
+                                << "Convert to &random case"
                                 << "Actions"
                                 << "Ctrl+R";
         QTest::newRow("copy passwords") << "ActionCopyPasswords"
-                                        << "Copy passwords"
+                                        << "&Copy passwords"
                                         << "Actions"
                                         << "Ctrl+Shift+C";
         QTest::newRow("select all") << "ActionSelectAll"
@@ -511,19 +511,19 @@ private slots:
                                     << "Edit"
                                     << "Ctrl+A";
         QTest::newRow("website") << "ActionWebsite"
-                                 << "Website (online)"
+                                 << "&Website (online)"
                                  << "Help"
                                  << "";
         QTest::newRow("forum") << "ActionForum"
-                               << "Forum (online)"
+                               << "&Forum (online)"
                                << "Help"
                                << "";
         QTest::newRow("history") << "ActionVersionHistory"
-                                 << "Version History"
+                                 << "&Version History"
                                  << "Help"
                                  << "";
         QTest::newRow("about") << "ActionAbout"
-                               << "About"
+                               << "&About"
                                << "Help"
                                << "Shift+F1";
     }
@@ -587,7 +587,7 @@ private slots:
         QStringList Texts;
         for (const QAction* Item : Menu->actions())
             Texts << (Item->isSeparator() ? QStringLiteral("-") : Item->text());
-        QCOMPARE(Texts, (QStringList{"Original (English)", "-", "How to translate?"}));
+        QCOMPARE(Texts, (QStringList{"&Original (English)", "-", "&How to translate?"}));
 
         const QString Notice = QStringLiteral("You have selected a different language.\r\n\r\n"
                                               "Please restart the application.");

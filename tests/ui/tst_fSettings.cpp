@@ -58,7 +58,7 @@ void tst_fSettings::ShowLoadsTheCheckBox()
     CheckBox()->setChecked(!Remember);
     ShowForm();
     QCOMPARE(CheckBox()->isChecked(), Remember);
-    QCOMPARE(CheckBox()->text(), QStringLiteral("Remember location of the main window"));
+    QCOMPARE(CheckBox()->text(), QStringLiteral("&Remember location of the main window"));
 }
 
 void tst_fSettings::OnlySaveChangesRemember_data()

@@ -89,6 +89,67 @@ private slots:
         QVERIFY(W<QPlainTextEdit>("Memo_Passwords")->toPlainText().isEmpty());
     }
 
+    void BarFollowsTheFigure_data()
+    {
+        QTest::addColumn<int>("Length");
+        QTest::addColumn<Qt::LayoutDirection>("Direction");
+        QTest::addColumn<int>("Bits");
+        QTest::addColumn<QColor>("Colour");
+        // n log2 26 bits for n lower letters; no letters at all gives no figure and no bar.
+        QTest::newRow("weak") << 10 << Qt::LeftToRight << 47 << QColor(0xd3, 0x2f, 0x2f);
+        QTest::newRow("fair") << 13 << Qt::LeftToRight << 61 << QColor(0xf5, 0x7c, 0x00);
+        QTest::newRow("strong") << 20 << Qt::LeftToRight << 94 << QColor(0x7c, 0xb3, 0x42);
+        QTest::newRow("very strong, past the full bar") << 40 << Qt::LeftToRight << 188 << QColor(0x2e, 0x7d, 0x32);
+        QTest::newRow("fair, mirrored") << 13 << Qt::RightToLeft << 61 << QColor(0xf5, 0x7c, 0x00);
+        QTest::newRow("unknown") << 0 << Qt::LeftToRight << -1 << QColor();
+    }
+    void BarFollowsTheFigure()
+    {
+        QFETCH(int, Length);
+        QFETCH(Qt::LayoutDirection, Direction);
+        QFETCH(int, Bits);
+        QFETCH(QColor, Colour);
+        FForm->setLayoutDirection(Direction);
+        FForm->show();
+        OnlyLowerLetters();
+        W<QSpinBox>("SpinEdit_PasswordLength")->setValue(std::max(Length, 1));
+        if (Length == 0)
+            W<QCheckBox>("CB_UseLowerLetters")->setChecked(false);
+        QTRY_COMPARE(Indicator()->BarBits(), Bits < 0 ? std::nullopt : std::optional<double>(Bits));
+
+        // The status bar gives the label its room for the bar on the next layout.
+        QTRY_VERIFY(Indicator()->width() >= Indicator()->sizeHint().width());
+        const QImage Shot = Indicator()->grab().toImage();
+        int FilledFrom = Shot.width();
+        int FilledTo = -1;
+        for (int X = 0; X < Shot.width(); ++X)
+            if (Shot.pixelColor(X, Shot.height() / 2).rgb() == Colour.rgb()) {
+                FilledFrom = std::min(FilledFrom, X);
+                FilledTo = X;
+            }
+        const QRect Bar = Indicator()->BarRect();
+        if (Bits < 0) {
+            QVERIFY(Bar.isEmpty());
+            return;
+        }
+        // Filled in its band's colour by the share of the full bar, from the side where reading starts.
+        const int Inner = Bar.width() - 2;
+        const int Expected = int(std::lround(Inner * std::min(Bits / FullBarBits, 1.0)));
+        QVERIFY2(std::abs(FilledTo - FilledFrom + 1 - Expected) <= 1,
+                 qPrintable(QStringLiteral("filled %1 of %2, expected %3")
+                                .arg(FilledTo - FilledFrom + 1)
+                                .arg(Inner)
+                                .arg(Expected)));
+        QCOMPARE(Direction == Qt::LeftToRight ? FilledFrom : FilledTo,
+                 Direction == Qt::LeftToRight ? Bar.left() + 1 : Bar.right() - 1);
+        // Beside the figure, after it in reading order, and never over it.
+        const int TextEnd = Indicator()->fontMetrics().horizontalAdvance(Indicator()->text()) + Indicator()->indent();
+        if (Direction == Qt::LeftToRight)
+            QVERIFY(Bar.left() >= TextEnd);
+        else
+            QVERIFY(Bar.right() < Indicator()->width() - TextEnd);
+    }
+
     void WordParametersUpdateTheFigure()
     {
         FForm->show();

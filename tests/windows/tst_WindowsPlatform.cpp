@@ -2,6 +2,7 @@
 // What only Windows has, checked on Windows itself (or Wine): the shell's special folders behind
 // the Storage.ini tokens, backslash paths, the executable's version resource as the program's
 // version (this test program carries 7.6.5.4), and the system's random generator.
+#include "../app/tst_main_Program.h"
 #include "base/uRunningProgram.h"
 #include "base/uTextUtils.h"
 #include "base/uVersionInfo.h"
@@ -28,6 +29,7 @@ private Q_SLOTS:
     void BackslashPaths();
     void VersionComesFromTheResource();
     void SystemRandomFillsEveryByte();
+    void FileSwitchTakesAnyName();
 };
 
 void tst_WindowsPlatform::StorageTokensAreTheShellFolders_data()
@@ -110,6 +112,16 @@ void tst_WindowsPlatform::SystemRandomFillsEveryByte()
     // 65536 bytes: each value about 256 times; below 128 or above 400 is far beyond chance.
     for (int Value = 0; Value < 256; ++Value)
         QVERIFY2(Counts[Value] > 128 && Counts[Value] < 400, qPrintable(QString::number(Value)));
+}
+
+void tst_WindowsPlatform::FileSwitchTakesAnyName()
+{
+    // Outside the ANSI code page (1252 here): only the wide command line carries these.
+    const QString Name = QStringLiteral(u"Pässe-\u65e5\u672c-\u0416.txt");
+    TProgramFolder Folder;
+    const TRunResult Run = Folder.Run({QStringLiteral("--file"), Name});
+    QVERIFY2(Run.ExitCode == 0, Run.Err.constData());
+    QCOMPARE(Folder.ReadFile(Name).count("\r\n"), 5);
 }
 
 QTEST_MAIN(tst_WindowsPlatform)
