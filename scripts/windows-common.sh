@@ -129,15 +129,16 @@ vornak_xvfb_start()
 }
 
 # Copies into the folder $1 every DLL that its executables and DLLs (plugins included) import,
-# directly or not, from Qt and the MinGW-w64 runtime; Windows' own DLLs are found nowhere here.
+# directly or not, from the build's folder $2, Qt and the MinGW-w64 runtime; Windows' own DLLs
+# are found nowhere here.
 vornak_windows_copy_imports()
 {
-    local folder=$1 changed=1 file dll dir
+    local folder=$1 build_bin=$2 changed=1 file dll dir
     while [ "$changed" = 1 ]; do
         changed=0
         while read -r dll; do
             [ -e "$folder/$dll" ] && continue
-            for dir in "$VORNAK_QT_MINGW/bin" "${VORNAK_MINGW_DLL_DIRS[@]}"; do
+            for dir in "$build_bin" "$VORNAK_QT_MINGW/bin" "${VORNAK_MINGW_DLL_DIRS[@]}"; do
                 if [ -f "$dir/$dll" ]; then
                     cp "$dir/$dll" "$folder/"
                     changed=1
@@ -163,11 +164,11 @@ vornak_windows_zip()
     mkdir -p "$stage/platforms" "$stage/styles" "$stage/licenses"
     # What windeployqt would gather for a Widgets program with the native style; the icon is
     # built in as PNG, so no image format plugin is needed.
-    cp "$build"/bin/*.exe "$stage/"
-    find "$build/bin" -maxdepth 1 -name '*.dll' -exec cp {} "$stage/" \;
+    # The window library is loaded at run time, so no import names it; the rest follows the imports.
+    cp "$build/bin/vornak.exe" "$build/bin/vornak-window.dll" "$stage/"
     cp "$VORNAK_QT_MINGW/plugins/platforms/qwindows.dll" "$stage/platforms/"
     cp "$VORNAK_QT_MINGW/plugins/styles/qwindowsvistastyle.dll" "$stage/styles/"
-    vornak_windows_copy_imports "$stage"
+    vornak_windows_copy_imports "$stage" "$build/bin"
     x86_64-w64-mingw32-strip --strip-unneeded "$stage"/*.exe "$stage"/*.dll "$stage"/*/*.dll
     # The data as installed: from the sources, never a Settings.ini a run left in build/bin.
     cp -r "$ROOT/data/Words" "$ROOT/data/Languages" "$ROOT/data/Rules" "$ROOT/data/History.txt" "$stage/"
