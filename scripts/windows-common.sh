@@ -185,7 +185,8 @@ vornak_windows_zip()
 
 # Unpacks the zip $1 into a fresh folder and runs the program from it the way a user would from
 # a console, with nothing on the DLL search path but Windows itself: the batch writes its file
-# and Settings.ini beside the executable; prints the time of one batch run.
+# and Settings.ini beside the executable, --clipboard loads the window library; prints the time
+# of one batch run.
 vornak_windows_smoke()
 {
     local zip=$1 dir program
@@ -198,6 +199,9 @@ vornak_windows_smoke()
         wine ./vornak.exe --file out.txt </dev/null
         [ "$(grep -c $'\r$' out.txt)" -ge 1 ] && [ -f Settings.ini ] ||
             { echo "The unpacked zip's batch run wrote no list" >&2; exit 1; }
+        # The window library, Qt's GUI and the windows platform plugin come from the folder too.
+        wine ./vornak.exe --clipboard </dev/null ||
+            { echo "The unpacked zip's --clipboard run failed" >&2; exit 1; }
         local start end
         start=$(date +%s%N)
         for _ in 1 2 3 4 5; do wine ./vornak.exe --file out.txt </dev/null; done
