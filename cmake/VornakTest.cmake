@@ -12,9 +12,23 @@ function(vornak_add_test NAME)
     target_compile_definitions(${NAME} PRIVATE
         VORNAK_FIXTURES_DIR="${VORNAK_FIXTURES_DIR}"
         VORNAK_PROGRAM_DIR="${VORNAK_PROGRAM_DIR}"
+        VORNAK_EXECUTABLE_SUFFIX="${CMAKE_EXECUTABLE_SUFFIX}"
         VORNAK_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
     add_test(NAME ${NAME} COMMAND ${NAME})
-    set_tests_properties(${NAME} PROPERTIES
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${VORNAK_TEST_CONFIG_DIR}/${NAME};${ARG_ENVIRONMENT}"
-        TIMEOUT 300)
+    set(ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${VORNAK_TEST_CONFIG_DIR}/${NAME};${ARG_ENVIRONMENT}")
+    if(WIN32)
+        # Without a console window Qt would log to the debugger channel, which ctest does not read.
+        list(APPEND ENVIRONMENT "QT_FORCE_STDERR_LOGGING=1")
+    endif()
+    if(WIN32 AND CMAKE_CROSSCOMPILING)
+        # Wine keeps the Unix side's QT_ variables from Windows programs; WINEQT_ ones arrive as QT_.
+        list(TRANSFORM ENVIRONMENT REPLACE "^QT_" "WINEQT_")
+    endif()
+    # A process start under Wine costs about ten times a native one; the fault tests start hundreds.
+    if(WIN32 AND CMAKE_CROSSCOMPILING)
+        set(TIMEOUT 900)
+    else()
+        set(TIMEOUT 300)
+    endif()
+    set_tests_properties(${NAME} PROPERTIES ENVIRONMENT "${ENVIRONMENT}" TIMEOUT ${TIMEOUT})
 endfunction()

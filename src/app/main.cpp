@@ -113,12 +113,17 @@ int RunBatchMode(const TCommandLine& CommandLine, int& Argc, char** Argv)
 int main(int Argc, char** Argv)
 {
     try {
+#ifdef Q_OS_WIN
+        if (IsClipboardHolder())
+            return RunClipboardClearer();
+#else
         if (IsClipboardHolder())
             return WindowEntry<TRunClipboardHolder>("VornakRunClipboardHolder")(&Argc, Argv);
+#endif
         const QStringList Arguments = CommandLineArguments(Argc, Argv);
         const TCommandLine CommandLine = ParseCommandLine(Arguments);
         if (CommandLine.Mode == TRunMode::Version) {
-            std::printf("%s %s\n", Config::ApplicationName, qPrintable(GetVersionString()));
+            WriteConsoleText(stdout, QLatin1String(Config::ApplicationName) + u' ' + GetVersionString() + u'\n');
             return 0;
         }
         if (CommandLine.IsBatch())

@@ -18,6 +18,7 @@
 #include "storage/uStorage.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -26,6 +27,13 @@
 #include <cmath>
 #include <cstdio>
 #include <optional>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+
+#include <shellapi.h>
+#undef FormatMessage // windows.h's macro would rename ours
+#endif
 
 #if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
 #define VORNAK_CLIPBOARD_HOLDER 1
@@ -68,16 +76,14 @@ const QString ShippedWordList = QStringLiteral("English");
 // Written in pieces of about this size, so memory does not grow with the number of passwords.
 constexpr qsizetype ChunkSize = 1 << 20;
 
-QString Switch(const char* Name)
+[[maybe_unused]] QString Switch(const char* Name)
 {
     return OptionPrefix() + QLatin1String(Name);
 }
 
 void WriteToStandardOutput(const QString& Text)
 {
-    const QByteArray Bytes = Text.toLocal8Bit();
-    std::fwrite(Bytes.constData(), 1, size_t(Bytes.size()), stdout);
-    std::fflush(stdout);
+    WriteConsoleText(stdout, Text);
 }
 
 // Streams Count passwords of Generator onto Device, each followed by LineEnd. A failed write
@@ -119,6 +125,7 @@ void WriteToStandardOutput(TPwdGen& Generator, std::int64_t Count)
 {
     QFile Output;
     QString ErrorText;
+    SetBinaryOutput(stdout); // every line ends in LF, on Windows too
     if (!Output.open(stdout, QIODevice::WriteOnly | QIODevice::Unbuffered) ||
         !WritePasswords(Generator, Count, QByteArrayLiteral("\n"), Output, &ErrorText))
         throw EVornakError(ErrorText.isEmpty() ? Output.errorString() : ErrorText);
@@ -265,6 +272,31 @@ QString CopyWithWlCopy(const QString& Text)
 }
 #endif
 
+#ifdef Q_OS_WIN
+// Windows keeps clipboard text after its owner has ended, so the clearing is left to a small
+// process of this program that outlives the batch run. It gets no copy of the text: it waits for
+// the run to end, notes the clipboard's sequence number while the clipboard still carries the
+// secret marker, and empties it after the delay unless a later copy has changed it.
+void StartClipboardClearer(int ClearAfterSeconds)
+{
+    QProcess Clearer;
+    QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();
+    Environment.insert(QLatin1String(HolderVariable),
+                       QStringLiteral("%1,%2").arg(ClearAfterSeconds).arg(QCoreApplication::applicationPid()));
+    Clearer.setProcessEnvironment(Environment);
+    Clearer.setProgram(QCoreApplication::applicationFilePath());
+    // No window, and none of the caller's handles: a reader of this run's output sees its end.
+    Clearer.setCreateProcessArgumentsModifier(
+        [](QProcess::CreateProcessArguments* Arguments) { Arguments->flags |= CREATE_NO_WINDOW; });
+    Clearer.setStandardInputFile(QProcess::nullDevice());
+    Clearer.setStandardOutputFile(QProcess::nullDevice());
+    Clearer.setStandardErrorFile(QProcess::nullDevice());
+    Clearer.setWorkingDirectory(QDir::rootPath());
+    if (!Clearer.startDetached())
+        throw EVornakError(sClipboardHolderFailed.Text());
+}
+#endif
+
 // X11 and Wayland drop clipboard text with its owner: a holder keeps it. Windows and macOS keep
 // it by themselves, so there the text goes onto the clipboard of this process.
 void CopyToClipboard(const QString& Text)
@@ -281,8 +313,11 @@ void CopyToClipboard(const QString& Text)
     if (!Failure.isEmpty())
         throw EVornakError(Failure);
 #else
-    Q_UNUSED(ClearAfterSeconds);
     WindowEntry<TCopyToClipboard>("VornakCopyToClipboard")(&Text);
+#ifdef Q_OS_WIN
+    if (ClearAfterSeconds > 0)
+        StartClipboardClearer(ClearAfterSeconds);
+#endif
 #endif
 }
 
@@ -319,6 +354,17 @@ std::optional<TGenerationParameters> ParametersOfRun(const TCommandLine& Command
 QStringList CommandLineArguments(int Argc, char** Argv)
 {
     QStringList Arguments;
+#ifdef Q_OS_WIN
+    // Argv holds bytes of the ANSI code page, which has no room for most characters; the wide
+    // command line keeps every file name as typed.
+    int Count = 0;
+    if (wchar_t** Wide = CommandLineToArgvW(GetCommandLineW(), &Count)) {
+        for (int I = 0; I < Count; ++I)
+            Arguments.append(QString::fromWCharArray(Wide[I]));
+        LocalFree(Wide);
+        return Arguments;
+    }
+#endif
     for (int I = 0; I < Argc; ++I)
         Arguments.append(QString::fromLocal8Bit(Argv[I]));
     return Arguments;
@@ -390,3 +436,28 @@ bool IsClipboardHolder()
 {
     return !qEnvironmentVariableIsEmpty(HolderVariable);
 }
+
+#ifdef Q_OS_WIN
+int RunClipboardClearer()
+{
+    const QStringList Parts = qEnvironmentVariable(HolderVariable).split(u',');
+    const int Seconds = Parts.value(0).toInt();
+    if (const HANDLE Run = OpenProcess(SYNCHRONIZE, FALSE, Parts.value(1).toULong())) {
+        WaitForSingleObject(Run, 30000);
+        CloseHandle(Run);
+    }
+    // The marker the window library puts beside every password text.
+    if (!IsClipboardFormatAvailable(RegisterClipboardFormatW(L"x-kde-passwordManagerHint")))
+        return 0;
+    const DWORD Ours = GetClipboardSequenceNumber();
+    for (const ULONGLONG End = GetTickCount64() + ULONGLONG(Seconds) * 1000; GetTickCount64() < End; Sleep(100))
+        if (GetClipboardSequenceNumber() != Ours)
+            return 0;
+    if (OpenClipboard(nullptr)) {
+        if (GetClipboardSequenceNumber() == Ours)
+            EmptyClipboard();
+        CloseClipboard();
+    }
+    return 0;
+}
+#endif

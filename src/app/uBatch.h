@@ -33,3 +33,7 @@ int RunBatch(const TCommandLine& CommandLine, QString& ErrorText);
 // The holder process: the same executable, started with an environment variable by a
 // --clipboard run on X11 or XWayland.
 bool IsClipboardHolder();
+#ifdef Q_OS_WIN
+// The process that clears what a --clipboard run left on the clipboard after the delay.
+int RunClipboardClearer();
+#endif

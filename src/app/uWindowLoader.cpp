@@ -4,10 +4,10 @@
 #include "base/uError.h"
 #include "base/uFormat.h"
 #include "base/uResourceStrings.h"
+#include "base/uRunningProgram.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QLibrary>
 
@@ -21,7 +21,7 @@ QString ExecutableFolder()
 {
     if (QCoreApplication::instance())
         return QCoreApplication::applicationDirPath();
-    return QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).absolutePath();
+    return QFileInfo(RunningProgramFile()).absolutePath();
 }
 
 QLibrary& WindowLibrary()

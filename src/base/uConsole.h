@@ -1,7 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Messages on standard error, one "Vornak: " line per message line, in the locale's encoding.
+// Text on standard output and standard error: in the locale's encoding; on Windows a console gets
+// the characters themselves and a redirection UTF-8 with LF line ends, as on other systems.
 #pragma once
 
 #include <QString>
 
+#include <cstdio>
+
+// Messages on standard error, one "Vornak: " line per message line.
 void PrintToStandardError(const QString& Text);
+// Text as it is onto Stream (stdout or stderr), flushed.
+void WriteConsoleText(std::FILE* Stream, const QString& Text);
+// Bytes pass unchanged from now on: on Windows no LF becomes CR LF on the way.
+void SetBinaryOutput(std::FILE* Stream);

@@ -5,6 +5,14 @@
 
 #include <optional>
 
+#ifdef Q_OS_WIN
+#include "base/uRunningProgram.h"
+
+#include <string>
+#include <vector>
+#include <windows.h>
+#endif
+
 namespace {
 constexpr bool IsDigit(char C)
 {
@@ -44,6 +52,28 @@ TRemembered& Remembered()
     static TRemembered Instance;
     return Instance;
 }
+
+#ifdef Q_OS_WIN
+// The fixed part of the running executable's VERSIONINFO resource, if it has one.
+std::optional<TFileVersion> ReadVersionResource()
+{
+    const std::wstring Path = RunningProgramFile().toStdWString();
+    DWORD Ignored = 0;
+    const DWORD Size = Path.empty() ? 0 : GetFileVersionInfoSizeW(Path.c_str(), &Ignored);
+    if (Size == 0)
+        return std::nullopt;
+    std::vector<std::byte> Data(Size);
+    if (!GetFileVersionInfoW(Path.c_str(), 0, Size, Data.data()))
+        return std::nullopt;
+    VS_FIXEDFILEINFO* Fixed = nullptr;
+    UINT FixedSize = 0;
+    if (!VerQueryValueW(Data.data(), L"\\", reinterpret_cast<void**>(&Fixed), &FixedSize) ||
+        FixedSize < sizeof(VS_FIXEDFILEINFO))
+        return std::nullopt;
+    return TFileVersion{HIWORD(Fixed->dwFileVersionMS), LOWORD(Fixed->dwFileVersionMS),
+                        HIWORD(Fixed->dwFileVersionLS), LOWORD(Fixed->dwFileVersionLS)};
+}
+#endif
 } // namespace
 
 TVersionInfo::TVersionInfo() = default;
@@ -51,6 +81,13 @@ TVersionInfo::~TVersionInfo() = default;
 
 void TVersionInfo::Load()
 {
+#ifdef Q_OS_WIN
+    // The resource is what Explorer shows; the built-in numbers stand in for an executable without one.
+    if (const std::optional<TFileVersion> Resource = ReadVersionResource()) {
+        FFileVersion = *Resource;
+        return;
+    }
+#endif
     FFileVersion = {VORNAK_VERSION_MAJOR, VORNAK_VERSION_MINOR, VORNAK_VERSION_RELEASE, VORNAK_VERSION_BUILD};
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The program's version text and release date. The four version numbers and the date are set by
-// the build (base/uBuildConfig.h; on Windows the executable's VERSIONINFO carries the same numbers).
+// the build (base/uBuildConfig.h); on Windows the numbers are read from the running executable's
+// VERSIONINFO, which the build writes from the same numbers.
 #pragma once
 
 #include <QDate>

@@ -14,8 +14,10 @@
 
 #if defined(Q_OS_WIN)
 #define NOMINMAX
-#include <bcrypt.h>
+// bcrypt.h relies on the types that windows.h declares (NTSTATUS among them).
 #include <windows.h>
+
+#include <bcrypt.h>
 #elif defined(Q_OS_LINUX)
 #include <cerrno>
 #include <sys/random.h>

@@ -2,6 +2,7 @@
 #include "storage/uStorage.h"
 
 #include "base/uConfig.h"
+#include "base/uRunningProgram.h"
 #include "base/uTextFile.h"
 #include "base/uTextUtils.h"
 
@@ -55,10 +56,8 @@ QString ProgramFolder()
     QString Folder;
     if (QCoreApplication::instance())
         Folder = QCoreApplication::applicationDirPath();
-#ifdef Q_OS_LINUX
-    else
-        Folder = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().section(u'/', 0, -2);
-#endif
+    else if (const QString File = RunningProgramFile(); !File.isEmpty())
+        Folder = QFileInfo(File).absolutePath();
     return IncludeTrailingPathDelimiter(QDir::toNativeSeparators(Folder));
 }
 

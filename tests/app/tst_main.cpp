@@ -249,11 +249,13 @@ private slots:
         QTest::addColumn<QStringList>("Arguments");
         QTest::addColumn<QString>("Message");
         QTest::newRow("--file") << QStringList{"--file", "out.txt"} << "";
+#ifndef Q_OS_WIN // a Windows session always has its desktop
         QTest::newRow("no switch") << QStringList{} << "needs a desktop session";
         QTest::newRow("letter case differs") << QStringList{"--FILE", "out.txt"} << "needs a desktop session";
         QTest::newRow("single dash") << QStringList{"-file", "out.txt"} << "needs a desktop session";
         QTest::newRow("switch not first") << QStringList{"out.txt", "--file"} << "needs a desktop session";
         QTest::newRow("--clipboard") << QStringList{"--clipboard"} << "The clipboard needs a desktop session";
+#endif
     }
     void NoDisplay_FileWorksAndTheWindowExplainsItself()
     {

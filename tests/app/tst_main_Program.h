@@ -45,7 +45,7 @@ public:
     {
         // Others (the unprivileged user of the permission tests) may enter and write.
         QFile::setPermissions(FDir.path(), QFileDevice::Permissions(0x7777));
-        QFile::copy(QStringLiteral(VORNAK_PROGRAM_DIR "/vornak"), Program());
+        QFile::copy(QStringLiteral(VORNAK_PROGRAM_DIR "/vornak" VORNAK_EXECUTABLE_SUFFIX), Program());
         // Both libraries are found beside the executable, as in any program folder.
         const QStringList Libraries{QStringLiteral("*vornak-core*"), QStringLiteral("*vornak-window*")};
         for (const QString& Library : QDir(QStringLiteral(VORNAK_PROGRAM_DIR)).entryList(Libraries))
@@ -56,7 +56,7 @@ public:
 
     bool IsValid() const { return FDir.isValid() && QFile::exists(Program()); }
     QString Path(const QString& Name) const { return FDir.filePath(Name); }
-    QString Program() const { return Path(QStringLiteral("vornak")); }
+    QString Program() const { return Path(QStringLiteral("vornak" VORNAK_EXECUTABLE_SUFFIX)); }
 
     void WriteFile(const QString& Name, const QByteArray& Bytes) const { WriteTestFile(Path(Name), Bytes); }
     QByteArray ReadFile(const QString& Name) const { return ReadTestFile(Path(Name)); }

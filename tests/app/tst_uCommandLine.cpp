@@ -257,6 +257,7 @@ private slots:
     void Batch_LoadsNoGuiLibraryAndSaysNothing()
     {
         TProgramFolder Folder;
+#ifdef Q_OS_LINUX
         // The dynamic loader names every library it maps; a dead display and no runtime folder
         // must change nothing.
         const TRunResult Run = Folder.Run({"--stdout", "--count", "2"}, {"LD_DEBUG=files", "DISPLAY=:9999",
@@ -265,6 +266,7 @@ private slots:
         QVERIFY(Run.Err.contains("libQt6Core"));
         for (const char* Library : {"libQt6Gui", "libQt6Widgets", "libQt6Svg", "libvornak-window", "platforms/"})
             QVERIFY2(!Run.Err.contains(Library), Library);
+#endif
         const TRunResult Quiet = Folder.Run({"--file", "out.txt"}, {"DISPLAY=:9999", "XDG_RUNTIME_DIR=",
                                                                     "QT_QPA_PLATFORM="});
         QCOMPARE(Quiet.ExitCode, 0);
@@ -352,6 +354,9 @@ private slots:
 
     void Clipboard_DeadDisplayFailsClearly()
     {
+#ifdef Q_OS_WIN
+        QSKIP("Windows has no display to lose");
+#endif
         TProgramFolder Folder;
         const TRunResult Run = Folder.Run({"--clipboard"}, {"DISPLAY=:9999", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM="});
         QVERIFY(!Run.Crashed);

@@ -145,8 +145,10 @@ void tst_uTextFile::ReadRefusesWhatIsNoRegularFile_data()
 {
     // A reader of the pipe would wait for a writer forever, one of /dev/zero would fill memory.
     QTest::addColumn<QString>("Kind");
+#ifdef Q_OS_UNIX
     QTest::newRow("named pipe") << "pipe";
     QTest::newRow("link to /dev/zero") << "device";
+#endif
     QTest::newRow("folder") << "folder";
 }
 
@@ -156,11 +158,13 @@ void tst_uTextFile::ReadRefusesWhatIsNoRegularFile()
     QTemporaryDir Dir;
     const QString Name = Dir.filePath(QStringLiteral("Main.de.po"));
     const QByteArray Encoded = QFile::encodeName(Name);
+#ifdef Q_OS_UNIX
     if (Kind == QLatin1String("pipe"))
         QCOMPARE(mkfifo(Encoded.constData(), 0666), 0);
     else if (Kind == QLatin1String("device"))
         QCOMPARE(symlink("/dev/zero", Encoded.constData()), 0);
     else
+#endif
         QVERIFY(QDir().mkdir(Name));
     QByteArray Bytes("left over");
     QString Error;

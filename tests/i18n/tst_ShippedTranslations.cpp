@@ -169,6 +169,9 @@ void tst_ShippedTranslations::PassMsgfmtCheck_data()
 void tst_ShippedTranslations::PassMsgfmtCheck()
 {
     QFETCH(QString, FileName);
+#ifdef Q_OS_WIN
+    QSKIP("gettext's msgfmt is a tool of the build machine: the Linux pass checks the same files");
+#endif
     const QString Msgfmt = QStandardPaths::findExecutable(QStringLiteral("msgfmt"));
     QVERIFY2(!Msgfmt.isEmpty(), "msgfmt (Debian package gettext) is needed; test.sh installs it");
     QProcess Process;

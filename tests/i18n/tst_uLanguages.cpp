@@ -22,6 +22,8 @@ TResourceString sTestHello("tst_i18n.shello", "Hello");
 namespace {
 const QString FixtureLanguages = QStringLiteral(VORNAK_FIXTURES_DIR "/i18n/Languages");
 const QString FixtureFlags = FixtureLanguages + QStringLiteral("/Flags");
+// What the code appends after a folder: the platform's own delimiter.
+const QString Sep = QDir::separator();
 
 // A header entry whose pieces are the given lines, each ending in the escape of a line break.
 QByteArray HeaderOf(const QStringList& Fields)
@@ -290,7 +292,7 @@ void tst_uLanguages::ReadLanguageInfo()
 
 void tst_uLanguages::SmallFunctions()
 {
-    QCOMPARE(FlagFileNameOf(QStringLiteral("/p/Flags"), QStringLiteral("DE")), QStringLiteral("/p/Flags/de.png"));
+    QCOMPARE(FlagFileNameOf(QStringLiteral("/p/Flags"), QStringLiteral("DE")), "/p/Flags" + Sep + "de.png");
     QCOMPARE(FlagFileNameOf(QStringLiteral("/p/Flags/"), QStringLiteral("Pt")), QStringLiteral("/p/Flags/pt.png"));
     QCOMPARE(FlagFileNameOf(QStringLiteral("C:\\p\\Flags\\"), QStringLiteral("FR")),
              QStringLiteral("C:\\p\\Flags\\fr.png"));
@@ -335,7 +337,7 @@ void tst_uLanguages::FindLanguageFile()
 {
     QString FileName = QStringLiteral("stale");
     QVERIFY(::FindLanguageFile(FixtureLanguages, QStringLiteral("DE"), FileName));
-    QCOMPARE(FileName, FixtureLanguages + QStringLiteral("/Main.de.po"));
+    QCOMPARE(FileName, FixtureLanguages + Sep + "Main.de.po");
     QVERIFY(!::FindLanguageFile(FixtureLanguages, QStringLiteral("pt_BR"), FileName));
     QCOMPARE(FileName, QString());
     QVERIFY(!::FindLanguageFile(FixtureLanguages, QString(), FileName));
@@ -357,8 +359,8 @@ void tst_uLanguages::ScanLanguagesOfTheFixture()
     QCOMPARE(Captions, QStringList({"French - Français", "German - Deutsch", "Portuguese - Português"}));
     const TLanguageInfo& German = Catalogue.LanguageList()[1];
     QCOMPARE(German.Code, QStringLiteral("de"));
-    QCOMPARE(German.FileName, FixtureLanguages + QStringLiteral("/Main.de.po"));
-    QCOMPARE(German.FlagFileName, FixtureFlags + QStringLiteral("/de.png"));
+    QCOMPARE(German.FileName, FixtureLanguages + Sep + "Main.de.po");
+    QCOMPARE(German.FlagFileName, FixtureFlags + Sep + "de.png");
     QCOMPARE(German.Language, QStringLiteral("de"));
     QCOMPARE(German.CountryName, QStringLiteral("Germany"));
     QCOMPARE(German.Translators, QStringLiteral("Anna Beispiel <anna@example.org>"));
@@ -563,6 +565,9 @@ void tst_uLanguages::Initialize()
 
 void tst_uLanguages::UnreadableTranslationFileIsSkipped()
 {
+#ifndef Q_OS_UNIX
+    QSKIP("Unreadable files are made with POSIX permissions");
+#else
     // Root reads any file, so the case runs as an unprivileged user: this same function in a child.
     if (geteuid() == 0) {
         QTemporaryDir Dir;
@@ -599,6 +604,7 @@ void tst_uLanguages::UnreadableTranslationFileIsSkipped()
     QCOMPARE(sTestHello.Text(), QStringLiteral("Hello"));
     Catalogue.ScanLanguages(Folder, Folder);
     QVERIFY(Catalogue.LanguageList().isEmpty());
+#endif
 }
 
 void tst_uLanguages::MenuWithEmptyCatalogue()

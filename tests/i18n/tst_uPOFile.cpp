@@ -273,6 +273,9 @@ void tst_uPOFile::UnreadableFileGivesEmptyCatalogue()
 void tst_uPOFile::FixturesPassMsgfmtCheck()
 {
     // The fixtures must be catalogues that GNU gettext accepts, or the reader is tested on fantasy files.
+#ifdef Q_OS_WIN
+    QSKIP("gettext's msgfmt is a tool of the build machine: the Linux pass checks the same files");
+#endif
     const QString Msgfmt = QStandardPaths::findExecutable(QStringLiteral("msgfmt"));
     QVERIFY2(!Msgfmt.isEmpty(), "msgfmt (Debian package gettext) is needed; test.sh installs it");
     QDirIterator It(QStringLiteral(VORNAK_FIXTURES_DIR "/i18n"), {QStringLiteral("*.po")}, QDir::Files,

@@ -77,6 +77,9 @@ void tst_uPOTemplate::SharedTextsGetTheirKeyAsContext()
 void tst_uPOTemplate::GettextAcceptsTheTemplate()
 {
     // Shared texts without a context would be duplicates to msgfmt; a dropped placeholder an error.
+#ifdef Q_OS_WIN
+    QSKIP("gettext's msgfmt is a tool of the build machine: the Linux pass checks the same files");
+#endif
     const QString Msgfmt = QStandardPaths::findExecutable(QStringLiteral("msgfmt"));
     QVERIFY2(!Msgfmt.isEmpty(), "msgfmt (Debian package gettext) is needed; test.sh installs it");
     QTemporaryDir Dir;

@@ -15,9 +15,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
-#include <sys/resource.h>
 #include <unistd.h>
 #include <variant>
+#ifdef Q_OS_UNIX
+#include <sys/resource.h>
+#endif
 
 namespace {
 const QString FixtureDir = QStringLiteral(VORNAK_FIXTURES_DIR "/storage/");
@@ -100,6 +102,7 @@ QByteArray FileBytes(const QString& Name)
     return Bytes;
 }
 
+#ifdef Q_OS_UNIX
 const uid_t Nobody = 65534;
 
 // The permission cases run this test program again as an unprivileged user (root may write any
@@ -147,6 +150,7 @@ bool PrepareNobodyFolder(const QTemporaryDir& Dir, const QString& Content)
         if (geteuid() == 0 && QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty())                     \
             QSKIP("Running as root and setpriv is not installed: cannot run the case as an unprivileged user");        \
     } while (false)
+#endif
 
 // Child modes: the process-wide Settings object, without an application object.
 int ChildMain(const QStringList& Arguments)
@@ -165,6 +169,7 @@ int ChildMain(const QStringList& Arguments)
     }
     if (Mode == QLatin1String("save"))
         return Settings.SaveToFile(File) ? 0 : 1;
+#ifdef Q_OS_UNIX
     if (Mode == QLatin1String("save-limited")) {
         // A full disk: writes beyond the limit fail with EFBIG instead of killing the process.
         std::signal(SIGXFSZ, SIG_IGN);
@@ -173,6 +178,7 @@ int ChildMain(const QStringList& Arguments)
         Settings.CustomChars = QString(1 << 20, u'x');
         return Settings.SaveToFile(File) ? 0 : 1;
     }
+#endif
     return 99;
 }
 } // namespace
@@ -509,6 +515,7 @@ void tst_uSettings::SaveToFileFolderCannotBeCreated()
 
 void tst_uSettings::FailedWriteKeepsPreviousFile()
 {
+#ifdef Q_OS_UNIX
     // The child's file size limit makes the write fail part way, as a full disk would.
     QTemporaryDir Dir;
     const QString Name = Dir.filePath(QStringLiteral("Settings.ini"));
@@ -518,10 +525,14 @@ void tst_uSettings::FailedWriteKeepsPreviousFile()
     QCOMPARE(Result.ExitCode, 1);
     QCOMPARE(FileBytes(Name), Old);
     QCOMPARE(QDir(Dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Settings.ini")});
+#else
+    QSKIP("The fault is made with a file size limit");
+#endif
 }
 
 void tst_uSettings::ReadOnlyFileIsLeftUntouched()
 {
+#ifdef Q_OS_UNIX
     SKIP_WITHOUT_SETPRIV();
     QTemporaryDir Dir;
     QVERIFY(PrepareNobodyFolder(Dir, QStringLiteral("[General]\r\nPasswordLength=7\r\n")));
@@ -537,10 +548,14 @@ void tst_uSettings::ReadOnlyFileIsLeftUntouched()
     QVERIFY(QFile::setPermissions(Name, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther));
     QCOMPARE(RunChild({QStringLiteral("save"), Name}, true).ExitCode, 0);
     QVERIFY(FileBytes(Name).startsWith("[General]\r\nLanguageCode=\r\n"));
+#else
+    QSKIP("Runs as an unprivileged POSIX user");
+#endif
 }
 
 void tst_uSettings::UnwritableFolderKeepsPreviousFile()
 {
+#ifdef Q_OS_UNIX
     SKIP_WITHOUT_SETPRIV();
     QTemporaryDir Dir;
     QVERIFY(PrepareNobodyFolder(Dir, QStringLiteral("old")));
@@ -549,10 +564,14 @@ void tst_uSettings::UnwritableFolderKeepsPreviousFile()
     QCOMPARE(RunChild({QStringLiteral("save"), Name}, true).ExitCode, 1);
     QCOMPARE(FileBytes(Name), QByteArray("old"));
     QVERIFY(QFile::setPermissions(Dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+#else
+    QSKIP("Runs as an unprivileged POSIX user");
+#endif
 }
 
 void tst_uSettings::UnreadableFileRaises()
 {
+#ifdef Q_OS_UNIX
     SKIP_WITHOUT_SETPRIV();
     QTemporaryDir Dir;
     QVERIFY(PrepareNobodyFolder(Dir, QStringLiteral("[General]\r\nPasswordLength=7\r\n")));
@@ -566,6 +585,9 @@ void tst_uSettings::UnreadableFileRaises()
              qPrintable(Result.Output));
     QCOMPARE(RunChild({QStringLiteral("load"), Dir.filePath(QStringLiteral("none.ini"))}, true).Output,
              QStringLiteral("missing 10"));
+#else
+    QSKIP("Runs as an unprivileged POSIX user");
+#endif
 }
 
 int main(int argc, char** argv)

@@ -156,6 +156,7 @@ void tst_uSettingsFaults::KillWhileSaving()
 
 void tst_uSettingsFaults::FullDiskKeepsOldList()
 {
+#ifdef Q_OS_UNIX
     // A file size limit of 64 KiB with SIGXFSZ ignored: writes beyond it fail with EFBIG, as on a
     // full disk. The large list is about 1 MB.
     QTemporaryDir Dir;
@@ -172,6 +173,9 @@ void tst_uSettingsFaults::FullDiskKeepsOldList()
     QCOMPARE(FileBytes(FileName), ExpectedBytes(QStringLiteral("lines"), TContent::Small));
     // No half-written temporary file stays behind either.
     QCOMPARE(QDir(Dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Passwords.txt")});
+#else
+    QSKIP("The full disk is made with a POSIX file size limit");
+#endif
 }
 
 int main(int argc, char** argv)

@@ -11,12 +11,21 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#ifdef Q_OS_WIN
+#include <fcntl.h>
+#include <io.h>
+#endif
+
 namespace {
 const QString Sep = QDir::separator();
 
 // Child mode: this program copied into a prepared program folder resolves its storage there.
 int ChildMain(int argc, char** argv)
 {
+#ifdef Q_OS_WIN
+    // The parent compares the bytes: no CR LF for LF on the way.
+    _setmode(_fileno(stdout), _O_BINARY);
+#endif
     QTextStream Out(stdout);
     if (qstrcmp(argv[2], "no-app") == 0) {
         Out << ProgramFolder();

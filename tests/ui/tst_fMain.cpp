@@ -47,7 +47,8 @@ private:
     QList<TMessage> FMessages;
     std::unique_ptr<TFormMain> FForm;
     TUrlRecorder FUrls{{QStringLiteral("file"), QStringLiteral("https"), QStringLiteral("mailto")}};
-    const QString FWordsFolder = QStringLiteral(VORNAK_FIXTURES_DIR "/ui/Words/");
+    // Canonical, so that it carries its drive on Windows as every folder a user picks does.
+    const QString FWordsFolder = QFileInfo(QStringLiteral(VORNAK_FIXTURES_DIR "/ui/Words")).canonicalFilePath() + u'/';
 
     // A component of the window by its name; a missing one fails the test.
     template <typename T> T* W(const char* Name) const { return FindComponent<T>(*FForm, Name); }
@@ -284,7 +285,12 @@ private slots:
         QTest::mouseClick(W<QToolButton>("SpeedButton_SelectWordListFile"), Qt::LeftButton);
         QCOMPARE(W<QComboBox>("ComboBox_WordListName")->currentText(), QStringLiteral("basic"));
         QCOMPARE(QDir(Folder), QDir(FWordsFolder));
-        QCOMPARE(Filters, (QStringList{"Word list (*.wordlist)", "Text files (*.txt)", "All files (*)"}));
+#ifdef Q_OS_WIN
+        const QString AllFiles = QStringLiteral("All files (*.*)");
+#else
+        const QString AllFiles = QStringLiteral("All files (*)");
+#endif
+        QCOMPARE(Filters, (QStringList{"Word list (*.wordlist)", "Text files (*.txt)", AllFiles}));
 
         // Opened elsewhere since, the dialog stays where the user left it.
         FForm->OpenDialog()->setDirectory(QDir::tempPath());

@@ -12,6 +12,12 @@
 #include <QUrl>
 
 namespace {
+// The dialogs show "*.*" as Windows users know it; elsewhere it would hide files without a dot.
+#ifdef Q_OS_WIN
+const QString AnyFileMask = QStringLiteral("*.*");
+#else
+const QString AnyFileMask = QStringLiteral("*");
+#endif
 struct TRecordedMessage
 {
     TMessageKind Kind;
@@ -268,7 +274,7 @@ void tst_uFunctions::MakeDialogFilter()
     QStringList NameFilters;
     for (qsizetype I = 0; I < std::min(Captions.size(), Masks.size()); ++I)
         NameFilters.append(
-            QStringLiteral("%1 (%2)").arg(Captions[I], Masks[I] == "*.*" ? QStringLiteral("*") : Masks[I]));
+            QStringLiteral("%1 (%2)").arg(Captions[I], Masks[I] == "*.*" ? AnyFileMask : Masks[I]));
     QCOMPARE(DialogNameFilters(Captions, Masks), NameFilters);
 }
 
