@@ -3,7 +3,8 @@
 # named) in parallel, seeded from fuzz/corpus/<target>/. New inputs go to build-fuzz/corpus/, so
 # the committed seeds stay as they are; a crash is kept in build-fuzz/artifacts/<target>/.
 #
-#   scripts/fuzz.sh                                  short pass: 20000 runs per target (CI)
+#   scripts/fuzz.sh                                  short pass: 20000 runs per target from a fixed
+#                                                    seed (CI: a result another run can repeat)
 #   scripts/fuzz.sh -max_total_time=1200 [TARGET...]  any libFuzzer flags replace the default
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -21,7 +22,7 @@ for ARG in "$@"; do
     *) TARGETS+=("$ARG") ;;
     esac
 done
-[ ${#FLAGS[@]} -eq 0 ] && FLAGS=(-runs=20000)
+[ ${#FLAGS[@]} -eq 0 ] && FLAGS=(-runs=20000 -seed=1)
 
 BUILD="$PWD/build-fuzz"
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \

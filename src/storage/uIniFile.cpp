@@ -26,7 +26,8 @@ bool IsLineBreak(QChar C)
 }
 
 // A name or value as it can stand on one line of the file: every line break dropped, so no
-// pasted text can end its line early or add a line of its own.
+// pasted text can end its line early or add a line of its own. Reading trims blanks at both
+// ends, so what a dropped break leaves there goes too, and the file reads back as written.
 QString OneLine(QStringView Text)
 {
     QString Line;
@@ -34,7 +35,7 @@ QString OneLine(QStringView Text)
     for (QChar C : Text)
         if (!IsLineBreak(C))
             Line += C;
-    return Line;
+    return Line.size() == Text.size() ? Line : TrimBlanks(Line);
 }
 
 int DigitValue(QChar C)

@@ -259,6 +259,9 @@ void tst_uIniFile::LineBreaksNeverReachTheFile_data()
     Row("pasted section", "x\r\n[t]\r\nn=1", "x[t]n=1");
     Row("nothing but breaks", QStringLiteral(u"\r\n\u2028\u2029"), "");
     Row("backslash before the break", "C:\\\n", "C:\\");
+    // Reading trims blanks at the ends, so a break dropped next to one takes it along.
+    Row("blank before the break", QStringLiteral(u"\" \u2028"), "\"");
+    Row("blank after the break", QStringLiteral(u"\u2029 x"), "x");
 }
 
 void tst_uIniFile::LineBreaksNeverReachTheFile()
@@ -279,6 +282,8 @@ void tst_uIniFile::LineBreaksNeverReachTheFile()
     QCOMPARE(Back.ReadString(u"s", u"next", Missing), QStringLiteral("1"));
     QCOMPARE(Back.ReadString(u"s", u"PasswordLength", Missing), Missing);
     QCOMPARE(Back.ReadString(u"t", u"n", Missing), Missing);
+    // What was written reads back to the same document.
+    QCOMPARE(Back.SaveToBytes(), Written);
 }
 
 void tst_uIniFile::LineBreaksLeaveNamesAndKeys()
