@@ -122,7 +122,13 @@ void tst_uSettingsFaults::KillWhileSaving()
                                                                             : QStringLiteral("Passwords.txt"));
     QVERIFY(Save(Kind, TContent::Small, FileName));
 
+    // A process start under Wine costs half a second: fewer kills there, still far more than
+    // needed to land both outcomes (each about half the time).
+#ifdef Q_OS_WIN
+    const int Rounds = 40;
+#else
     const int Rounds = 300;
+#endif
     int Counts[2] = {0, 0};
     for (int Round = 0; Round < Rounds; ++Round) {
         QProcess Child;
