@@ -24,9 +24,11 @@ function(vornak_add_test NAME)
         # Wine keeps the Unix side's QT_ variables from Windows programs; WINEQT_ ones arrive as QT_.
         list(TRANSFORM ENVIRONMENT REPLACE "^QT_" "WINEQT_")
     endif()
-    # A process start under Wine costs about ten times a native one; the fault tests start hundreds.
+    # A process start under Wine costs about ten times a native one; the fault tests start hundreds,
+    # so Qt Test's own limit per test function (five minutes) grows with ctest's.
     if(WIN32 AND CMAKE_CROSSCOMPILING)
         set(TIMEOUT 900)
+        list(APPEND ENVIRONMENT "QTEST_FUNCTION_TIMEOUT=850000")
     else()
         set(TIMEOUT 300)
     endif()
