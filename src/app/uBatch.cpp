@@ -131,19 +131,6 @@ void WriteToStandardOutput(TPwdGen& Generator, std::int64_t Count)
         throw EVornakError(ErrorText.isEmpty() ? Output.errorString() : ErrorText);
 }
 
-QString PasswordText(TPwdGen& Generator, std::int64_t Count)
-{
-    QString Text;
-    bool First = true;
-    GeneratePasswords(Generator, Count, [&](const QString& Password) {
-        if (!First)
-            Text += QLatin1String("\r\n");
-        First = false;
-        Text += Password;
-    });
-    return Text;
-}
-
 // The strength as a number first on the line, so scripts can read it.
 QString StrengthLine(const TPasswordStrength& Strength)
 {
@@ -416,7 +403,7 @@ int RunBatch(const TCommandLine& CommandLine, QString& ErrorText)
                 WarnWhenWeak(*Generator);
                 break;
             case TRunMode::Clipboard:
-                CopyToClipboard(PasswordText(*Generator, Count));
+                CopyToClipboard(GeneratePasswordText(*Generator, Count, u"\r\n"));
                 WarnWhenWeak(*Generator);
                 break;
             default:

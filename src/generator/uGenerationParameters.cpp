@@ -114,6 +114,21 @@ bool RulesApply(const TGenerationParameters& Parameters)
     return Parameters.GeneratorType == 1 && !TrimBlanks(Parameters.PasswordRules).isEmpty();
 }
 
+QString GeneratePasswordText(TPwdGen& Generator, std::int64_t Count, QStringView Separator)
+{
+    QString Text;
+    bool First = true;
+    GeneratePasswords(Generator, Count, [&](const QString& Password) {
+        if (First)
+            Text.reserve((Password.size() + Separator.size()) * Count);
+        else
+            Text += Separator;
+        First = false;
+        Text += Password;
+    });
+    return Text;
+}
+
 TPasswordStrength GeneratorStrength(const TPwdGen& Generator)
 {
     // Every compliant password is equally likely, so the entropy is log2 of their exact number.

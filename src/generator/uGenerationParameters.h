@@ -69,6 +69,9 @@ using TPasswordSink = std::function<void(const QString& Password)>;
 void GeneratePasswords(const TGenerationParameters& Parameters, std::int64_t Count, const TPasswordSink& Emit);
 // The same with a generator made by CreateGenerator (Prepare is called here).
 void GeneratePasswords(TPwdGen& Generator, std::int64_t Count, const TPasswordSink& Emit);
+// Count passwords as one text, Separator between them and none after the last (so a password
+// that ends in a blank stays whole).
+QString GeneratePasswordText(TPwdGen& Generator, std::int64_t Count, QStringView Separator);
 
 // True when the parameters' password rules are in force: a character generator and a rule text that is not blank.
 bool RulesApply(const TGenerationParameters& Parameters);

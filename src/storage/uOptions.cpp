@@ -43,7 +43,9 @@ bool TOptions::SaveToFile(const QString& FileName) const
     if (Info.isFile() && ReadFileBytes(FileName, Bytes))
         Ini.LoadFromBytes(Bytes);
     SaveToIni(Ini);
-    return WriteFileBytes(FileName, Ini.SaveToBytes());
+    // Most runs change no preference: an unchanged file is left as it is, not rewritten and synced.
+    const QByteArray Written = Ini.SaveToBytes();
+    return Written == Bytes || WriteFileBytes(FileName, Written);
 }
 
 void TOptions::LoadFromIni(const TIniFile& Ini)

@@ -322,22 +322,10 @@ void TFormMain::GeneratePasswords(QPlainTextEdit* Lines)
     const TBusyCursor Busy;
     const TUpdateBracket Update(Lines);
     // The text is built once and set in one call: appending line by line redraws and relayouts
-    // the text area every time. Only the line break after the last password is left out, so a
-    // password that ends in a custom blank stays whole.
-    const TGenerationParameters Parameters = GenerationParameters();
-    QString Text;
-    bool First = true;
-    ::GeneratePasswords(Parameters, Count, [&](const QString& Password) {
-        if (First)
-            Text.reserve((Password.size() + 1) * Count);
-        else
-            Text += u'\n';
-        First = false;
-        Text += Password;
-    });
-    // Without a generator nothing was made, and the list stays as it is.
-    if (!First)
-        Lines->setPlainText(Text);
+    // the text area every time.
+    // Without a generator nothing is made, and the list stays as it is.
+    if (const std::unique_ptr<TPwdGen> Generator = CreateGenerator())
+        Lines->setPlainText(GeneratePasswordText(*Generator, Count, u"\n"));
 }
 
 QStringList TFormMain::PasswordLines() const

@@ -96,6 +96,13 @@ private:
     QtMessageHandler FPrevious;
 };
 
+template <typename TApplication>
+std::unique_ptr<TApplication> StartQuietly(int* Argc, char** Argv)
+{
+    const TQuietPlatformStart Quiet;
+    return std::make_unique<TApplication>(*Argc, Argv);
+}
+
 void ShowMainWindow(QApplication& App)
 {
     App.setApplicationName(QLatin1String(Config::ApplicationName));
@@ -202,12 +209,8 @@ int VornakRunClipboardHolder(int* Argc, char** Argv)
     }
     const int ClearAfterSeconds = qEnvironmentVariableIntValue("VORNAK_CLIPBOARD_HOLDER");
 
-    std::unique_ptr<QGuiApplication> App;
-    {
-        const TQuietPlatformStart Quiet;
-        qputenv("QT_QPA_PLATFORM", "xcb;offscreen");
-        App = std::make_unique<QGuiApplication>(*Argc, Argv);
-    }
+    qputenv("QT_QPA_PLATFORM", "xcb;offscreen");
+    const std::unique_ptr<QGuiApplication> App = StartQuietly<QGuiApplication>(Argc, Argv);
     auto* X11 = App->nativeInterface<QNativeInterface::QX11Application>();
     if (!X11 || !X11->connection()) {
         WipeHeldText();
@@ -255,11 +258,7 @@ int VornakRunClipboardHolder(int* Argc, char** Argv)
 QCoreApplication* VornakCreateGuiApplication(int* Argc, char** Argv)
 {
     const bool Fallback = AllowPlatformFallback();
-    std::unique_ptr<QGuiApplication> App;
-    {
-        const TQuietPlatformStart Quiet;
-        App = std::make_unique<QApplication>(*Argc, Argv);
-    }
+    std::unique_ptr<QApplication> App = StartQuietly<QApplication>(Argc, Argv);
     if (Fallback && IsOffscreen())
         return nullptr;
     return App.release();
@@ -272,13 +271,9 @@ void VornakCopyToClipboard(const QString* Text)
 
 void VornakShowErrorBox(int* Argc, char** Argv, const QString* Text)
 {
-    const bool Fallback = AllowPlatformFallback();
-    std::unique_ptr<QApplication> App;
-    {
-        const TQuietPlatformStart Quiet;
-        App = std::make_unique<QApplication>(*Argc, Argv);
-    }
-    if ((Fallback && IsOffscreen()) || IsOffscreen())
+    AllowPlatformFallback();
+    const std::unique_ptr<QApplication> App = StartQuietly<QApplication>(Argc, Argv);
+    if (IsOffscreen())
         return;
     TranslateLateResourceStrings();
     ShowMessage(TMessageKind::Error, *Text);
