@@ -190,12 +190,13 @@ void TStrengthIndicator::ShowUnknown(const QString& Reason)
 void TStrengthIndicator::SetBar(std::optional<double> Bits)
 {
     FBarBits = Bits;
-    // The room sits after the text in reading order: on the right, or on the left when mirrored.
-    const int Room = Bits ? BarGap(fontMetrics()) + BarSize(fontMetrics()).width() : 0;
+    // The bar sits before the text in reading order, and its room is kept while there is no
+    // figure, so neither moves when the text grows, shrinks or is translated.
+    const int Room = BarGap(fontMetrics()) + BarSize(fontMetrics()).width();
     if (layoutDirection() == Qt::RightToLeft)
-        setContentsMargins(Room, 0, 0, 0);
-    else
         setContentsMargins(0, 0, Room, 0);
+    else
+        setContentsMargins(Room, 0, 0, 0);
     update();
 }
 
@@ -204,7 +205,8 @@ QRect TStrengthIndicator::BarRect() const
     if (!FBarBits)
         return {};
     const QSize Size = BarSize(fontMetrics());
-    const QRect Bar(QPoint(width() - Size.width(), (height() - Size.height()) / 2), Size);
+    // Where the text would start without the bar, so the bar lines up with what is above it.
+    const QRect Bar(QPoint(std::max(indent(), 0), (height() - Size.height()) / 2), Size);
     return QStyle::visualRect(layoutDirection(), rect(), Bar);
 }
 

@@ -51,7 +51,7 @@ private:
     TPasswordStrength WordStrength();
     void ShowStrength(const TPasswordStrength& Strength);
     void ShowUnknown(const QString& Reason);
-    // Shows the bar for Bits, or none; the label keeps room for it beside the text.
+    // Shows the bar for Bits, or none; the label keeps room for it before the text either way.
     void SetBar(std::optional<double> Bits);
 
     TGenerationParameters FParameters;
