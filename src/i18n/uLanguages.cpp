@@ -319,6 +319,11 @@ bool TLanguages::LoadTranslation(const QString& LanguagesFolder, const QString& 
         return IsPlainFileNamePart(Code) ? ToolkitFolder + QLatin1String("lclstrconsts.") + Code + QLatin1String(".po")
                                          : QString();
     };
+    const QString QtFolder = IncludeTrailingPathDelimiterUnlessEmpty(LanguagesFolder) + QLatin1String("Qt");
+    // The codes come from the command line or the environment: they must not lead out of the folders.
+    if (!(IsPlainFileNamePart(LanguageID) && InstallQtCatalogue(LanguageID, QtFolder)) &&
+        IsPlainFileNamePart(FallbackCode))
+        InstallQtCatalogue(FallbackCode, QtFolder);
     const QString ToolkitFile = ToolkitFileOf(LanguageID);
     const QString FallbackToolkitFile = ToolkitFileOf(FallbackCode);
     if (!ToolkitFile.isEmpty() && QFileInfo::exists(ToolkitFile))

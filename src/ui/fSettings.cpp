@@ -5,6 +5,7 @@
 #include "storage/uFormLocation.h"
 #include "storage/uOptions.h"
 #include "storage/uSettings.h"
+#include "ui/uAccessibleNames.h"
 #include "ui/uDialogFrame.h"
 #include "ui/uRightToLeft.h"
 
@@ -17,6 +18,7 @@ TFormSettings::TFormSettings(QWidget* Parent) : QDialog(Parent), FUi(std::make_u
     FUi->setupUi(this);
     UseFixedDialogFrame(this);
     TranslateWindow(this);
+    NameControlsForScreenReaders(this);
     FUi->BB_Save->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
     KeepIconBesideText(FUi->BB_Save);
     // Escape and the window's close button reject as Cancel does; Enter presses

@@ -128,7 +128,7 @@ void TStrengthIndicator::Refresh()
             break;
         default:
             clear();
-            setToolTip(QString());
+            SetHint({});
             SetBar(std::nullopt);
             break;
         }
@@ -176,15 +176,22 @@ void TStrengthIndicator::ShowStrength(const TPasswordStrength& Strength)
     QStringList Tip{sStrengthHint.Text()};
     if (!Strength.Exact)
         Tip.append(sStrengthLowerBound.Text());
-    setToolTip(ToolTipText(Tip));
+    SetHint(Tip);
     SetBar(Shown);
 }
 
 void TStrengthIndicator::ShowUnknown(const QString& Reason)
 {
     setText(sStrengthUnknown.Text());
-    setToolTip(ToolTipText({Reason}));
+    SetHint({Reason});
     SetBar(std::nullopt);
+}
+
+void TStrengthIndicator::SetHint(const QStringList& Paragraphs)
+{
+    setToolTip(Paragraphs.isEmpty() ? QString() : ToolTipText(Paragraphs));
+    // A screen reader reads the description as it stands, so it gets the words, not the markup.
+    setAccessibleDescription(Paragraphs.join(u' '));
 }
 
 void TStrengthIndicator::SetBar(std::optional<double> Bits)
