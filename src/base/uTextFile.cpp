@@ -197,6 +197,7 @@ namespace {
 // A symbolic link this many levels deep is a loop, as the system counts.
 constexpr int MaxLinkLevels = 40;
 
+#ifdef Q_OS_UNIX
 bool WriteIntoDescriptor(int Descriptor, const TContentWriter& Write, QString& Error)
 {
     QFile File;
@@ -207,7 +208,6 @@ bool WriteIntoDescriptor(int Descriptor, const TContentWriter& Write, QString& E
     return Write(File, &Error);
 }
 
-#ifdef Q_OS_UNIX
 QString SystemMessage(int Error = errno)
 {
     return qt_error_string(Error);
@@ -233,7 +233,7 @@ int OwnDescriptor(const QString& Path)
 class TEntry
 {
 public:
-    explicit TEntry(const QString& Path) : FPath(Path)
+    explicit TEntry(const QString& Path)
     {
         const QByteArray Native = QFile::encodeName(Path);
         const qsizetype Slash = Native.lastIndexOf('/');
@@ -304,7 +304,6 @@ public:
     }
 
 private:
-    QString FPath;
     QByteArray FPrefix; // the folder's part of the path, up to its last slash
     QByteArray FName;
     int FFolder = -1;
