@@ -467,6 +467,7 @@ void tst_uTextFile::WriteInSharedFolder_data()
     QTest::addColumn<int>("FolderOwner");
     QTest::addColumn<int>("FolderMode");
     QTest::addColumn<bool>("Refused");
+#ifdef Q_OS_UNIX
     const int Stranger = int(TSharedFolder::Stranger);
     QTest::newRow("stranger's link to a file") << "link" << Stranger << -1 << 01777 << true;
     QTest::newRow("stranger's dangling link") << "dangling" << Stranger << -1 << 01777 << true;
@@ -483,6 +484,7 @@ void tst_uTextFile::WriteInSharedFolder_data()
     // Outside sticky folders whoever may write the folder is trusted with it.
     QTest::newRow("stranger's link, folder not sticky") << "link" << Stranger << -1 << 0777 << false;
     QTest::newRow("stranger's file, folder not sticky") << "file" << Stranger << -1 << 0777 << false;
+#endif
 }
 
 void tst_uTextFile::WriteInSharedFolder()
