@@ -584,6 +584,8 @@ void tst_uTextFile::WriteInSharedFolderWhileSwapped()
             ++Swaps;
         }
     });
+    while (Swaps == 0)
+        std::this_thread::yield();
     int Outcomes[2] = {0, 0};
     for (int I = 0; I < 200; ++I)
         ++Outcomes[WriteFileBytes(Folder.Entry(), "new\r\n") ? 1 : 0];
