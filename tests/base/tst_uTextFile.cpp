@@ -586,8 +586,9 @@ void tst_uTextFile::WriteInSharedFolderWhileSwapped()
     });
     while (Swaps == 0)
         std::this_thread::yield();
+    // At least 200 saves, and on until the writer has met both the link and its own file.
     int Outcomes[2] = {0, 0};
-    for (int I = 0; I < 200; ++I)
+    for (int I = 0; I < 20000 && (I < 200 || Outcomes[0] == 0 || Outcomes[1] == 0); ++I)
         ++Outcomes[WriteFileBytes(Folder.Entry(), "new\r\n") ? 1 : 0];
     Stop = true;
     Swapper.join();
