@@ -408,10 +408,9 @@ bool ReplaceAtomically(const TEntry& Entry, const TContentWriter& Write, QString
     const int Descriptor = CreateTemporary(Entry, Temporary);
     if (!Succeeded(Descriptor >= 0))
         return false;
-    bool Done = Succeeded(fchmod(Descriptor, S_IRUSR | S_IWUSR) == 0) &&
-                WriteIntoDescriptor(Descriptor, Write, Error) &&
-                (!Entry.Exists() || TakeOverAttributes(Descriptor, Entry.Status(), Error)) &&
-                Succeeded(SyncToDisk(Descriptor));
+    bool Done =
+        Succeeded(fchmod(Descriptor, S_IRUSR | S_IWUSR) == 0) && WriteIntoDescriptor(Descriptor, Write, Error) &&
+        (!Entry.Exists() || TakeOverAttributes(Descriptor, Entry.Status(), Error)) && Succeeded(SyncToDisk(Descriptor));
     const bool Closed = close(Descriptor) == 0;
     Done = Done && Succeeded(Closed) &&
            Succeeded(renameat(Entry.Folder(), Temporary.constData(), Entry.Folder(), Entry.Name().constData()) == 0);

@@ -144,10 +144,10 @@ void tst_uBatchSharedFolder::FilesSyncedBeforeRename()
     QVERIFY(Program.IsValid());
     const QString Log = Program.Path(QStringLiteral("sync.log"));
     const QString Here = QFileInfo(Program.Path(QStringLiteral("."))).canonicalFilePath() + u'/';
-    const QStringList Environment{QStringLiteral("HOME=/tmp"), QStringLiteral("LD_PRELOAD=" VORNAK_SYNC_LOG_SHIM),
-                                  QStringLiteral("VORNAK_SYNC_LOG=") + Log,
-                                  QStringLiteral("ASAN_OPTIONS=%1:verify_asan_link_order=0")
-                                      .arg(qEnvironmentVariable("ASAN_OPTIONS"))};
+    const QStringList Environment{
+        QStringLiteral("HOME=/tmp"), QStringLiteral("LD_PRELOAD=" VORNAK_SYNC_LOG_SHIM),
+        QStringLiteral("VORNAK_SYNC_LOG=") + Log,
+        QStringLiteral("ASAN_OPTIONS=%1:verify_asan_link_order=0").arg(qEnvironmentVariable("ASAN_OPTIONS"))};
     const QList<QStringList> Saved{
         {QStringLiteral("out.txt"), QStringLiteral("Settings.ini"), QStringLiteral("Options.ini")},
         {QStringLiteral("out.txt"), QStringLiteral("Settings.ini")}};

@@ -14,8 +14,8 @@
 #include <atomic>
 #include <csignal>
 #include <memory>
-#include <thread>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
