@@ -300,7 +300,7 @@ void CopyToClipboard(const QString& Text)
     if (!Failure.isEmpty())
         throw EVornakError(Failure);
 #else
-    WindowEntry<TCopyToClipboard>("VornakCopyToClipboard")(&Text);
+    WindowEntries().CopyToClipboard(&Text);
 #ifdef Q_OS_WIN
     if (ClearAfterSeconds > 0)
         StartClipboardClearer(ClearAfterSeconds);

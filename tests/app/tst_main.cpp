@@ -244,6 +244,21 @@ private slots:
         QVERIFY(!QFile::exists(Folder.Path("out.txt")));
     }
 
+    void StaleWindowLibrary_IsRefusedWithAMessage()
+    {
+        TProgramFolder Folder;
+        const QStringList Window = QDir(Folder.Path(".")).entryList({QStringLiteral("*vornak-window*")});
+        QCOMPARE(Window.size(), 1);
+        QVERIFY(QFile::remove(Folder.Path(Window.first())));
+        QVERIFY(QFile::copy(QStringLiteral(VORNAK_STALE_WINDOW_LIBRARY), Folder.Path(Window.first())));
+        // The window start on Qt's offscreen platform: nothing of the stale table may be called.
+        const TRunResult Run = Folder.Run({}, {"QT_QPA_PLATFORM=offscreen"}, {}, 10000);
+        QVERIFY(!Run.Crashed);
+        QCOMPARE(Run.ExitCode, 1);
+        QVERIFY2(Run.Err.contains("belongs to another version of the program"), Run.Err.constData());
+        QVERIFY(!QFile::exists(Folder.Path("Settings.ini")));
+    }
+
     void NoDisplay_FileWorksAndTheWindowExplainsItself_data()
     {
         QTest::addColumn<QStringList>("Arguments");
