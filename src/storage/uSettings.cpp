@@ -23,10 +23,6 @@ const QString Main = QStringLiteral("Main");
 const QChar Quote = u'"';
 } // namespace
 
-TSettings::TSettings() : LocationTracker(std::make_unique<TFormLocationTracker>()) {}
-
-TSettings::~TSettings() = default;
-
 void TSettings::Reset()
 {
     LanguageCode.clear();
@@ -48,7 +44,7 @@ void TSettings::Reset()
     WordListName.clear();
     WordCase = 0;
     AddRandomDigitAndSymbol = false;
-    LocationTracker->Clear();
+    MainLocation.Clear();
 }
 
 bool TSettings::LoadFromFile(const QString& FileName)
@@ -66,7 +62,7 @@ bool TSettings::LoadFromFile(const QString& FileName)
     return true;
 }
 
-bool TSettings::SaveToFile(const QString& FileName)
+bool TSettings::SaveToFile(const QString& FileName) const
 {
     try {
         // The folder is made only for a new file; an existing one is replaced atomically, so a
@@ -87,7 +83,7 @@ void TSettings::LoadFromStream(QIODevice& Stream)
     LoadFromIni(Ini);
 }
 
-bool TSettings::SaveToStream(QIODevice& Stream)
+bool TSettings::SaveToStream(QIODevice& Stream) const
 {
     const QByteArray Bytes = SaveToBytes();
     // An empty file is left alone: a device or pipe cannot be resized, and would record the failure.
@@ -99,7 +95,7 @@ bool TSettings::SaveToStream(QIODevice& Stream)
     return WriteAll(Stream, Bytes);
 }
 
-QByteArray TSettings::SaveToBytes()
+QByteArray TSettings::SaveToBytes() const
 {
     TIniFile Ini;
     SaveToIni(Ini);
@@ -112,15 +108,15 @@ void TSettings::LoadFromIni(const TIniFile& Ini)
     BiDiCode = Ini.ReadString(General, u"BiDiCode", BiDiCode);
     LoadKeys(Ini, General);
     // An empty default: a file without a placement turns remembering off.
-    LocationTracker->SetAsString(Ini.ReadString(Location, Main, QString()));
+    MainLocation.SetAsString(Ini.ReadString(Location, Main, QString()));
 }
 
-void TSettings::SaveToIni(TIniFile& Ini)
+void TSettings::SaveToIni(TIniFile& Ini) const
 {
     Ini.WriteString(General, u"LanguageCode", LanguageCode);
     Ini.WriteString(General, u"BiDiCode", BiDiCode);
     SaveKeys(Ini, General);
-    Ini.WriteString(Location, Main, LocationTracker->AsString());
+    Ini.WriteString(Location, Main, MainLocation.AsString());
 }
 
 void TGenerationKeys::LoadKeys(const TIniFile& Ini, QStringView Section)

@@ -7,7 +7,6 @@
 
 #include <QString>
 #include <QStringView>
-#include <memory>
 
 class QIODevice;
 class TIniFile;
@@ -48,9 +47,8 @@ struct TGenerationKeys
 class TSettings : public TGenerationKeys
 {
 public:
-    // Every field zero, false or empty and the tracker attached to no window; Reset gives defaults.
-    TSettings();
-    ~TSettings();
+    // Every field zero, false or empty; Reset gives the defaults.
+    TSettings() = default;
     TSettings(const TSettings&) = delete;
     TSettings& operator=(const TSettings&) = delete;
 
@@ -60,21 +58,22 @@ public:
     bool LoadFromFile(const QString& FileName);
     // Writes the whole file atomically; false on any failure, never raises. The previous file
     // stays as it was when the save fails, and a read-only file is never replaced.
-    bool SaveToFile(const QString& FileName);
+    bool SaveToFile(const QString& FileName) const;
     void LoadFromStream(QIODevice& Stream);
     // Cuts the stream to zero length, then writes the written form of every field; false when
     // the stream takes less than all of it.
-    bool SaveToStream(QIODevice& Stream);
+    bool SaveToStream(QIODevice& Stream) const;
     void LoadFromIni(const TIniFile& Ini);
-    void SaveToIni(TIniFile& Ini);
+    void SaveToIni(TIniFile& Ini) const;
     // The whole file content of the written form.
-    QByteArray SaveToBytes();
+    QByteArray SaveToBytes() const;
 
     // The fields of section "General" before the generation keys, in the file's order.
     QString LanguageCode;
     QString BiDiCode;
-    // The main window's placement: key "Main" of section "Location".
-    const std::unique_ptr<TFormLocationTracker> LocationTracker;
+    // The main window's placement: key "Main" of section "Location". The window's tracker keeps
+    // it current while the window is open.
+    TFormLocation MainLocation;
 };
 
 // The process-wide settings: constructed before main() and destroyed after it.

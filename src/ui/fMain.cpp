@@ -23,7 +23,9 @@
 #include "ui/uAccessibleNames.h"
 #include "ui/uActionShortcuts.h"
 #include "ui/uClipboardClearer.h"
+#include "ui/uFormLocationTracker.h"
 #include "ui/uFunctions.h"
+#include "ui/uLanguageMenu.h"
 #include "ui/uMessages.h"
 #include "ui/uMnemonics.h"
 #include "ui/uOneLineText.h"
@@ -33,6 +35,7 @@
 #include "ui/uSecretClipboard.h"
 #include "ui/uStrengthIndicator.h"
 #include "ui/uUpdateGuards.h"
+#include "ui/uWindowTranslator.h"
 #include "ui/uWordCaseItems.h"
 
 #include <QApplication>
@@ -207,7 +210,8 @@ void TFormMain::FormCreate()
     QStringList WordLists;
     ListWordLists(WordLists);
     FUi->ComboBox_WordListName->addItems(WordLists);
-    Settings.LocationTracker->SetForm(this);
+    // A child: it outlives every event the window sends while it is destroyed.
+    new TFormLocationTracker(Settings.MainLocation, this);
     // What password rules decide instead of the class switches, custom characters and template.
     new TRuleField(FUi->Edit_PasswordRules, SiteRulesFile(DataFolder()),
                    {FUi->CB_UseLowerLetters, FUi->CB_UseUpperLetters, FUi->CB_UseDigits, FUi->CB_DoubleDigitProbability,
@@ -224,7 +228,7 @@ void TFormMain::FormCreate()
     Languages.SetOnHowToTranslate([this](QObject* Sender) { RunGuarded([&] { HowToTranslate(Sender); }, this); });
     const QString LanguagesFolder = DataFolder() + QLatin1String("Languages");
     Languages.ScanLanguages(LanguagesFolder, LanguagesFolder + QDir::separator() + QLatin1String("Flags"));
-    Languages.BuildLanguageMenu(FUi->MI_Language, &ImageList_Languages);
+    BuildLanguageMenu(Languages, FUi->MI_Language, &ImageList_Languages);
     AddMissingMnemonics(FUi->MI_Language);
 }
 

@@ -5,7 +5,7 @@
 
 #include "base/uResourceStrings.h"
 #include "generator/uGenerationParameters.h"
-#include "i18n/uImageList.h"
+#include "ui/uImageList.h"
 
 #include <QMainWindow>
 #include <QStringList>

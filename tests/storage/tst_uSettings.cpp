@@ -58,7 +58,7 @@ QVariantMap Values(TSettings& S)
     QVariantMap Map;
     for (const TField& Field : Fields)
         std::visit([&](auto Member) { Map[QLatin1String(Field.Name)] = QVariant::fromValue(S.*Member); }, Field.Member);
-    Map[QStringLiteral("Main")] = S.LocationTracker->AsString();
+    Map[QStringLiteral("Main")] = S.MainLocation.AsString();
     return Map;
 }
 
@@ -66,7 +66,7 @@ void Apply(TSettings& S, const QVariantMap& Changes)
 {
     for (auto It = Changes.begin(); It != Changes.end(); ++It) {
         if (It.key() == QLatin1String("Main")) {
-            S.LocationTracker->SetAsString(It.value().toString());
+            S.MainLocation.SetAsString(It.value().toString());
             continue;
         }
         for (const TField& Field : Fields)
@@ -222,7 +222,6 @@ void tst_uSettings::ConstructorLeavesFieldsEmpty()
             Field.Member);
     TSettings S;
     QCOMPARE(Values(S), Empty);
-    QCOMPARE(S.LocationTracker->Form(), nullptr);
 }
 
 void tst_uSettings::DefaultsWrittenForm()
@@ -306,11 +305,11 @@ void tst_uSettings::FileWithoutLocationClearsPlacement()
     QVERIFY(WriteTestFile(Name, "[General]\r\nPasswordLength=7\r\n"));
     TSettings S;
     S.Reset();
-    S.LocationTracker->SetAsString(QStringLiteral("1,10,20,300,200,0"));
+    S.MainLocation.SetAsString(QStringLiteral("1,10,20,300,200,0"));
     QVERIFY(S.LoadFromFile(Name));
     QCOMPARE(S.PasswordLength, 7);
-    QVERIFY(!S.LocationTracker->Remember());
-    QVERIFY(!S.LocationTracker->Location().Valid);
+    QVERIFY(!S.MainLocation.Remember);
+    QVERIFY(!S.MainLocation.Valid);
     // The next save writes every key again.
     S.PasswordLength = 10;
     QVERIFY(S.SaveToFile(Name));

@@ -376,7 +376,7 @@ void tst_fMainListTools::AboutIsNotModalAndComesBack()
 
 void tst_fMainListTools::SettingsIsModal()
 {
-    Settings.LocationTracker->SetRemember(true);
+    Settings.MainLocation.Remember = true;
     QVERIFY(!FForm->findChild<TFormSettings*>());
     bool WasModal = false;
     QTimer::singleShot(0, this, [&] {
@@ -387,7 +387,7 @@ void tst_fMainListTools::SettingsIsModal()
     });
     W<QAction>("ActionSettings")->trigger();
     QVERIFY(WasModal);
-    QVERIFY(Settings.LocationTracker->Remember());
+    QVERIFY(Settings.MainLocation.Remember);
 }
 
 void tst_fMainListTools::CopiedPasswordsAreMarkedSecret()
