@@ -21,6 +21,18 @@ const QString General = QStringLiteral("General");
 const QString Location = QStringLiteral("Location");
 const QString Main = QStringLiteral("Main");
 const QChar Quote = u'"';
+
+// Cuts the stream to zero length, then writes Bytes; false when it takes less than all of them.
+bool ReplaceContent(QIODevice& Stream, const QByteArray& Bytes)
+{
+    // An empty file is left alone: a device or pipe cannot be resized, and would record the failure.
+    if (auto* File = qobject_cast<QFileDevice*>(&Stream); File && File->size() > 0)
+        File->resize(0);
+    else if (auto* Buffer = qobject_cast<QBuffer*>(&Stream))
+        Buffer->buffer().clear();
+    Stream.seek(0);
+    return WriteAll(Stream, Bytes);
+}
 } // namespace
 
 void TSettings::Reset()
@@ -70,7 +82,15 @@ bool TSettings::SaveToFile(const QString& FileName) const
         const QFileInfo Info(FileName);
         if (!Info.exists() && !QDir().mkpath(Info.absolutePath()))
             return false;
-        return WriteFileStream(FileName, [this](QIODevice& Stream, QString*) { return SaveToStream(Stream); });
+        // Most runs change no setting: a file that holds the written form already is left as it
+        // is, not rewritten and synced. Only a regular file is read back; a device or a pipe is
+        // written into as before.
+        const QByteArray Written = SaveToBytes();
+        QByteArray Current;
+        if (Info.isFile() && ReadFileBytes(FileName, Current) && Current == Written)
+            return true;
+        return WriteFileStream(FileName,
+                               [&Written](QIODevice& Stream, QString*) { return ReplaceContent(Stream, Written); });
     } catch (...) {
         return false;
     }
@@ -85,14 +105,7 @@ void TSettings::LoadFromStream(QIODevice& Stream)
 
 bool TSettings::SaveToStream(QIODevice& Stream) const
 {
-    const QByteArray Bytes = SaveToBytes();
-    // An empty file is left alone: a device or pipe cannot be resized, and would record the failure.
-    if (auto* File = qobject_cast<QFileDevice*>(&Stream); File && File->size() > 0)
-        File->resize(0);
-    else if (auto* Buffer = qobject_cast<QBuffer*>(&Stream))
-        Buffer->buffer().clear();
-    Stream.seek(0);
-    return WriteAll(Stream, Bytes);
+    return ReplaceContent(Stream, SaveToBytes());
 }
 
 QByteArray TSettings::SaveToBytes() const

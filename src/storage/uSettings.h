@@ -57,7 +57,8 @@ public:
     // exists but cannot be read.
     bool LoadFromFile(const QString& FileName);
     // Writes the whole file atomically; false on any failure, never raises. The previous file
-    // stays as it was when the save fails, and a read-only file is never replaced.
+    // stays as it was when the save fails, and a read-only file is never replaced. A file that
+    // holds the written form already is not touched (its bytes and time stay).
     bool SaveToFile(const QString& FileName) const;
     void LoadFromStream(QIODevice& Stream);
     // Cuts the stream to zero length, then writes the written form of every field; false when

@@ -71,6 +71,23 @@ private slots:
         QCOMPARE(Written.count("\r\n"), DefaultGeneral.count("\r\n") + 1);
     }
 
+    void SecondBatchRun_LeavesTheUnchangedSettingsFileAlone()
+    {
+        TProgramFolder Folder;
+        QCOMPARE(Folder.Run({"--stdout"}).ExitCode, 0);
+        const QByteArray Written = Folder.ReadFile("Settings.ini");
+        const QDateTime Old = QDateTime::currentDateTime().addDays(-3);
+        {
+            QFile File(Folder.Path("Settings.ini"));
+            QVERIFY(File.open(QIODevice::ReadWrite));
+            QVERIFY(File.setFileTime(Old, QFileDevice::FileModificationTime));
+        }
+        // Options of the run change nothing that is saved.
+        QCOMPARE(Folder.Run({"--stdout", "--count", "2", "--length", "20"}).ExitCode, 0);
+        QCOMPARE(Folder.ReadFile("Settings.ini"), Written);
+        QCOMPARE(QFileInfo(Folder.Path("Settings.ini")).lastModified(), Old);
+    }
+
     void FirstInteractiveRun_ClosedAtOnce_WritesTheDefaultSettings()
     {
         if (QStandardPaths::findExecutable("xdotool").isEmpty())

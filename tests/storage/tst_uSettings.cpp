@@ -203,6 +203,7 @@ private Q_SLOTS:
     void EncodingsRoundTrip();
     void SaveToStreamCutsTheStream();
     void HugeGarbageFileLoads();
+    void UnchangedFileIsNotRewritten();
     void SaveToFileFolderCannotBeCreated();
     void FailedWriteKeepsPreviousFile();
     void ReadOnlyFileIsLeftUntouched();
@@ -499,6 +500,31 @@ void tst_uSettings::HugeGarbageFileLoads()
     S.Reset();
     QVERIFY(S.LoadFromFile(Name));
     QCOMPARE(Values(S), Merged(Defaults(), {{"PasswordLength", 7}}));
+}
+
+void tst_uSettings::UnchangedFileIsNotRewritten()
+{
+    QTemporaryDir Dir;
+    const QString Name = Dir.filePath(QStringLiteral("Settings.ini"));
+    const QByteArray Defaults = FileBytes(FixtureDir + QStringLiteral("Defaults.ini"));
+    QVERIFY(WriteTestFile(Name, Defaults));
+    const QDateTime Old = QDateTime::currentDateTime().addDays(-3);
+    {
+        QFile File(Name);
+        QVERIFY(File.open(QIODevice::ReadWrite));
+        QVERIFY(File.setFileTime(Old, QFileDevice::FileModificationTime));
+    }
+    TSettings S;
+    S.Reset();
+    QVERIFY(S.SaveToFile(Name));
+    QCOMPARE(FileBytes(Name), Defaults);
+    QCOMPARE(QFileInfo(Name).lastModified(), Old);
+    // A changed setting is written, by the atomic replacement.
+    S.PasswordLength = 11;
+    QVERIFY(S.SaveToFile(Name));
+    QVERIFY(FileBytes(Name).contains("\r\nPasswordLength=11\r\n"));
+    QVERIFY(QFileInfo(Name).lastModified() > Old);
+    QCOMPARE(QDir(Dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Settings.ini")});
 }
 
 void tst_uSettings::SaveToFileFolderCannotBeCreated()
