@@ -321,11 +321,9 @@ void WarnWhenWeak(const TPwdGen& Generator)
 std::optional<TGenerationParameters> ParametersOfRun(const TCommandLine& CommandLine)
 {
     try {
-        TGenerationKeys Keys = Settings;
-        QString PasswordRules = Options.PasswordRules;
-        ApplyProfileAndRules(CommandLine, Keys, PasswordRules, ProfilesFileName(), SiteRulesFile(DataFolder()));
-        TGenerationParameters Parameters = GenerationParametersOf(Keys);
-        Parameters.PasswordRules = PasswordRules;
+        TSavedGeneration Generation = SavedGeneration();
+        ApplyProfileAndRules(CommandLine, Generation, ProfilesFileName(), SiteRulesFile(DataFolder()));
+        TGenerationParameters Parameters = GenerationParametersOf(Generation);
         ApplyCommandLine(CommandLine, Parameters, ShippedWordList);
         if (RulesApply(Parameters))
             ParsePasswordRules(Parameters.PasswordRules);

@@ -20,7 +20,6 @@ namespace {
 const QString General = QStringLiteral("General");
 const QString Location = QStringLiteral("Location");
 const QString Main = QStringLiteral("Main");
-const QChar Quote = u'"';
 
 // Cuts the stream to zero length, then writes Bytes; false when it takes less than all of them.
 bool ReplaceContent(QIODevice& Stream, const QByteArray& Bytes)
@@ -39,23 +38,7 @@ void TSettings::Reset()
 {
     LanguageCode.clear();
     BiDiCode.clear();
-    GeneratorType = 1;
-    PasswordLength = 10;
-    NumberOfPasswords = 5;
-    UseLowerLetters = true;
-    UseUpperLetters = true;
-    UseDigits = true;
-    DoubleDigitProbability = true;
-    NoSimilarChars = true;
-    CustomChars.clear();
-    CustomFormat.clear();
-    UseCustomChars = false;
-    UseCustomFormat = false;
-    NumberOfWords = 5;
-    WordDelimiter = QStringLiteral("-");
-    WordListName.clear();
-    WordCase = 0;
-    AddRandomDigitAndSymbol = false;
+    ResetKeys();
     MainLocation.Clear();
 }
 
@@ -130,73 +113,4 @@ void TSettings::SaveToIni(TIniFile& Ini) const
     Ini.WriteString(General, u"BiDiCode", BiDiCode);
     SaveKeys(Ini, General);
     Ini.WriteString(Location, Main, MainLocation.AsString());
-}
-
-void TGenerationKeys::LoadKeys(const TIniFile& Ini, QStringView Section)
-{
-    GeneratorType = Ini.ReadInteger(Section, u"GeneratorType", GeneratorType);
-    PasswordLength = Ini.ReadInteger(Section, u"PasswordLength", PasswordLength);
-    NumberOfPasswords = Ini.ReadInteger(Section, u"NumberOfPasswords", NumberOfPasswords);
-    UseLowerLetters = Ini.ReadBool(Section, u"UseLowerLetters", UseLowerLetters);
-    UseUpperLetters = Ini.ReadBool(Section, u"UseUpperLetters", UseUpperLetters);
-    UseDigits = Ini.ReadBool(Section, u"UseDigits", UseDigits);
-    DoubleDigitProbability = Ini.ReadBool(Section, u"DoubleDigitProbability", DoubleDigitProbability);
-    NoSimilarChars = Ini.ReadBool(Section, u"NoSimilarChars", NoSimilarChars);
-    CustomChars = Ini.ReadString(Section, u"CustomChars", CustomChars);
-    CustomFormat = Ini.ReadString(Section, u"CustomFormat", CustomFormat);
-    UseCustomChars = Ini.ReadBool(Section, u"UseCustomChars", UseCustomChars);
-    UseCustomFormat = Ini.ReadBool(Section, u"UseCustomFormat", UseCustomFormat);
-    NumberOfWords = Ini.ReadInteger(Section, u"NumberOfWords", NumberOfWords);
-    WordDelimiter = DecodeWordDelimiter(Ini.ReadString(Section, u"WordDelimiter", EncodeWordDelimiter(WordDelimiter)));
-    WordListName = Ini.ReadString(Section, u"WordListName", WordListName);
-    WordCase = Ini.ReadInteger(Section, u"WordCase", WordCase);
-    AddRandomDigitAndSymbol = Ini.ReadBool(Section, u"AddRandomDigitAndSymbol", AddRandomDigitAndSymbol);
-}
-
-void TGenerationKeys::SaveKeys(TIniFile& Ini, QStringView Section) const
-{
-    Ini.WriteInteger(Section, u"GeneratorType", GeneratorType);
-    Ini.WriteInteger(Section, u"PasswordLength", PasswordLength);
-    Ini.WriteInteger(Section, u"NumberOfPasswords", NumberOfPasswords);
-    Ini.WriteBool(Section, u"UseLowerLetters", UseLowerLetters);
-    Ini.WriteBool(Section, u"UseUpperLetters", UseUpperLetters);
-    Ini.WriteBool(Section, u"UseDigits", UseDigits);
-    Ini.WriteBool(Section, u"DoubleDigitProbability", DoubleDigitProbability);
-    Ini.WriteBool(Section, u"NoSimilarChars", NoSimilarChars);
-    Ini.WriteString(Section, u"CustomChars", CustomChars);
-    Ini.WriteString(Section, u"CustomFormat", CustomFormat);
-    Ini.WriteBool(Section, u"UseCustomChars", UseCustomChars);
-    Ini.WriteBool(Section, u"UseCustomFormat", UseCustomFormat);
-    Ini.WriteInteger(Section, u"NumberOfWords", NumberOfWords);
-    Ini.WriteString(Section, u"WordDelimiter", EncodeWordDelimiter(WordDelimiter));
-    Ini.WriteString(Section, u"WordListName", WordListName);
-    Ini.WriteInteger(Section, u"WordCase", WordCase);
-    Ini.WriteBool(Section, u"AddRandomDigitAndSymbol", AddRandomDigitAndSymbol);
-}
-
-QString TGenerationKeys::EncodeWordDelimiter(const QString& S)
-{
-    if (S.isEmpty())
-        return S;
-    QString Doubled = S;
-    Doubled.replace(Quote, QStringLiteral("\"\""));
-    return Quote + Doubled + Quote;
-}
-
-QString TGenerationKeys::DecodeWordDelimiter(const QString& S)
-{
-    if (S.isEmpty() || S.front() != Quote)
-        return S;
-    QString Result;
-    for (qsizetype I = 1; I < S.size(); ++I) {
-        if (S[I] != Quote) {
-            Result += S[I];
-        } else if (I + 1 < S.size() && S[I + 1] == Quote) {
-            Result += Quote;
-            ++I;
-        } else {
-            break; // the closing quote; whatever follows it is dropped
-        }
-    }
-    return Result;
 }

@@ -4,45 +4,12 @@
 #pragma once
 
 #include "storage/uFormLocation.h"
+#include "storage/uGenerationKeys.h"
 
 #include <QString>
-#include <QStringView>
 
 class QIODevice;
 class TIniFile;
-
-// The generation keys of section "General", which the profiles of Profiles.ini use too: read and
-// written in one place, so every file spells them and writes their values the same way.
-struct TGenerationKeys
-{
-    // Each key that Section holds with a usable value replaces its field; the others stay.
-    void LoadKeys(const TIniFile& Ini, QStringView Section);
-    void SaveKeys(TIniFile& Ini, QStringView Section) const;
-
-    // Quoted, with inner quotes doubled, so that blanks survive the file's trimming.
-    static QString EncodeWordDelimiter(const QString& S);
-    static QString DecodeWordDelimiter(const QString& S);
-
-    // Fields, named as their keys, in the file's order.
-    qint32 GeneratorType = 0;
-    qint32 PasswordLength = 0;
-    qint32 NumberOfPasswords = 0;
-    bool UseLowerLetters = false;
-    bool UseUpperLetters = false;
-    bool UseDigits = false;
-    bool DoubleDigitProbability = false;
-    bool NoSimilarChars = false;
-    QString CustomChars;
-    QString CustomFormat;
-    bool UseCustomChars = false;
-    bool UseCustomFormat = false;
-    qint32 NumberOfWords = 0;
-    QString WordDelimiter;
-    QString WordListName;
-    // The ordinal of a TPwdGenCase value, taken without a range test.
-    qint32 WordCase = 0;
-    bool AddRandomDigitAndSymbol = false;
-};
 
 class TSettings : public TGenerationKeys
 {
