@@ -18,12 +18,12 @@ TLanguageMenu::TLanguageMenu(TLanguages& Catalogue, QMenu* ParentItem)
 void TLanguageMenu::Build(TImageList* ImageList)
 {
     AddLanguageItem(TLanguages::DefaultCode, sOriginalEnglish.Text(), QString(), nullptr);
-    const QList<TLanguageInfo>& Languages = FCatalogue.LanguageList();
-    if (!Languages.isEmpty()) {
+    const QList<TLanguageInfo>& Listed = FCatalogue.LanguageList();
+    if (!Listed.isEmpty()) {
         AddLanguageItem(TLanguages::AutomaticCode, sAutodetect.Text(), QString(), nullptr);
         AddSeparatorItem();
     }
-    for (const TLanguageInfo& Info : Languages)
+    for (const TLanguageInfo& Info : Listed)
         AddLanguageItem(Info.Code, TLanguages::GetLanguageCaption(Info), Info.FlagFileName, ImageList);
     if (FCatalogue.OnHowToTranslate()) {
         AddSeparatorItem();
