@@ -193,6 +193,7 @@ private Q_SLOTS:
     void Load_data();
     void Load();
     void FileWithoutLocationClearsPlacement();
+    void FullFileWrittenBackByteForByte();
     void RoundTrip_data();
     void RoundTrip();
     void WordDelimiterCoding_data();
@@ -315,6 +316,42 @@ void tst_uSettings::FileWithoutLocationClearsPlacement()
     S.PasswordLength = 10;
     QVERIFY(S.SaveToFile(Name));
     QCOMPARE(FileBytes(Name), FileBytes(FixtureDir + QStringLiteral("Defaults.ini")));
+}
+
+void tst_uSettings::FullFileWrittenBackByteForByte()
+{
+    // Every key away from its default, in the written form: read and written again, not one byte moves.
+    const QByteArray Full = "[General]\r\n"
+                            "LanguageCode=de\r\n"
+                            "BiDiCode=RTL\r\n"
+                            "GeneratorType=2\r\n"
+                            "PasswordLength=17\r\n"
+                            "NumberOfPasswords=3\r\n"
+                            "UseLowerLetters=0\r\n"
+                            "UseUpperLetters=0\r\n"
+                            "UseDigits=0\r\n"
+                            "DoubleDigitProbability=0\r\n"
+                            "NoSimilarChars=0\r\n"
+                            "CustomChars=\xC3\xA4;=[]\r\n"
+                            "CustomFormat=4-*-4\r\n"
+                            "UseCustomChars=1\r\n"
+                            "UseCustomFormat=1\r\n"
+                            "NumberOfWords=6\r\n"
+                            "WordDelimiter=\" \"\"x\"\" \"\r\n"
+                            "WordListName=/home/me/My Words.wordlist\r\n"
+                            "WordCase=3\r\n"
+                            "AddRandomDigitAndSymbol=1\r\n"
+                            "\r\n"
+                            "[Location]\r\n"
+                            "Main=1,-10,20,300,200,2\r\n";
+    QByteArray Bytes = Full;
+    QBuffer Buffer(&Bytes);
+    QVERIFY(Buffer.open(QIODevice::ReadOnly));
+    TSettings S;
+    S.Reset();
+    S.LoadFromStream(Buffer);
+    QCOMPARE(S.WordDelimiter, QStringLiteral(" \"x\" "));
+    QCOMPARE(QString::fromUtf8(S.SaveToBytes()), QString::fromUtf8(Full));
 }
 
 void tst_uSettings::RoundTrip_data()
