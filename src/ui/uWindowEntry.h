@@ -36,9 +36,4 @@ QCoreApplication* VornakCreateGuiApplication(int* Argc, char** Argv);
 // Puts Text on the clipboard of that application object, marked as a secret.
 using TCopyToClipboard = void (*)(const QString* Text);
 void VornakCopyToClipboard(const QString* Text);
-
-// An error box for a failed batch run, shown when a display can be reached (and not on Qt's
-// offscreen platform); does nothing otherwise. Needs no application object of the caller's.
-using TShowErrorBox = void (*)(int* Argc, char** Argv, const QString* Text);
-void VornakShowErrorBox(int* Argc, char** Argv, const QString* Text);
 }

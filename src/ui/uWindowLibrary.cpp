@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The window library's entry points (see uWindowEntry.h): the window start-up, the clipboard
-// holder, the in-process clipboard of Windows and macOS, and the error box of a failed batch run.
+// holder, the in-process clipboard of Windows and macOS.
 #include "ui/uWindowEntry.h"
 
 #include "base/uBuildConfig.h"
@@ -267,14 +267,4 @@ QCoreApplication* VornakCreateGuiApplication(int* Argc, char** Argv)
 void VornakCopyToClipboard(const QString* Text)
 {
     CopySecretText(*Text);
-}
-
-void VornakShowErrorBox(int* Argc, char** Argv, const QString* Text)
-{
-    AllowPlatformFallback();
-    const std::unique_ptr<QApplication> App = StartQuietly<QApplication>(Argc, Argv);
-    if (IsOffscreen())
-        return;
-    TranslateLateResourceStrings();
-    ShowMessage(TMessageKind::Error, *Text);
 }
