@@ -366,6 +366,7 @@ TGenerationParameters ParametersOfRun(const TCommandLine& CommandLine)
     ApplyProfileAndRules(CommandLine, Keys, PasswordRules, ProfilesFileName(), SiteRulesFile(DataFolder()));
     TGenerationParameters Parameters = GenerationParametersOf(Keys);
     Parameters.PasswordRules = PasswordRules;
+    Parameters.ExcludedCharacters = Options.ExcludedCharacters;
     ApplyCommandLine(CommandLine, Parameters, ShippedWordList);
     if (RulesApply(Parameters)) {
         ParseRulesOfRun(Parameters.PasswordRules);

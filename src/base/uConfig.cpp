@@ -61,9 +61,9 @@ TResourceString sHelpExamples("uconfig.shelpexamples", "Examples:");
 TResourceString sHelpExampleCharacters("uconfig.shelpexamplecharacters",
                                        "five passwords of 20 letters and digits (114 bits each)");
 TResourceString sHelpExampleWords("uconfig.shelpexamplewords",
-                                  "a passphrase of seven capitalised words of the English list (%s bits)");
+                                  "a passphrase of seven capitalised words of the English list (90 bits)");
 TResourceString sHelpExampleRules("uconfig.shelpexamplerules",
-                                  "a password of 20 characters that these rules accept (127 bits)");
+                                  "a password of 24 characters that these rules accept (122 bits)");
 TResourceString sHelpExampleSite("uconfig.shelpexamplesite",
                                  "a password that a website's listed rules accept, onto the clipboard");
 TResourceString sHelpExampleCheck("uconfig.shelpexamplecheck", "how strong the passwords of a file are");
@@ -129,10 +129,10 @@ QString FullCommandLineHelp(int Width)
     const QList<std::pair<QString, QString>> Examples{
         {Program + QStringLiteral(" --stdout -N 5 -L 20"), sHelpExampleCharacters.Text()},
         {Program + QStringLiteral(" --stdout -W 7 -C capitalize -w English"),
-         FormatMessage(sHelpExampleWords.Text(), {QStringLiteral("?")})},
-        {Program + QStringLiteral(" --stdout --rules \"minlength: 20; required: upper; required: digit; required: [-_#]\""),
+         sHelpExampleWords.Text()},
+        {Program + QStringLiteral(" --stdout -L 24 --rules \"minlength: 20; required: upper; required: digit; required: [-_#]\""),
          sHelpExampleRules.Text()},
-        {Program + QStringLiteral(" --clipboard --site https://www.example.com/login"), sHelpExampleSite.Text()},
+        {Program + QStringLiteral(" --clipboard --site https://www.apple.com/account"), sHelpExampleSite.Text()},
         {Program + QStringLiteral(" --check < passwords.txt"), sHelpExampleCheck.Text()}};
     for (const auto& [Command, Text] : Examples) {
         AddParagraph(Lines, Command, Width, 2, 6);

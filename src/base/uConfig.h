@@ -35,3 +35,5 @@ QString CommandLineHelp();
 // usage, CommandLineHelp and the other switches, the options of a run, the exit statuses, the
 // template syntax and examples.
 QString FullCommandLineHelp(int Width);
+// The width of the help in the window's Help menu.
+inline constexpr int CommandLineHelpWidth = 100;

@@ -569,7 +569,9 @@ private slots:
         W<QAction>("MI_CommandLineHelp")->trigger();
         QCOMPARE(FMessages.size(), 1);
         QCOMPARE(FMessages[0].Kind, TMessageKind::Information);
-        QCOMPARE(FMessages[0].Text, CommandLineHelp());
+        QCOMPARE(FMessages[0].Text, FullCommandLineHelp(CommandLineHelpWidth));
+        QVERIFY(FMessages[0].Text.startsWith(QStringLiteral("Usage:")));
+        QVERIFY(FMessages[0].Text.contains(CommandLineHelp()));
     }
 
     void HelpLinks_OpenTheMakersPages()
