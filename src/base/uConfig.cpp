@@ -28,7 +28,8 @@ QString CommandLineHelp()
 namespace {
 TResourceString sHelpUsage("uconfig.shelpusage", "Usage:");
 TResourceString sHelpUsageBatch("uconfig.shelpusagebatch", "[option]...");
-TResourceString sHelpUsageWindow("uconfig.shelpusagewindow", "[Qt option]...   (the window)");
+TResourceString sHelpUsageWindow("uconfig.shelpusagewindow",
+                                 "[Qt option]... - the window; Qt reads its own options, such as %s.");
 TResourceString sHelpStdout("uconfig.shelpstdout",
                             "%s - generate passwords and write them to standard output, one per line.");
 TResourceString sHelpStrength("uconfig.shelpstrength",
@@ -91,8 +92,9 @@ QString FullCommandLineHelp(int Width)
                                  .join(QStringLiteral(" | "));
     Lines.append(sHelpUsage.Text());
     AddParagraph(Lines, Program + u' ' + Switches + u' ' + sHelpUsageBatch.Text(), Width, 2, 6);
+    const QString QtOptions = QStringLiteral("-platform, -style, -reverse, -qwindowgeometry, -display");
     AddParagraph(Lines, Program + QStringLiteral(" [") + Switch("LANG") + QStringLiteral(" <code>] ") +
-                            sHelpUsageWindow.Text(),
+                            FormatMessage(sHelpUsageWindow.Text(), {QtOptions}),
                  Width, 2, 6);
     Lines.append(QString());
     for (const QString& Line : CommandLineHelp().split(QStringLiteral("\r\n")))
