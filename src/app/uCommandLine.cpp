@@ -30,6 +30,8 @@ TResourceString sUnknownProfile("ucommandline.sunknownprofile", "There is no pro
 TResourceString sUnknownSite("ucommandline.sunknownsite",
                              "No password rules are listed for %s or a domain it belongs to.");
 TResourceString sSeeHelp("ucommandline.sseehelp", "%s lists the options.");
+TResourceString sCheckReadsInput("ucommandline.scheckreadsinput",
+                                 "%s reads the passwords from standard input, one per line, never from the command line.");
 
 QString Option(const char* Name)
 {
@@ -241,6 +243,12 @@ private:
             }
         }
         const TFoundOption Found = FindRunOption(Name);
+        if (!Found.Spec && FResult.Mode == TRunMode::Check) {
+            // What does not belong may be a password: it is never repeated in a message.
+            Fail(sCheckReadsInput, {Option("check")});
+            ++FIndex;
+            return;
+        }
         if (!Found.Spec) {
             Fail(sUnknownOption, {FArguments[FIndex]});
             ++FIndex;

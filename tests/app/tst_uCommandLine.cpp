@@ -111,6 +111,8 @@ private slots:
         Row("empty profile name", {"--stdout", "--profile="}, TRunMode::Stdout, "", 0, "ucommandline.smissingvalue");
         Row("language anywhere, any case", {"--stdout", "--lang", "de", "--LANG=fr"}, TRunMode::Stdout);
         Row("check", {"--check", "--rules", "minlength: 8"}, TRunMode::Check);
+        Row("check never takes a password argument", {"--check", "hunter2"}, TRunMode::Check, "", 0,
+            "ucommandline.scheckreadsinput");
         Row("help", {"--help"}, TRunMode::Help);
         Row("-h after a switch and an error", {"--stdout", "--bogus", "-h"}, TRunMode::Help);
         Row("help after a run option without a switch", {"--length", "5", "--help"}, TRunMode::Help);
@@ -348,6 +350,8 @@ private slots:
             << QStringList{"--file", "out.txt", "--format", "4-*", "--rules", "minlength: 9"}
             << QByteArray("--format cannot shape passwords made by the password rules \"minlength: 9\"");
         QTest::newRow("unknown case") << QStringList{"--file", "out.txt", "--case", "camel"} << QByteArray("camel");
+        QTest::newRow("a password as an argument of --check, not repeated")
+            << QStringList{"--check", "hunter2"} << QByteArray("never from the command line");
     }
     void BadCommandLine_ExitTwoAndTouchNothing()
     {
@@ -364,6 +368,7 @@ private slots:
         QVERIFY(!QFile::exists(Folder.Path("out.txt")));
         QVERIFY(!QFile::exists(Folder.Path("Options.ini")));
         QVERIFY2(!Run.Err.contains(Folder.Path(QString()).toUtf8()), Run.Err.constData());
+        QVERIFY2(!Run.Err.contains("hunter2"), Run.Err.constData());
     }
 
     void FormatBesideSavedRules_ExitTwo()
