@@ -341,8 +341,8 @@ void CheckWordList(const TGenerationParameters& Parameters)
     } catch (const EVornakError&) {
         QStringList Names;
         ListWordLists(Names);
-        throw EBadCommandLine(FormatMessage(sUnknownWordList.Text(), {TrimBlanks(Parameters.WordListName),
-                                                                      Names.join(QStringLiteral(", "))}));
+        throw EBadCommandLine(FormatMessage(sUnknownWordList.Text(),
+                                            {TrimBlanks(Parameters.WordListName), Names.join(QStringLiteral(", "))}));
     }
 }
 
@@ -406,8 +406,8 @@ void ReportClampedLength(const TPwdGen& Generator, const TGenerationParameters& 
         return;
     const std::int32_t Used = Rules->Counter().Space().Length;
     if (Used != Rules->PasswordLength())
-        PrintToStandardError(FormatMessage(sLengthClamped.Text(), {QString::number(Used),
-                                                                   QString::number(Parameters.PasswordLength)}));
+        PrintToStandardError(
+            FormatMessage(sLengthClamped.Text(), {QString::number(Used), QString::number(Parameters.PasswordLength)}));
 }
 
 // The parameters of the run, written as the options that would ask for them.
@@ -454,8 +454,9 @@ void ReportClipboard(std::int64_t Count, const TCommandLine& CommandLine)
     if (CommandLine.Quiet || !IsTerminal(stderr))
         return;
     const int Seconds = Options.ClearClipboardAfterSeconds;
-    PrintToStandardError(Seconds > 0 ? FormatMessage(sCopiedAndCleared.Text(), {QString::number(Count), QString::number(Seconds)})
-                                     : FormatMessage(sCopiedAndKept.Text(), {QString::number(Count)}));
+    PrintToStandardError(
+        Seconds > 0 ? FormatMessage(sCopiedAndCleared.Text(), {QString::number(Count), QString::number(Seconds)})
+                    : FormatMessage(sCopiedAndKept.Text(), {QString::number(Count)}));
 }
 
 void Generate(const TCommandLine& CommandLine)
@@ -527,7 +528,8 @@ bool CanStartWindow(const QStringList& Arguments)
 int RunBatch(const TCommandLine& CommandLine, QString& ErrorText)
 {
     if (CommandLine.Mode == TRunMode::Help) {
-        WriteToStandardOutput(FullCommandLineHelp(ConsoleColumns(stdout)).replace(QLatin1String("\r\n"), QLatin1String("\n")) + u'\n');
+        WriteToStandardOutput(
+            FullCommandLineHelp(ConsoleColumns(stdout)).replace(QLatin1String("\r\n"), QLatin1String("\n")) + u'\n');
         return 0;
     }
     if (CommandLine.Error) {

@@ -30,8 +30,9 @@ TResourceString sUnknownProfile("ucommandline.sunknownprofile", "There is no pro
 TResourceString sUnknownSite("ucommandline.sunknownsite",
                              "No password rules are listed for %s or a domain it belongs to.");
 TResourceString sSeeHelp("ucommandline.sseehelp", "%s lists the options.");
-TResourceString sCheckReadsInput("ucommandline.scheckreadsinput",
-                                 "%s reads the passwords from standard input, one per line, never from the command line.");
+TResourceString
+    sCheckReadsInput("ucommandline.scheckreadsinput",
+                     "%s reads the passwords from standard input, one per line, never from the command line.");
 
 QString Option(const char* Name)
 {
@@ -46,10 +47,14 @@ struct TQtOption
     bool TakesValue;
 };
 constexpr TQtOption QtOptions[] = {
-    {"platform", true},        {"platformpluginpath", true}, {"platformtheme", true}, {"plugin", true},
-    {"qwindowgeometry", true}, {"qwindowicon", true},        {"qwindowtitle", true},  {"session", true},
-    {"display", true},         {"geometry", true},           {"style", true},         {"stylesheet", true},
-    {"qmljsdebugger", false},  {"reverse", false},           {"widgetcount", false},  {"nograb", false},
+    {"platform", true},        {"platformpluginpath", true},
+    {"platformtheme", true},   {"plugin", true},
+    {"qwindowgeometry", true}, {"qwindowicon", true},
+    {"qwindowtitle", true},    {"session", true},
+    {"display", true},         {"geometry", true},
+    {"style", true},           {"stylesheet", true},
+    {"qmljsdebugger", false},  {"reverse", false},
+    {"widgetcount", false},    {"nograb", false},
     {"dograb", false},         {"sync", false},
 };
 
@@ -76,8 +81,8 @@ TFoundOption FindRunOption(const QString& Name)
     for (const TOptionSpec& Spec : RunOptionSpecs()) {
         if (Name == LongOptionName(Spec) || (Spec.ShortName && Name == ShortOptionName(Spec.ShortName)))
             return {&Spec, false};
-        if (IsToggle(Spec) && (Name == NegatedOptionName(Spec) ||
-                               (Spec.NegatedShort && Name == ShortOptionName(Spec.NegatedShort))))
+        if (IsToggle(Spec) &&
+            (Name == NegatedOptionName(Spec) || (Spec.NegatedShort && Name == ShortOptionName(Spec.NegatedShort))))
             return {&Spec, true};
     }
     return {};

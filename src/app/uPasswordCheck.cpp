@@ -55,7 +55,8 @@ QString CheckLine(qint64 LineNumber, const QString& Password, const std::optiona
                                                      StrengthBandName(StrengthBand(Bits))});
     if (Rules) {
         const QString Violation = RuleViolation(*Rules, Password);
-        Line += QStringLiteral("; ") + (Violation.isEmpty() ? sComplies.Text() : FormatMessage(sFails.Text(), {Violation}));
+        Line +=
+            QStringLiteral("; ") + (Violation.isEmpty() ? sComplies.Text() : FormatMessage(sFails.Text(), {Violation}));
     }
     return Line;
 }

@@ -14,10 +14,8 @@ TResourceString sHelpFormat("ucommandlineoptions.shelpformat",
 TResourceString sHelpLower("ucommandlineoptions.shelplower", "use lower-case letters");
 TResourceString sHelpUpper("ucommandlineoptions.shelpupper", "use upper-case letters");
 TResourceString sHelpDigits("ucommandlineoptions.shelpdigits", "use digits");
-TResourceString sHelpDoubleDigits("ucommandlineoptions.shelpdoubledigits",
-                                  "make digits twice as likely");
-TResourceString sHelpSimilar("ucommandlineoptions.shelpsimilar",
-                             "allow the look-alike characters 1iIl0oO");
+TResourceString sHelpDoubleDigits("ucommandlineoptions.shelpdoubledigits", "make digits twice as likely");
+TResourceString sHelpSimilar("ucommandlineoptions.shelpsimilar", "allow the look-alike characters 1iIl0oO");
 TResourceString sHelpCustom("ucommandlineoptions.shelpcustom", "add these characters to the set");
 TResourceString sHelpExclude("ucommandlineoptions.shelpexclude",
                              "never draw these characters (also for templates and password rules)");
@@ -88,7 +86,8 @@ QString OptionText(const TOptionSpec& Spec)
     if (Spec.Maximum > 0)
         Text += u' ' + FormatMessage(sRange.Text(), {QString::number(Spec.Minimum), QString::number(Spec.Maximum)});
     if (Spec.Choices)
-        Text += u' ' + FormatMessage(sChoices.Text(), {QString::fromLatin1(Spec.Choices).replace(u'|', QStringLiteral(", "))});
+        Text += u' ' +
+                FormatMessage(sChoices.Text(), {QString::fromLatin1(Spec.Choices).replace(u'|', QStringLiteral(", "))});
     if (IsToggle(Spec)) {
         QString Negated = NegatedOptionName(Spec);
         if (Spec.NegatedShort)

@@ -93,8 +93,9 @@ QString FullCommandLineHelp(int Width)
     Lines.append(sHelpUsage.Text());
     AddParagraph(Lines, Program + u' ' + Switches + u' ' + sHelpUsageBatch.Text(), Width, 2, 6);
     const QString QtOptions = QStringLiteral("-platform, -style, -reverse, -qwindowgeometry, -display");
-    AddParagraph(Lines, Program + QStringLiteral(" [") + Switch("LANG") + QStringLiteral(" <code>] ") +
-                            FormatMessage(sHelpUsageWindow.Text(), {QtOptions}),
+    AddParagraph(Lines,
+                 Program + QStringLiteral(" [") + Switch("LANG") + QStringLiteral(" <code>] ") +
+                     FormatMessage(sHelpUsageWindow.Text(), {QtOptions}),
                  Width, 2, 6);
     Lines.append(QString());
     for (const QString& Line : CommandLineHelp().split(QStringLiteral("\r\n")))
@@ -120,19 +121,19 @@ QString FullCommandLineHelp(int Width)
                                 Width));
     Lines.append(QString());
     Lines.append(FormatMessage(sHelpTemplates.Text(), {Switch("format")}));
-    AddParagraph(Lines,
-                 FormatMessage(sHelpTemplateSyntax.Text(),
-                               {Switch("length") + QStringLiteral(" 16"), QStringLiteral("4-*-4"),
-                                QStringLiteral("abcd-efghijkl-mnop"), QStringLiteral("{8-4-4-4-12}"),
-                                QStringLiteral("{abcdefgh-ijkl-mnop--}")}),
-                 Width, 2, 2);
+    AddParagraph(
+        Lines,
+        FormatMessage(sHelpTemplateSyntax.Text(), {Switch("length") + QStringLiteral(" 16"), QStringLiteral("4-*-4"),
+                                                   QStringLiteral("abcd-efghijkl-mnop"), QStringLiteral("{8-4-4-4-12}"),
+                                                   QStringLiteral("{abcdefgh-ijkl-mnop--}")}),
+        Width, 2, 2);
     Lines.append(QString());
     Lines.append(sHelpExamples.Text());
     const QList<std::pair<QString, QString>> Examples{
         {Program + QStringLiteral(" --stdout -N 5 -L 20"), sHelpExampleCharacters.Text()},
-        {Program + QStringLiteral(" --stdout -W 7 -C capitalize -w English"),
-         sHelpExampleWords.Text()},
-        {Program + QStringLiteral(" --stdout -L 24 --rules \"minlength: 20; required: upper; required: digit; required: [-_#]\""),
+        {Program + QStringLiteral(" --stdout -W 7 -C capitalize -w English"), sHelpExampleWords.Text()},
+        {Program + QStringLiteral(
+                       " --stdout -L 24 --rules \"minlength: 20; required: upper; required: digit; required: [-_#]\""),
          sHelpExampleRules.Text()},
         {Program + QStringLiteral(" --clipboard --site https://www.apple.com/account"), sHelpExampleSite.Text()},
         {Program + QStringLiteral(" --check < passwords.txt"), sHelpExampleCheck.Text()}};

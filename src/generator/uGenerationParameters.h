@@ -21,7 +21,6 @@ extern TResourceString sNoWordListSelected;
 extern TResourceString sWordListFileNotFound;
 extern TResourceString sWordListIsEmpty;
 
-
 struct TGenerationParameters
 {
     // 1 the character generator, 2 the word generator; any other code generates nothing.

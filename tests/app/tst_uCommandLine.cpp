@@ -100,8 +100,8 @@ private slots:
         Row("stray argument", {"--file", "a", "b"}, TRunMode::File, "a", 0, "ucommandline.sunknownoption");
         Row("both generators", {"--strength", "--length", "8", "--words", "3"}, TRunMode::Strength, "", 0,
             "ucommandline.sconflictingoptions");
-        Row("a character class beside a word case", {"--stdout", "--no-upper", "-C", "upper"}, TRunMode::Stdout, "",
-            0, "ucommandline.sconflictingoptions");
+        Row("a character class beside a word case", {"--stdout", "--no-upper", "-C", "upper"}, TRunMode::Stdout, "", 0,
+            "ucommandline.sconflictingoptions");
         Row("rules, site and profile after a switch", {"--stdout", "--rules=minlength: 8;", "--profile", "Bank"},
             TRunMode::Stdout);
         Row("rules with the word generator", {"--stdout", "--rules", "minlength: 8;", "--words", "3"}, TRunMode::Stdout,
@@ -149,7 +149,9 @@ private slots:
                                      (Spec.NegatedShort && Name == ShortOptionName(Spec.NegatedShort));
                 QStringList Arguments{"vornak", "--stdout", Name};
                 if (*Spec.ValueName)
-                    Arguments << (Spec.Choices ? QStringLiteral("upper") : Spec.Maximum ? QStringLiteral("7") : QStringLiteral("xyz"));
+                    Arguments << (Spec.Choices   ? QStringLiteral("upper")
+                                  : Spec.Maximum ? QStringLiteral("7")
+                                                 : QStringLiteral("xyz"));
                 const TCommandLine Line = ParseCommandLine(Arguments);
                 QVERIFY2(!Line.Error, qPrintable(Name + u' ' + Line.ErrorText()));
                 for (const TOptionSpec& Other : RunOptionSpecs()) {
@@ -400,14 +402,16 @@ private slots:
         // Lower case without the five vowels: 21 letters, 16 each.
         QTest::newRow("character set") << QStringList{"-L", "16", "-l", "-A", "-0", "--similar", "-x", "aeiou"}
                                        << "bcdfghjklmnpqrstvwxyz" << 16 * std::log2(21.0);
-        QTest::newRow("custom characters too") << QStringList{"-L", "10", "--no-lower", "-A", "-0", "-c", "abc#", "-x", "#"}
-                                               << "abc" << 10 * std::log2(3.0);
+        QTest::newRow("custom characters too")
+            << QStringList{"-L", "10", "--no-lower", "-A", "-0", "-c", "abc#", "-x", "#"} << "abc"
+            << 10 * std::log2(3.0);
         // Four groups of 2 grouped characters out of digits without 0 and 1.
-        QTest::newRow("template") << QStringList{"-L", "8", "--no-lower", "-A", "-n", "--similar", "-x", "01", "--format", "2-2-2-2"}
+        QTest::newRow("template") << QStringList{"-L",        "8",  "--no-lower", "-A",       "-n",
+                                                 "--similar", "-x", "01",         "--format", "2-2-2-2"}
                                   << "-23456789" << 8 * std::log2(8.0);
         // Rules: "ab" and required "b" without "b" leaves "a" only... here [abc] without c: 2^4 - 1.
-        QTest::newRow("rules") << QStringList{"-L", "4", "--rules", "allowed: [abc]; required: [bc]", "-x", "c"}
-                               << "ab" << std::log2(15.0);
+        QTest::newRow("rules") << QStringList{"-L", "4", "--rules", "allowed: [abc]; required: [bc]", "-x", "c"} << "ab"
+                               << std::log2(15.0);
     }
     void Characters_ExcludedNeverDrawnAndCountedExactly()
     {
@@ -431,7 +435,8 @@ private slots:
     {
         TProgramFolder Folder;
         QVERIFY(AddSiteRules(Folder));
-        const TRunResult Address = Folder.Run({"--stdout", "--site", "https://www.PayPal.com.:443/signin?x=1", "-L", "30"});
+        const TRunResult Address =
+            Folder.Run({"--stdout", "--site", "https://www.PayPal.com.:443/signin?x=1", "-L", "30"});
         QCOMPARE(Address.ExitCode, 0);
         QCOMPARE(Address.Out.split('\n').first().size(), 20);
         QVERIFY2(Address.Err.contains("hold the length to 20 characters (30 were asked)"), Address.Err.constData());
@@ -440,8 +445,9 @@ private slots:
         QCOMPARE(Quiet.Err, QByteArray());
         const TRunResult Verbose = Folder.Run({"--stdout", "-N", "1", "-L", "12", "-x", "xyz", "-v"});
         QCOMPARE(Verbose.ExitCode, 0);
-        QVERIFY2(Verbose.Err.contains("Parameters: --count 1 --length 12 ") && Verbose.Err.contains("--exclude \"xyz\"") &&
-                     Verbose.Err.contains("Strength: ") && Verbose.Err.contains(" bits ("),
+        QVERIFY2(Verbose.Err.contains("Parameters: --count 1 --length 12 ") &&
+                     Verbose.Err.contains("--exclude \"xyz\"") && Verbose.Err.contains("Strength: ") &&
+                     Verbose.Err.contains(" bits ("),
                  Verbose.Err.constData());
     }
 
@@ -475,7 +481,8 @@ private slots:
         TProgramFolder Folder;
         QProcess Process;
         Process.setWorkingDirectory(Folder.Path(QString()));
-        Process.start(Folder.Program(), {"--check", "--rules", "minlength: 12; required: digit; allowed: ascii-printable"});
+        Process.start(Folder.Program(),
+                      {"--check", "--rules", "minlength: 12; required: digit; allowed: ascii-printable"});
         Process.write("password\r\nCorrect-Horse-Battery-Staple-42\n\nzzzzzzzzzzzzzzz");
         Process.closeWriteChannel();
         QVERIFY(Process.waitForFinished(30000));
@@ -483,8 +490,12 @@ private slots:
         const QByteArray Out = Process.readAllStandardOutput();
         const QList<QByteArray> Lines = Out.trimmed().split('\n');
         QCOMPARE(Lines.size(), 4);
-        QVERIFY2(QRegularExpression("^1: \\d+\\.\\d bits, about 10\\^\\d+\\.\\d guesses \\(weak\\); fails: shorter than minlength: 12$")
-                     .match(QString::fromUtf8(Lines[0])).hasMatch(), Lines[0].constData());
+        QVERIFY2(
+            QRegularExpression(
+                "^1: \\d+\\.\\d bits, about 10\\^\\d+\\.\\d guesses \\(weak\\); fails: shorter than minlength: 12$")
+                .match(QString::fromUtf8(Lines[0]))
+                .hasMatch(),
+            Lines[0].constData());
         QVERIFY2(Lines[1].startsWith("2: ") && Lines[1].endsWith("; complies"), Lines[1].constData());
         QVERIFY2(Lines[2].startsWith("3: 0.0 bits"), Lines[2].constData());
         QVERIFY2(Lines[3].endsWith("fails: holds none of required: [0123456789]"), Lines[3].constData());
