@@ -506,6 +506,40 @@ private slots:
         QVERIFY2(Weak < 20, Lines[0].constData());
     }
 
+    // On a terminal the run says how many passwords it copied and when they go; in a pipe it is silent.
+    void Clipboard_OnATerminalSaysWhatItCopied()
+    {
+#ifndef Q_OS_LINUX
+        QSKIP("the X11 holder and script(1) are Linux's");
+#endif
+        if (QStandardPaths::findExecutable(QStringLiteral("script")).isEmpty() ||
+            QStandardPaths::findExecutable(QStringLiteral("xclip")).isEmpty())
+            QSKIP("script or xclip is not installed");
+        TXvfb X;
+        if (X.Display().isEmpty())
+            QSKIP("Xvfb is not available");
+        TProgramFolder Folder;
+        QProcess Terminal;
+        QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
+        Env.insert(QStringLiteral("DISPLAY"), X.Display());
+        Env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        Env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        Terminal.setProcessEnvironment(Env);
+        Terminal.setWorkingDirectory(Folder.Path(QString()));
+        Terminal.start(QStringLiteral("script"), {"-qec", Folder.Program() + " --clipboard -N 3 -L 12", "/dev/null"});
+        QVERIFY(Terminal.waitForFinished(30000));
+        const QByteArray Said = Terminal.readAllStandardOutput();
+        QCOMPARE(Terminal.exitCode(), 0);
+        QVERIFY2(Said.contains("3 passwords are on the clipboard; it is cleared in 30 seconds."), Said.constData());
+        QCOMPARE(X.Tool("xclip", {"-o", "-selection", "clipboard"}).Out.count('\n'), 2);
+
+        const TRunResult Piped = Folder.Run({"--clipboard", "-N", "2"}, {"DISPLAY=" + X.Display(), "QT_QPA_PLATFORM="});
+        QCOMPARE(Piped.ExitCode, 0);
+        QCOMPARE(Piped.Err, QByteArray());
+        X.Stop();
+        QVERIFY(WaitFor([&] { return Folder.RunningCopies().isEmpty(); }, 10000));
+    }
+
     void Window_QtOptionsReachQt()
     {
 #ifndef Q_OS_LINUX
