@@ -248,6 +248,8 @@ private:
             }
         }
         const TFoundOption Found = FindRunOption(Name);
+        if (!Found.Spec && !Inline && SplitShortOptions(Name))
+            return;
         if (!Found.Spec && FResult.Mode == TRunMode::Check) {
             // What does not belong may be a password: it is never repeated in a message.
             Fail(sCheckReadsInput, {Option("check")});
@@ -262,6 +264,31 @@ private:
         if (!FResult.IsBatch())
             Fail(sNeedsSwitch, {Name, Option("stdout")});
         Store(*Found.Spec, Found.Negated, Name, Inline);
+    }
+
+    // Short options written together, as pwgen and keepassxc-cli read them: "-lUn" is "-l -U -n",
+    // and "-L20" is "-L 20". The argument at FIndex is replaced by its pieces, which are read next.
+    bool SplitShortOptions(const QString& Name)
+    {
+        if (Name.size() < 3 || Name.startsWith(OptionPrefix()) || !Name.startsWith(u'-'))
+            return false;
+        QStringList Pieces;
+        const TFoundOption First = FindRunOption(Name.left(2));
+        if (First.Spec && *First.Spec->ValueName) {
+            Pieces = {Name.left(2), Name.mid(2)};
+        } else {
+            for (const QChar Letter : Name.mid(1)) {
+                const QString Piece = QString(u'-') + Letter;
+                const TFoundOption Found = FindRunOption(Piece);
+                if (!Found.Spec || *Found.Spec->ValueName)
+                    return false;
+                Pieces.append(Piece);
+            }
+        }
+        FArguments.remove(FIndex);
+        for (qsizetype I = 0; I < Pieces.size(); ++I)
+            FArguments.insert(FIndex + I, Pieces[I]);
+        return true;
     }
 
     void Store(const TOptionSpec& Spec, bool Negated, const QString& Name, const std::optional<QString>& Inline)
@@ -325,7 +352,8 @@ private:
             Fail(sBothRules, {Option("rules"), Option("site")});
     }
 
-    const QStringList& FArguments;
+    // A copy: grouped short options are split in place.
+    QStringList FArguments;
     qsizetype FIndex = 1;
     TCommandLine FResult;
 };

@@ -84,6 +84,12 @@ private slots:
         Row("switch after an argument", {"out.txt", "--file"}, TRunMode::Window, "", 0, "ucommandline.sunknownoption");
         Row("stdout with count", {"--stdout", "--count", "12"}, TRunMode::Stdout, "", 12);
         Row("short count", {"--stdout", "-N", "12"}, TRunMode::Stdout, "", 12);
+        Row("short value written on", {"--stdout", "-N12"}, TRunMode::Stdout, "", 12);
+        Row("short switches together, a value after", {"--stdout", "-lUnA0B", "-N", "3"}, TRunMode::Stdout, "", 3);
+        Row("a group with an unknown letter", {"--stdout", "-lUz"}, TRunMode::Stdout, "", 0,
+            "ucommandline.sunknownoption");
+        Row("a group with a value in the middle", {"--stdout", "-lN3"}, TRunMode::Stdout, "", 0,
+            "ucommandline.sunknownoption");
         Row("count at the batch limit", {"--stdout", "--count=10000000"}, TRunMode::Stdout, "", 10000000);
         Row("count above it", {"--stdout", "--count=10000001"}, TRunMode::Stdout, "", 0, "ucommandline.svalueoutofrange");
         Row("count zero", {"--stdout", "--count", "0"}, TRunMode::Stdout, "", 0, "ucommandline.svalueoutofrange");
@@ -196,7 +202,7 @@ private slots:
         QCOMPARE(Words.NumberOfPasswords, 9);
 
         TGenerationParameters Classes = Saved;
-        ApplyCommandLine(ParseCommandLine({"vornak", "--stdout", "-l", "-A", "--no-digits", "--double-digits", "-B",
+        ApplyCommandLine(ParseCommandLine({"vornak", "--stdout", "-lA", "--no-digits", "--double-digits", "-B",
                                            "-c", "#$", "-x", "ab"}),
                          Classes, QStringLiteral("English"));
         QCOMPARE(Classes.GeneratorType, 1);
@@ -352,6 +358,7 @@ private slots:
             << QStringList{"--file", "out.txt", "--format", "4-*", "--rules", "minlength: 9"}
             << QByteArray("--format cannot shape passwords made by the password rules \"minlength: 9\"");
         QTest::newRow("unknown case") << QStringList{"--file", "out.txt", "--case", "camel"} << QByteArray("camel");
+        QTest::newRow("grouped short options without a switch") << QStringList{"-lUn"} << QByteArray("-l");
         QTest::newRow("a password as an argument of --check, not repeated")
             << QStringList{"--check", "hunter2"} << QByteArray("never from the command line");
     }
