@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The main routine: the start-up steps in their fixed order, then a batch run over the core, or the
-// window from the window library, and the save of the settings. Settings, Options and the language
-// catalogue are process-wide objects that live from before this routine to after it.
+// The main routine: the start-up steps of the core, then a batch run over the core, or the window
+// from the window library (which takes the same steps), and the save of the settings. Settings,
+// Options and the language catalogue are process-wide objects that live from before this routine
+// to after it.
 #include "app/uBatch.h"
 #include "app/uCommandLine.h"
 #include "app/uWindowLoader.h"
@@ -9,12 +10,7 @@
 #include "base/uConsole.h"
 #include "base/uError.h"
 #include "base/uVersionInfo.h"
-#include "generator/uWordLists.h"
-#include "i18n/uLanguages.h"
-#include "i18n/uTranslationKit.h"
-#include "storage/uOptions.h"
-#include "storage/uSettings.h"
-#include "storage/uStorage.h"
+#include "startup/uStartUp.h"
 
 #include <QCoreApplication>
 
@@ -22,38 +18,6 @@
 #include <memory>
 
 namespace {
-// Steps 1 to 6: the storage folder, the settings (defaults first, the files on top of them), the
-// language with its reading direction (before the first window: every window translates its
-// texts while it is built), and the word list folder.
-void LoadState()
-{
-    InitializeStorage(QLatin1String(Config::StorageFileTitle), QLatin1String(Config::VendorName),
-                      QLatin1String(Config::ApplicationName));
-    Settings.Reset();
-    Settings.LoadFromFile(SettingsFileName());
-    Options.Reset();
-    Options.LoadFromFile(OptionsFileName());
-    Languages.Initialize(DataFolder() + QLatin1String("Languages"), Settings.LanguageCode, Settings.BiDiCode);
-    SetWordListFolder(DataFolder() + QLatin1String("Words"));
-}
-
-// Step 11: the files are written once, at the end; a failed save is silent.
-void SaveState()
-{
-    Settings.SaveToFile(SettingsFileName());
-    Options.SaveToFile(OptionsFileName());
-}
-
-// Step 12: what the steps set up is released; the translator of Qt's texts goes while the
-// application object still exists.
-void ReleaseState()
-{
-    SetWordListFolder(QString());
-    RemoveTranslators();
-}
-
-constexpr TStartUpSteps Steps{LoadState, SaveState, ReleaseState};
-
 // Windows and macOS keep clipboard text after the program ends, but only one that a GUI
 // application object put there; everywhere else a batch run needs only the core's.
 std::unique_ptr<QCoreApplication> CreateBatchApplication(const TCommandLine& CommandLine, int& Argc, char** Argv)
@@ -61,7 +25,7 @@ std::unique_ptr<QCoreApplication> CreateBatchApplication(const TCommandLine& Com
 #if defined(Q_OS_WIN) || defined(Q_OS_MACOS)
     if (CommandLine.Mode == TRunMode::Clipboard) {
         std::unique_ptr<QCoreApplication> App(
-            WindowEntry<TCreateGuiApplication>("VornakCreateGuiApplication")(&Argc, Argv));
+            WindowEntries().CreateGuiApplication(&Argc, Argv));
         if (App)
             return App;
     }
@@ -71,17 +35,11 @@ std::unique_ptr<QCoreApplication> CreateBatchApplication(const TCommandLine& Com
     return std::make_unique<QCoreApplication>(Argc, Argv);
 }
 
-// A failed batch run: its message on standard error, and in an error box when a display can be
-// reached (after the batch's own application object has gone).
-void ReportBatchError(const QString& Text, int& Argc, char** Argv)
+// A question (the strength of a setting or of passwords, the help) leaves every file as it was;
+// a run that makes passwords saves the settings, as the window does when it closes.
+bool SavesSettings(TRunMode Mode)
 {
-    PrintToStandardError(Text);
-    try {
-        if (!qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-            WindowEntry<TShowErrorBox>("VornakShowErrorBox")(&Argc, Argv, &Text);
-    } catch (const EVornakError&) {
-        // No window library: standard error has the message already.
-    }
+    return Mode == TRunMode::File || Mode == TRunMode::Stdout || Mode == TRunMode::Clipboard;
 }
 
 int RunBatchMode(const TCommandLine& CommandLine, int& Argc, char** Argv)
@@ -92,20 +50,21 @@ int RunBatchMode(const TCommandLine& CommandLine, int& Argc, char** Argv)
         std::unique_ptr<QCoreApplication> App;
         try {
             App = CreateBatchApplication(CommandLine, Argc, Argv);
-            LoadState();
+            LoadProgramState();
             Status = RunBatch(CommandLine, ErrorText);
-            if (Status == 0 && CommandLine.Mode != TRunMode::Help)
-                SaveState();
+            if (Status == 0 && SavesSettings(CommandLine.Mode))
+                SaveProgramState();
         } catch (const EVornakError& Error) {
             ErrorText = Error.Message();
         } catch (const std::exception& Error) {
             ErrorText = QString::fromLocal8Bit(Error.what());
         }
         if (App)
-            ReleaseState();
+            ReleaseProgramState();
     }
+    // Standard error only: a command line is answered where it was typed, never in an error box.
     if (Status == 1)
-        ReportBatchError(ErrorText, Argc, Argv);
+        PrintToStandardError(ErrorText);
     return Status;
 }
 } // namespace
@@ -118,7 +77,7 @@ int main(int Argc, char** Argv)
             return RunClipboardClearer();
 #else
         if (IsClipboardHolder())
-            return WindowEntry<TRunClipboardHolder>("VornakRunClipboardHolder")(&Argc, Argv);
+            return WindowEntries().RunClipboardHolder(&Argc, Argv);
 #endif
         const QStringList Arguments = CommandLineArguments(Argc, Argv);
         const TCommandLine CommandLine = ParseCommandLine(Arguments);
@@ -126,11 +85,12 @@ int main(int Argc, char** Argv)
             WriteConsoleText(stdout, QLatin1String(Config::ApplicationName) + u' ' + GetVersionString() + u'\n');
             return 0;
         }
-        if (CommandLine.IsBatch())
+        // A bad command line is answered like a batch run's, in the chosen language, never with a window.
+        if (CommandLine.IsBatch() || CommandLine.Error)
             return RunBatchMode(CommandLine, Argc, Argv);
         if (!CanStartWindow(Arguments))
             return 1;
-        return WindowEntry<TRunWindow>("VornakRunWindow")(&Argc, Argv, &Steps);
+        return WindowEntries().RunWindow(&Argc, Argv);
     } catch (const EVornakError& Error) {
         PrintToStandardError(Error.Message());
         return 1;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "i18n/uTranslationKit.h"
 
+#include "base/uBuildConfig.h"
 #include "base/uConfig.h"
 #include "base/uResourceStrings.h"
 #include "base/uTextUtils.h"
@@ -142,10 +143,10 @@ bool InstallQtCatalogue(const QString& LanguageID, const QString& ProgramCatalog
     auto& Slot = QtCatalogueSlot();
     Slot.reset();
     auto Catalogue = std::make_unique<QTranslator>();
-    // The program folder's copy first (a portable folder, Windows), then the system's.
+    // The program folder's copy; a distribution's package has the distribution's instead.
     const QString Name = QLatin1String("qtbase_") + LanguageID;
     if (!Catalogue->load(Name, ProgramCatalogueFolder) &&
-        !Catalogue->load(Name, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        !(VORNAK_SYSTEM_QT_CATALOGUES && Catalogue->load(Name, QLibraryInfo::path(QLibraryInfo::TranslationsPath))))
         return false;
     // Installed before our own toolkit translator, which Qt therefore asks first.
     Slot = std::move(Catalogue);

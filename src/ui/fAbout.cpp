@@ -4,11 +4,11 @@
 #include "base/uBuildConfig.h"
 #include "base/uConfig.h"
 #include "base/uVersionInfo.h"
-#include "i18n/uTranslationKit.h"
 #include "ui/uAccessibleNames.h"
 #include "ui/uDialogFrame.h"
 #include "ui/uFunctions.h"
 #include "ui/uProgramIcon.h"
+#include "ui/uWindowTranslator.h"
 
 #include "ui_fAbout.h"
 

@@ -19,6 +19,7 @@ TResourceString sSummaryDoubleDigits("uparametersummary.ssummarydoubledigits", "
 TResourceString sSummaryCustom("uparametersummary.ssummarycustom", "custom \"%s\"");
 TResourceString sSummaryNoSimilar("uparametersummary.ssummarynosimilar", "no look-alikes");
 TResourceString sSummaryFormat("uparametersummary.ssummaryformat", "format \"%s\"");
+TResourceString sSummaryExcluded("uparametersummary.ssummaryexcluded", "never \"%s\"");
 TResourceString sSummaryDelimiter("uparametersummary.ssummarydelimiter", "joined by \"%s\"");
 TResourceString sSummaryCase("uparametersummary.ssummarycase", "case: %s");
 TResourceString sSummaryDigitAndSymbol("uparametersummary.ssummarydigitandsymbol", "a digit and a symbol added");
@@ -45,6 +46,8 @@ QString CharacterSummary(const TGenerationParameters& Parameters)
         Parts.append(sSummaryNoSimilar.Text());
     if (Parameters.UseCustomFormat && !Parameters.CustomFormat.isEmpty())
         Parts.append(FormatMessage(sSummaryFormat.Text(), {Parameters.CustomFormat}));
+    if (!Parameters.ExcludedCharacters.isEmpty())
+        Parts.append(FormatMessage(sSummaryExcluded.Text(), {Parameters.ExcludedCharacters}));
     return FormatMessage(sSummaryCharacters.Text(),
                          {Count(Parameters.PasswordLength), Parts.join(QStringLiteral(", "))});
 }
@@ -63,7 +66,7 @@ QString WordSummary(const TGenerationParameters& Parameters)
 
 QString ParameterSummary(const TGenerationParameters& Parameters)
 {
-    if (Parameters.GeneratorType == 2)
+    if (Parameters.GeneratorType == gtWords)
         return WordSummary(Parameters);
     if (RulesApply(Parameters))
         return FormatMessage(sSummaryRules.Text(), {Parameters.PasswordRules.trimmed()});

@@ -80,10 +80,8 @@ void TProfilesMenu::SaveAsExecute()
         !Existing.isEmpty() &&
         !AskYesNo(FWindow, sSaveProfileTitle.Text(), FormatMessage(sReplaceProfileQuestion.Text(), {Existing})))
         return;
-    TGenerationKeys Keys;
-    StoreGenerationParameters(Parameters, Keys);
-    UpdateProfilesFile(ProfilesFileName(),
-                       [&](TProfiles& Profiles) { Profiles.Store(Name, Keys, Parameters.PasswordRules); });
+    const TSavedGeneration Generation = SavedGenerationOf(Parameters);
+    UpdateProfilesFile(ProfilesFileName(), [&](TProfiles& Profiles) { Profiles.Store(Name, Generation); });
     ListProfiles();
 }
 
@@ -105,8 +103,7 @@ void TProfilesMenu::ApplyProfile(const QString& Name)
         ListProfiles();
         return;
     }
-    TGenerationKeys Keys = Settings;
-    QString PasswordRules = Options.PasswordRules;
-    Profiles.Apply(Name, Keys, PasswordRules);
-    ShowProfile(Keys, PasswordRules);
+    TSavedGeneration Generation = SavedGeneration();
+    Profiles.Apply(Name, Generation);
+    ShowProfile(Generation);
 }

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The window library's entry points (see uWindowEntry.h): the window start-up, the clipboard
-// holder, the in-process clipboard of Windows and macOS, and the error box of a failed batch run.
+// holder, the in-process clipboard of Windows and macOS.
 #include "ui/uWindowEntry.h"
 
 #include "base/uBuildConfig.h"
@@ -10,6 +10,7 @@
 #include "base/uFormat.h"
 #include "i18n/uLanguages.h"
 #include "i18n/uTranslationKit.h"
+#include "startup/uStartUp.h"
 #include "ui/fMain.h"
 #include "ui/uMessages.h"
 #include "ui/uProgramIcon.h"
@@ -44,13 +45,22 @@ bool IsOffscreen()
     return Platform == QLatin1String("offscreen") || Platform == QLatin1String("minimal");
 }
 
+// Whether the command line chooses Qt's platform (-platform NAME), which Qt prefers to QT_QPA_PLATFORM.
+bool PlatformChosen(int Argc, char** Argv)
+{
+    for (int I = 1; I < Argc; ++I)
+        if (qstrcmp(Argv[I], "-platform") == 0 || qstrcmp(Argv[I], "--platform") == 0)
+            return true;
+    return false;
+}
+
 // Qt aborts when its platform cannot start. Unless the user chose one, the desktop's platforms
 // are tried in turn, ending on the offscreen one that always starts; the platform name then
 // tells whether a display was reached.
-bool AllowPlatformFallback()
+bool AllowPlatformFallback(int Argc, char** Argv)
 {
 #if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
-    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || PlatformChosen(Argc, Argv))
         return false;
     QByteArray Platforms;
     if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
@@ -60,6 +70,8 @@ bool AllowPlatformFallback()
     qputenv("QT_QPA_PLATFORM", Platforms + "offscreen");
     return true;
 #else
+    Q_UNUSED(Argc);
+    Q_UNUSED(Argv);
     return false;
 #endif
 }
@@ -169,15 +181,14 @@ void WatchDisplay(xcb_connection_t* Connection)
     }).detach();
 }
 #endif
-} // namespace
 
-int VornakRunWindow(int* Argc, char** Argv, const TStartUpSteps* Steps)
+int RunWindow(int* Argc, char** Argv)
 {
-    const bool Fallback = AllowPlatformFallback();
+    const bool Fallback = AllowPlatformFallback(*Argc, Argv);
     QApplication App(*Argc, Argv);
     int Status = 0;
     try {
-        Steps->LoadState();
+        LoadProgramState();
         TranslateLateResourceStrings();
         if (const std::optional<Qt::LayoutDirection> Direction = Languages.LayoutDirection())
             QGuiApplication::setLayoutDirection(*Direction);
@@ -185,7 +196,7 @@ int VornakRunWindow(int* Argc, char** Argv, const TStartUpSteps* Steps)
             throw EVornakError(DisplayUnreachableText());
         ShowMainWindow(App);
         // The file is written once, at the end, while the windows still exist; a failed save is silent.
-        Steps->SaveState();
+        SaveProgramState();
     } catch (const EVornakError& Error) {
         ReportStartupError(Error.Message());
         Status = 1;
@@ -193,11 +204,11 @@ int VornakRunWindow(int* Argc, char** Argv, const TStartUpSteps* Steps)
         ReportStartupError(QString::fromLocal8Bit(Error.what()));
         Status = 1;
     }
-    Steps->ReleaseState();
+    ReleaseProgramState();
     return Status;
 }
 
-int VornakRunClipboardHolder(int* Argc, char** Argv)
+int RunClipboardHolder(int* Argc, char** Argv)
 {
 #ifdef VORNAK_CLIPBOARD_HOLDER
     // No core file and no same-user ptrace or /proc/PID/mem: the text is a secret.
@@ -255,26 +266,30 @@ int VornakRunClipboardHolder(int* Argc, char** Argv)
 #endif
 }
 
-QCoreApplication* VornakCreateGuiApplication(int* Argc, char** Argv)
+QCoreApplication* CreateGuiApplication(int* Argc, char** Argv)
 {
-    const bool Fallback = AllowPlatformFallback();
+    const bool Fallback = AllowPlatformFallback(*Argc, Argv);
     std::unique_ptr<QApplication> App = StartQuietly<QApplication>(Argc, Argv);
     if (Fallback && IsOffscreen())
         return nullptr;
     return App.release();
 }
 
-void VornakCopyToClipboard(const QString* Text)
+void CopyToClipboard(const QString* Text)
 {
     CopySecretText(*Text);
 }
 
-void VornakShowErrorBox(int* Argc, char** Argv, const QString* Text)
+} // namespace
+
+const TWindowEntries* VornakWindowEntries()
 {
-    AllowPlatformFallback();
-    const std::unique_ptr<QApplication> App = StartQuietly<QApplication>(Argc, Argv);
-    if (IsOffscreen())
-        return;
-    TranslateLateResourceStrings();
-    ShowMessage(TMessageKind::Error, *Text);
+    static constexpr TWindowEntries Entries{
+        .Version = WindowEntriesVersion,
+        .RunWindow = RunWindow,
+        .RunClipboardHolder = RunClipboardHolder,
+        .CreateGuiApplication = CreateGuiApplication,
+        .CopyToClipboard = CopyToClipboard,
+    };
+    return &Entries;
 }

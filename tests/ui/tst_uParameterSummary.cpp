@@ -30,7 +30,7 @@ TGenerationParameters Characters()
 TGenerationParameters Words()
 {
     TGenerationParameters Parameters;
-    Parameters.GeneratorType = 2;
+    Parameters.GeneratorType = gtWords;
     Parameters.NumberOfWords = 5;
     Parameters.WordListName = QStringLiteral("English");
     Parameters.WordDelimiter = QStringLiteral("-");
@@ -55,9 +55,10 @@ void tst_uParameterSummary::SaysWhatTheParametersMake_data()
                                               P.UseCustomChars = P.UseCustomFormat = true;
                                               P.CustomChars = QStringLiteral("#$");
                                               P.CustomFormat = QStringLiteral("4-*-4");
+                                              P.ExcludedCharacters = QStringLiteral("O0");
                                           })
                                   << "16 characters (lower letters, upper letters, digits twice as likely, custom "
-                                     "\"#$\", no look-alikes, format \"4-*-4\")";
+                                     "\"#$\", no look-alikes, format \"4-*-4\", never \"O0\")";
     // What is unticked or empty is not kept in force, so it is not named.
     QTest::newRow("unticked custom parts") << With(Characters(),
                                                    [](auto& P) {
@@ -73,7 +74,7 @@ void tst_uParameterSummary::SaysWhatTheParametersMake_data()
     QTest::newRow("words") << Words() << "5 words of the list \"English\", joined by \"-\"";
     QTest::newRow("words with case and extras") << With(Words(),
                                                         [](auto& P) {
-                                                            P.WordCase = pwcCapitalize;
+                                                            P.WordCase = pgcCapitalize;
                                                             P.AddRandomDigitAndSymbol = true;
                                                             P.PasswordRules = QStringLiteral("minlength: 5");
                                                         })
