@@ -211,7 +211,6 @@ def run_language(code, english):
                           if app.getChildAtIndex(i).name == dialog_title)
             failures += problems_of(dialog, code, english, translated)
             press(find(dialog, "push button", label_name(texts["tformsettings.bb_cancel.caption"])))
-            wait_until(lambda: app.childCount == 1)
         else:
             failures.append("%s: the Settings dialog did not open" % code)
 
@@ -245,7 +244,7 @@ def main():
     if not os.path.exists(LAUNCHER) or not shutil.which("Xvfb") or "DBUS_SESSION_BUS_ADDRESS" not in os.environ:
         print("Xvfb, at-spi2-core and a session bus (dbus-run-session) are needed")
         return SKIP
-    pyatspi.setTimeout(1000, 15000)
+    pyatspi.setTimeout(1000, 0)
     server, display = start_x()
     os.environ["DISPLAY"] = display
     launcher = subprocess.Popen([LAUNCHER, "--launch-immediately"], stderr=subprocess.DEVNULL, start_new_session=True)
