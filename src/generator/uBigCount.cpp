@@ -110,3 +110,57 @@ TBigCount TBigCount::RandomBelow(const TBigCount& Bound)
     } while (Value >= Bound);
     return Value;
 }
+
+TBigCount TBigCount::Power(std::uint32_t Base, std::int32_t Exponent)
+{
+    if (Base < 2)
+        return Exponent == 0 || Base == 1 ? TBigCount(1) : TBigCount();
+    // Multiplied by the largest power of Base that fits a factor: a few times fewer passes.
+    std::uint32_t Chunk = Base;
+    std::int32_t ChunkExponent = 1;
+    while (std::uint64_t(Chunk) * Base <= std::numeric_limits<std::uint32_t>::max()) {
+        Chunk *= Base;
+        ++ChunkExponent;
+    }
+    TBigCount Result(1);
+    for (; Exponent >= ChunkExponent; Exponent -= ChunkExponent)
+        Result *= Chunk;
+    for (; Exponent > 0; --Exponent)
+        Result *= Base;
+    return Result;
+}
+
+void TLazyRandomBelow::Draw(const TBigCount& Bound)
+{
+    const std::size_t Bits = Bound.BitLength();
+    FDigitCount = (Bits + 31) / 32;
+    FTopMask = Bits % 32 == 0 ? 0xFFFFFFFFu : (1u << (Bits % 32)) - 1u;
+    // Uniform bits of the bound's length, drawn again while the value is not below the bound.
+    do
+        FDrawn.clear();
+    while (!IsBelow(Bound));
+}
+
+bool TLazyRandomBelow::IsBelow(const TBigCount& Value)
+{
+    if (Value.FLimbs.size() > FDigitCount)
+        return true;
+    for (std::size_t Index = FDigitCount; Index-- > 0;) {
+        const std::uint32_t Mine = Digit(Index);
+        const std::uint32_t Theirs = Index < Value.FLimbs.size() ? Value.FLimbs[Index] : 0;
+        if (Mine != Theirs)
+            return Mine < Theirs;
+    }
+    return false;
+}
+
+std::uint32_t TLazyRandomBelow::Digit(std::size_t Index)
+{
+    const std::size_t FromTop = FDigitCount - 1 - Index;
+    while (FDrawn.size() <= FromTop) {
+        std::uint32_t Halves[2];
+        RandomIndices(65536, Halves);
+        FDrawn.push_back((Halves[0] << 16 | Halves[1]) & (FDrawn.empty() ? FTopMask : 0xFFFFFFFFu));
+    }
+    return FDrawn[FromTop];
+}
