@@ -62,7 +62,8 @@ void BM_StrictRuleCount(benchmark::State& State)
 BENCHMARK(BM_StrictRuleCount)->Arg(20)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 // The hard rules at long lengths: no character twice in a row, twelve required classes, a length
-// the rule itself forces, and the strict bank rule. Arguments: the rule, the length, the count.
+// the rule itself forces, the strict bank rule, and digits in runs of at most two (where the run
+// lengths themselves are drawn). Arguments: the rule, the length, the count.
 const QString LongRules[] = {
     QStringLiteral("max-consecutive: 1"),
     QStringLiteral("required: lower; required: upper; required: digit; required: [!#$]; required: [%&(]; "
@@ -70,6 +71,7 @@ const QString LongRules[] = {
                    "required: [_{|]; required: [}~]"),
     QStringLiteral("minlength: 10000; maxlength: 10000; max-consecutive: 1"),
     QStringLiteral("max-consecutive: 2; required: lower; required: upper; required: digit; required: [!#$%@^_]"),
+    QStringLiteral("allowed: digit; max-consecutive: 2"),
 };
 
 // Counting, choosing how to draw and drawing: what one run of the batch or the window pays.
@@ -86,7 +88,7 @@ void BM_LongRuleBatch(benchmark::State& State)
     }
 }
 BENCHMARK(BM_LongRuleBatch)
-    ->ArgsProduct({{0, 1, 3}, {1000, 10000}, {Batch}})
+    ->ArgsProduct({{0, 1, 3, 4}, {1000, 10000}, {Batch}})
     ->Args({2, 1, Batch})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);

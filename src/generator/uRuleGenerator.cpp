@@ -421,15 +421,19 @@ const TPwdGenRules::TDrawPlan& TPwdGenRules::Plan() const
     if (FPlan)
         return *FPlan;
     const TRuleCounter& Rules = Counter();
+    const TRuleSpace& Space = Rules.Space();
+    // Rejection needs Drawn / Count draws on average; beyond a handful, ranking is faster. Drawing
+    // characters independently costs far less per character than choosing run lengths, so it is
+    // used whenever it is accepted often enough.
+    const double Bits = Rules.Count().Log2();
+    const bool Independent = Bits - Space.Length * std::log2(double(Space.Pool.size())) >= -4.0;
+    const bool RunLimited = Bits - Rules.RunLimitedCount().Log2() >= -4.0;
     TDrawPlan Plan;
-    if (FSampling == rsAutomatic) {
-        // Rejection needs RunLimitedCount / Count draws on average; beyond a handful, ranking is faster.
-        Plan.Ranked = Rules.Count().Log2() - Rules.RunLimitedCount().Log2() < -4.0;
-    } else {
-        Plan.Ranked = FSampling == rsRanked;
+    Plan.Ranked = FSampling == rsRanked || (FSampling == rsAutomatic && !Independent && !RunLimited);
+    if (!Plan.Ranked) {
+        const std::uint32_t Size = std::uint32_t(Space.Pool.size());
+        Plan.Runs.emplace(Size, Independent ? Space.Length : Space.MaxConsecutive, Space.Length);
     }
-    if (!Plan.Ranked)
-        Plan.Runs.emplace(std::uint32_t(Rules.Space().Pool.size()), Rules.Space().MaxConsecutive, Rules.Space().Length);
     return FPlan.emplace(std::move(Plan));
 }
 

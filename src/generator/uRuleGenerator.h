@@ -127,9 +127,10 @@ private:
     std::vector<TBigCount> FSums;
 };
 
-// How the generator draws: whole passwords without a run over the limit, rejected until one meets
-// the demands, or a uniform rank. Both are uniform over the compliant passwords; automatic
-// rejects while that takes a handful of draws, and decides once per rule and length.
+// How the generator draws: whole passwords, rejected until one complies, or a uniform rank. Both
+// are uniform over the compliant passwords. Rejection draws characters independently when that
+// is accepted often enough, else whole passwords without a run over the limit; automatic rejects
+// while that takes a handful of draws. The choice is made once per rule and length.
 enum TRuleSampling
 {
     rsAutomatic,
