@@ -42,6 +42,8 @@ struct TCommandLine
     std::optional<QString> Profile;
     std::optional<QString> Rules;
     std::optional<QString> Site;
+    // A long run shows its progress on standard error when that is a terminal; a quiet run clears it.
+    bool Progress = true;
     // What is wrong with a batch command line (the message is made when asked, so it comes out in
     // the language chosen after parsing); none for a window start, which ignores what it does not know.
     const TResourceString* Error = nullptr;
