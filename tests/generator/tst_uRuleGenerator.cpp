@@ -237,19 +237,28 @@ void tst_uRuleGenerator::CountsExactlyBeyondMachineIntegers()
 
 void tst_uRuleGenerator::DrawsUniformly_data()
 {
+    QTest::addColumn<QString>("Text");
+    QTest::addColumn<QString>("Pool");
+    QTest::addColumn<int>("Length");
     QTest::addColumn<int>("Sampling");
-    QTest::newRow("automatic") << int(rsAutomatic);
-    QTest::newRow("rejection") << int(rsRejection);
-    QTest::newRow("ranked") << int(rsRanked);
+    const QString Text = QStringLiteral("required: [a]; required: [b]; allowed: [c]; max-consecutive: 2");
+    QTest::newRow("automatic") << Text << "abc" << 5 << int(rsAutomatic);
+    QTest::newRow("rejection") << Text << "abc" << 5 << int(rsRejection);
+    QTest::newRow("ranked") << Text << "abc" << 5 << int(rsRanked);
+    // One password in twenty has no run over two: whole passwords are drawn run by run.
+    QTest::newRow("automatic, runs drawn") << QStringLiteral("allowed: [ab]; required: [a]; max-consecutive: 2") << "ab" << 16
+                                           << int(rsAutomatic);
 }
 
 void tst_uRuleGenerator::DrawsUniformly()
 {
+    QFETCH(QString, Text);
+    QFETCH(QString, Pool);
+    QFETCH(int, Length);
     QFETCH(int, Sampling);
 
-    const QString Text = QStringLiteral("required: [a]; required: [b]; allowed: [c]; max-consecutive: 2");
-    const QSet<QString> Compliant = Enumerate(QStringLiteral("abc"), ParsePasswordRules(Text), 5);
-    TPwdGenRules Gen = Generator(Text, 5);
+    const QSet<QString> Compliant = Enumerate(Pool, ParsePasswordRules(Text), Length);
+    TPwdGenRules Gen = Generator(Text, Length);
     Gen.SetSampling(TRuleSampling(Sampling));
     Gen.Prepare();
     const int PerPassword = 200;
