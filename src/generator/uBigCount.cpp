@@ -13,12 +13,14 @@ TBigCount::TBigCount(std::uint64_t Value)
 {
     for (; Value != 0; Value >>= 32)
         FLimbs.push_back(std::uint32_t(Value));
+    Trim();
 }
 
 void TBigCount::Trim()
 {
     while (!FLimbs.empty() && FLimbs.back() == 0)
         FLimbs.pop_back();
+    FTopLimb = FLimbs.empty() ? 0 : FLimbs.back();
 }
 
 TBigCount& TBigCount::operator+=(const TBigCount& Other)
@@ -75,7 +77,7 @@ std::size_t TBigCount::BitLength() const
 {
     if (FLimbs.empty())
         return 0;
-    return 32 * (FLimbs.size() - 1) + std::size_t(std::bit_width(FLimbs.back()));
+    return 32 * (FLimbs.size() - 1) + std::size_t(std::bit_width(FTopLimb));
 }
 
 double TBigCount::Log2() const
@@ -147,7 +149,9 @@ bool TLazyRandomBelow::IsBelow(const TBigCount& Value)
         return true;
     for (std::size_t Index = FDigitCount; Index-- > 0;) {
         const std::uint32_t Mine = Digit(Index);
-        const std::uint32_t Theirs = Index < Value.FLimbs.size() ? Value.FLimbs[Index] : 0;
+        const std::uint32_t Theirs = Index + 1 == Value.FLimbs.size() ? Value.FTopLimb
+                                     : Index < Value.FLimbs.size() ? Value.FLimbs[Index]
+                                                                   : 0;
         if (Mine != Theirs)
             return Mine < Theirs;
     }

@@ -22,7 +22,7 @@ public:
     friend TBigCount operator-(TBigCount A, const TBigCount& B) { return A -= B; }
     friend TBigCount operator*(TBigCount A, std::uint32_t Factor) { return A *= Factor; }
 
-    bool operator==(const TBigCount& Other) const = default;
+    bool operator==(const TBigCount& Other) const { return FLimbs == Other.FLimbs; }
     bool operator<(const TBigCount& Other) const { return Compare(Other) < 0; }
     bool operator>=(const TBigCount& Other) const { return Compare(Other) >= 0; }
 
@@ -43,6 +43,9 @@ private:
 
     // Least significant first, without leading zero limbs, so equal values compare equal.
     std::vector<std::uint32_t> FLimbs;
+    // The last limb (0 for zero), kept beside the vector: a comparison that the leading digit
+    // decides then reads no limb memory, which matters for tables too big for the caches.
+    std::uint32_t FTopLimb = 0;
 };
 
 // A uniform integer below a bound whose digits are drawn from the most significant down, only as
