@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 namespace {
@@ -108,6 +109,25 @@ TBigCount CountRuns(std::uint32_t Size, std::int32_t Limit, std::int32_t Length)
     return Ways * Size;
 }
 
+// Sum over keys of Signs[key] * Value(key): inclusion and exclusion gathered by term first, since
+// many subsets of demands leave the same number of characters and so add the same count.
+template <typename TValue>
+TBigCount SignedSum(const std::vector<std::int32_t>& Signs, const TValue& Value)
+{
+    TBigCount Positive;
+    TBigCount Negative;
+    for (std::size_t Key = 0; Key < Signs.size(); ++Key) {
+        if (Signs[Key] != 0)
+            (Signs[Key] > 0 ? Positive : Negative) += Value(Key) * std::uint32_t(std::abs(Signs[Key]));
+    }
+    return Positive - Negative;
+}
+
+int SubsetSign(std::uint32_t Subset)
+{
+    return std::popcount(Subset) % 2 == 0 ? 1 : -1;
+}
+
 } // namespace
 
 TRuleSpace MakeRuleSpace(const TPasswordRules& Rules, std::int32_t ChosenLength, bool NoSimilarChars)
@@ -156,21 +176,19 @@ TRuleCounter::TRuleCounter(TRuleSpace Space) : FSpace(std::move(Space))
     }
     FAvoiding.resize(std::size_t(FAllDemands) + 1);
     FRunCounts.resize(std::size_t(FSpace.Pool.size()) + 1);
-    // Many subsets leave the same number of characters: each size is counted once.
-    std::vector<std::optional<TBigCount>> Unconstrained(std::size_t(FSpace.Pool.size()) + 1);
-    TBigCount Positive;
-    TBigCount Negative;
+    // Per number of characters left: the signed number of subsets that leave it.
+    std::vector<std::int32_t> Signs(std::size_t(FSpace.Pool.size()) + 1, 0);
     for (std::uint32_t Subset = 0; Subset <= FAllDemands; ++Subset) {
         const int Size = int(std::count_if(FSignatures.begin(), FSignatures.end(),
                                            [&](std::uint32_t Signature) { return (Signature & Subset) == 0; }));
         FAvoiding[Subset] = Size;
-        std::optional<TBigCount>& Ways = Unconstrained[std::size_t(Size)];
-        if (!Ways)
-            Ways = Size == 0 ? TBigCount() : CountRuns(std::uint32_t(Size), FSpace.MaxConsecutive, FSpace.Length);
-        (std::popcount(Subset) % 2 == 0 ? Positive : Negative) += *Ways;
+        Signs[std::size_t(Size)] += SubsetSign(Subset);
     }
-    FRunLimitedCount = *Unconstrained.back();
-    FCount = Positive - Negative;
+    const auto Ways = [&](std::size_t Size) {
+        return Size == 0 ? TBigCount() : CountRuns(std::uint32_t(Size), FSpace.MaxConsecutive, FSpace.Length);
+    };
+    FRunLimitedCount = Ways(Signs.size() - 1);
+    FCount = SignedSum(Signs, Ways);
     if (FCount.IsZero())
         Fail(sRuleDemandsDoNotFit, {QString::number(FSpace.Length)});
 }
@@ -252,17 +270,18 @@ TBigCount TRuleCounter::CountCompletions(std::uint32_t Met, std::uint32_t Signat
 {
     // Inclusion and exclusion over the demands still unmet; for a subset that excludes the last
     // character, the run it ends does not constrain what follows.
+    // Keyed by twice the number of characters left, plus one where the run constrains.
     const std::uint32_t Unmet = FAllDemands & ~Met;
-    TBigCount Positive;
-    TBigCount Negative;
+    std::vector<std::int32_t> Signs(2 * FRunCounts.size(), 0);
     for (std::uint32_t Subset = Unmet;; Subset = (Subset - 1) & Unmet) {
-        const int Size = FAvoiding[Subset];
-        (std::popcount(Subset) % 2 == 0 ? Positive : Negative) +=
-            (Signature & Subset) != 0 ? Fresh(Size, Remaining) : After(Size, Run, Remaining);
+        Signs[2 * std::size_t(FAvoiding[Subset]) + ((Signature & Subset) != 0 ? 0 : 1)] += SubsetSign(Subset);
         if (Subset == 0)
             break;
     }
-    return Positive - Negative;
+    return SignedSum(Signs, [&](std::size_t Key) {
+        const int Size = int(Key / 2);
+        return Key % 2 == 0 ? Fresh(Size, Remaining) : After(Size, Run, Remaining);
+    });
 }
 
 QString TRuleCounter::Unrank(TBigCount Rank) const
