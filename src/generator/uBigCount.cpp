@@ -25,7 +25,11 @@ void TBigCount::Trim()
 
 TBigCount& TBigCount::operator+=(const TBigCount& Other)
 {
-    FLimbs.resize(std::max(FLimbs.size(), Other.FLimbs.size()) + 1, 0);
+    // Grown to the exact size: the doubling of a plain resize would make a table of counts take
+    // twice the memory its numbers need.
+    const std::size_t Size = std::max(FLimbs.size(), Other.FLimbs.size()) + 1;
+    FLimbs.reserve(Size);
+    FLimbs.resize(Size, 0);
     std::uint64_t Carry = 0;
     for (std::size_t I = 0; I < FLimbs.size(); ++I) {
         const std::uint64_t Sum = Carry + FLimbs[I] + (I < Other.FLimbs.size() ? Other.FLimbs[I] : 0);
@@ -56,8 +60,10 @@ TBigCount& TBigCount::operator*=(std::uint32_t Factor)
         Limb = std::uint32_t(Product);
         Carry = Product >> 32;
     }
-    if (Carry != 0)
+    if (Carry != 0) {
+        FLimbs.reserve(FLimbs.size() + 1);
         FLimbs.push_back(std::uint32_t(Carry));
+    }
     Trim();
     return *this;
 }
