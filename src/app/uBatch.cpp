@@ -99,12 +99,15 @@ bool WritePasswords(TPwdGen& Generator, std::int64_t Count, const QByteArray& Li
         Written = Written && WriteAll(Device, Chunk, ErrorText);
         Chunk.clear();
     };
-    GeneratePasswords(Generator, Count, [&](const QString& Password) {
-        Chunk += Password.toUtf8();
-        Chunk += LineEnd;
-        if (Chunk.size() >= ChunkSize)
-            Flush();
-    }, Control);
+    GeneratePasswords(
+        Generator, Count,
+        [&](const QString& Password) {
+            Chunk += Password.toUtf8();
+            Chunk += LineEnd;
+            if (Chunk.size() >= ChunkSize)
+                Flush();
+        },
+        Control);
     Flush();
     return Written;
 }

@@ -51,7 +51,8 @@ void TProgressLine::Report(std::int64_t Done, std::int64_t Total)
         return;
     FNextDraw = Now + RedrawInterval;
     // Numbers only, so the line needs no translation.
-    const QString Line = QStringLiteral("Vornak: %1/%2 (%3 %)").arg(Done).arg(Total).arg(Total > 0 ? Done * 100 / Total : 100);
+    const QString Line =
+        QStringLiteral("Vornak: %1/%2 (%3 %)").arg(Done).arg(Total).arg(Total > 0 ? Done * 100 / Total : 100);
     // Blanks cover what is left of a longer line before.
     WriteConsoleText(stderr, u'\r' + Line.leftJustified(FShownLength, u' '));
     FShownLength = int(std::max<qsizetype>(FShownLength, Line.size()));

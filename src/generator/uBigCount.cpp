@@ -156,8 +156,8 @@ bool TLazyRandomBelow::IsBelow(const TBigCount& Value)
     for (std::size_t Index = FDigitCount; Index-- > 0;) {
         const std::uint32_t Mine = Digit(Index);
         const std::uint32_t Theirs = Index + 1 == Value.FLimbs.size() ? Value.FTopLimb
-                                     : Index < Value.FLimbs.size() ? Value.FLimbs[Index]
-                                                                   : 0;
+                                     : Index < Value.FLimbs.size()    ? Value.FLimbs[Index]
+                                                                      : 0;
         if (Mine != Theirs)
             return Mine < Theirs;
     }

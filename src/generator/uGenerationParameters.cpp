@@ -128,14 +128,17 @@ QString GeneratePasswordText(TPwdGen& Generator, std::int64_t Count, QStringView
 {
     QString Text;
     bool First = true;
-    GeneratePasswords(Generator, Count, [&](const QString& Password) {
-        if (First)
-            Text.reserve((Password.size() + Separator.size()) * Count);
-        else
-            Text += Separator;
-        First = false;
-        Text += Password;
-    }, Control);
+    GeneratePasswords(
+        Generator, Count,
+        [&](const QString& Password) {
+            if (First)
+                Text.reserve((Password.size() + Separator.size()) * Count);
+            else
+                Text += Separator;
+            First = false;
+            Text += Password;
+        },
+        Control);
     return Text;
 }
 

@@ -100,7 +100,8 @@ TBigCount CountRuns(std::uint32_t Size, std::int32_t Limit, std::int32_t Length)
     for (std::int32_t M = 1; M < Length; ++M) {
         // S(m-1-Limit) sits where S(m) goes, so it is read first.
         const std::int32_t Oldest = M - 1 - Limit;
-        TBigCount Next = NextRunSum(Sums[std::size_t(M - 1) % Ring], Oldest >= 0 ? &Sums[std::size_t(M) % Ring] : nullptr, Size);
+        TBigCount Next =
+            NextRunSum(Sums[std::size_t(M - 1) % Ring], Oldest >= 0 ? &Sums[std::size_t(M) % Ring] : nullptr, Size);
         Sums[std::size_t(M) % Ring] = std::move(Next);
     }
     TBigCount Ways = Sums[std::size_t(Length - 1) % Ring];
@@ -111,8 +112,7 @@ TBigCount CountRuns(std::uint32_t Size, std::int32_t Limit, std::int32_t Length)
 
 // Sum over keys of Signs[key] * Value(key): inclusion and exclusion gathered by term first, since
 // many subsets of demands leave the same number of characters and so add the same count.
-template <typename TValue>
-TBigCount SignedSum(const std::vector<std::int32_t>& Signs, const TValue& Value)
+template <typename TValue> TBigCount SignedSum(const std::vector<std::int32_t>& Signs, const TValue& Value)
 {
     TBigCount Positive;
     TBigCount Negative;

@@ -5,29 +5,29 @@
 
 namespace {
 // Digits in runs of at most two over ten thousand characters: a few seconds for a thousand.
-const QStringList LongRun{QStringLiteral("--file"), QStringLiteral("out.txt"), QStringLiteral("--rules"),
-                          QStringLiteral("allowed: digit; max-consecutive: 2; minlength: 10000"),
-                          QStringLiteral("--count"), QStringLiteral("1000")};
+const QStringList LongRun{
+    QStringLiteral("--file"),  QStringLiteral("out.txt"),
+    QStringLiteral("--rules"), QStringLiteral("allowed: digit; max-consecutive: 2; minlength: 10000"),
+    QStringLiteral("--count"), QStringLiteral("1000")};
 const QStringList ShortRun{QStringLiteral("--file"), QStringLiteral("out.txt"), QStringLiteral("--count"),
                            QStringLiteral("5")};
 
 // Starts the program with standard error on a new pseudo-terminal and prints what arrived there.
-const QString OnTerminal = QStringLiteral(
-    "python3 -c \"import os, pty, subprocess, sys\n"
-    "master, slave = pty.openpty()\n"
-    "child = subprocess.Popen(sys.argv[1:], stderr=slave)\n"
-    "os.close(slave)\n"
-    "seen = b''\n"
-    "while True:\n"
-    "    try:\n"
-    "        data = os.read(master, 4096)\n"
-    "    except OSError:\n"
-    "        break\n"
-    "    if not data:\n"
-    "        break\n"
-    "    seen += data\n"
-    "sys.stdout.buffer.write(seen)\n"
-    "sys.exit(child.wait())\"");
+const QString OnTerminal = QStringLiteral("python3 -c \"import os, pty, subprocess, sys\n"
+                                          "master, slave = pty.openpty()\n"
+                                          "child = subprocess.Popen(sys.argv[1:], stderr=slave)\n"
+                                          "os.close(slave)\n"
+                                          "seen = b''\n"
+                                          "while True:\n"
+                                          "    try:\n"
+                                          "        data = os.read(master, 4096)\n"
+                                          "    except OSError:\n"
+                                          "        break\n"
+                                          "    if not data:\n"
+                                          "        break\n"
+                                          "    seen += data\n"
+                                          "sys.stdout.buffer.write(seen)\n"
+                                          "sys.exit(child.wait())\"");
 
 int LineCount(const TProgramFolder& Folder)
 {

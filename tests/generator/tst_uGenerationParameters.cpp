@@ -24,7 +24,8 @@ void tst_uGenerationParameters::ReportsProgressAndStopsWhenCancelled()
     Control.Progress = [&](std::int64_t Done, std::int64_t Total) { Reports.append({Done, Total}); };
     int Made = 0;
     // Cancelled from the sink after the third password: nothing more is made or reported.
-    const bool Finished = GeneratePasswords(*Generator, 10, [&](const QString&) { Cancel = ++Made == 3; }, Control);
+    const bool Finished = GeneratePasswords(
+        *Generator, 10, [&](const QString&) { Cancel = ++Made == 3; }, Control);
     QVERIFY(!Finished);
     QCOMPARE(Made, 3);
     QCOMPARE(Reports, (QList<std::pair<std::int64_t, std::int64_t>>{{1, 10}, {2, 10}, {3, 10}}));

@@ -198,7 +198,8 @@ void tst_uRuleGenerator::CountsAsEnumerated()
         for (int Length = 1; Length <= 7; ++Length) {
             for (int Limit = 1; Limit <= Length; ++Limit) {
                 for (int Demands = 0; Demands <= std::min(Size, 2); ++Demands) {
-                    QString Text = QStringLiteral("allowed: [%1]; max-consecutive: %2").arg(Letters.left(Size)).arg(Limit);
+                    QString Text =
+                        QStringLiteral("allowed: [%1]; max-consecutive: %2").arg(Letters.left(Size)).arg(Limit);
                     for (int Demand = 0; Demand < Demands; ++Demand)
                         Text += QStringLiteral("; required: [%1]").arg(Letters[Demand]);
                     const TPasswordRules Rules = ParsePasswordRules(Text);
@@ -246,8 +247,8 @@ void tst_uRuleGenerator::DrawsUniformly_data()
     QTest::newRow("rejection") << Text << "abc" << 5 << int(rsRejection);
     QTest::newRow("ranked") << Text << "abc" << 5 << int(rsRanked);
     // One password in twenty has no run over two: whole passwords are drawn run by run.
-    QTest::newRow("automatic, runs drawn") << QStringLiteral("allowed: [ab]; required: [a]; max-consecutive: 2") << "ab" << 16
-                                           << int(rsAutomatic);
+    QTest::newRow("automatic, runs drawn")
+        << QStringLiteral("allowed: [ab]; required: [a]; max-consecutive: 2") << "ab" << 16 << int(rsAutomatic);
 }
 
 void tst_uRuleGenerator::DrawsUniformly()
@@ -317,7 +318,8 @@ void tst_uRuleGenerator::DrawsLongRunsInTheirShares()
     std::vector<std::uint32_t> Indices(static_cast<std::size_t>(Length));
     for (int I = 0; I < Draws; ++I) {
         Runs.Draw(Indices);
-        const auto First = std::find_if(Indices.begin(), Indices.end(), [&](std::uint32_t C) { return C != Indices[0]; });
+        const auto First =
+            std::find_if(Indices.begin(), Indices.end(), [&](std::uint32_t C) { return C != Indices[0]; });
         const auto Second = std::find_if(First, Indices.end(), [&](std::uint32_t C) { return C != *First; });
         QVERIFY(First - Indices.begin() <= 3 && Second - First <= 3);
         ++Observed[(First - Indices.begin() - 1) * 3 + (Second - First - 1)];
