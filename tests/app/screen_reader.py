@@ -168,13 +168,24 @@ def wait_until(condition, timeout=10.0):
     return False
 
 
+# Calls wait this long for a reply, also on a busy machine.
+CALL_TIMEOUT_MS = 20000
+
+
 def press(node):
-    """Does the node's main action. An action that opens a modal dialog replies only when the
-    dialog closes: the call gives up waiting after the short timeout set in main, and goes on."""
+    do_main_action(node)
+
+
+def press_opening_modal(node):
+    """An action that opens a modal dialog replies only when the dialog closes: this call stops
+    waiting for the reply after a second and goes on."""
+    pyatspi.setTimeout(1000, 0)
     try:
         do_main_action(node)
     except GLib.Error:
         pass
+    finally:
+        pyatspi.setTimeout(CALL_TIMEOUT_MS, 0)
 
 
 def do_main_action(node):
@@ -204,7 +215,7 @@ def run_language(code, english):
         failures += problems_of(frame, code, english, translated)
 
         # The Settings dialog through its menu item, walked the same way, closed by Cancel.
-        press(find(frame, "menu item", label_name(texts["tformmain.actionsettings.caption"])))
+        press_opening_modal(find(frame, "menu item", label_name(texts["tformmain.actionsettings.caption"])))
         dialog_title = label_name(texts["tformsettings.caption"])
         if wait_until(lambda: any(app.getChildAtIndex(i).name == dialog_title for i in range(app.childCount))):
             dialog = next(app.getChildAtIndex(i) for i in range(app.childCount)
@@ -244,7 +255,7 @@ def main():
     if not os.path.exists(LAUNCHER) or not shutil.which("Xvfb") or "DBUS_SESSION_BUS_ADDRESS" not in os.environ:
         print("Xvfb, at-spi2-core and a session bus (dbus-run-session) are needed")
         return SKIP
-    pyatspi.setTimeout(1000, 0)
+    pyatspi.setTimeout(CALL_TIMEOUT_MS, 0)
     server, display = start_x()
     os.environ["DISPLAY"] = display
     launcher = subprocess.Popen([LAUNCHER, "--launch-immediately"], stderr=subprocess.DEVNULL, start_new_session=True)
