@@ -23,6 +23,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -86,6 +87,19 @@ void WriteToStandardOutput(const QString& Text)
     WriteConsoleText(stdout, Text);
 }
 
+// The bytes of Text.toUtf8() appended to Bytes; ASCII, the usual password, goes in place without an
+// array per password.
+void AppendUtf8(QByteArray& Bytes, const QString& Text)
+{
+    if (!std::all_of(Text.begin(), Text.end(), [](QChar Ch) { return Ch.unicode() < 0x80; })) {
+        Bytes += Text.toUtf8();
+        return;
+    }
+    const qsizetype Start = Bytes.size();
+    Bytes.resize(Start + Text.size());
+    std::transform(Text.begin(), Text.end(), Bytes.data() + Start, [](QChar Ch) { return char(Ch.unicode()); });
+}
+
 // Streams Count passwords of Generator onto Device, each followed by LineEnd. A failed write
 // ends the run with the device's reason.
 bool WritePasswords(TPwdGen& Generator, std::int64_t Count, const QByteArray& LineEnd, QIODevice& Device,
@@ -99,7 +113,7 @@ bool WritePasswords(TPwdGen& Generator, std::int64_t Count, const QByteArray& Li
         Chunk.clear();
     };
     GeneratePasswords(Generator, Count, [&](const QString& Password) {
-        Chunk += Password.toUtf8();
+        AppendUtf8(Chunk, Password);
         Chunk += LineEnd;
         if (Chunk.size() >= ChunkSize)
             Flush();
