@@ -16,6 +16,7 @@
 #include "storage/uProfiles.h"
 #include "storage/uSettings.h"
 #include "storage/uStorage.h"
+#include "storage/uWordListStrength.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -324,7 +325,7 @@ void CopyToClipboard(const QString& Text)
 
 void WarnWhenWeak(const TPwdGen& Generator)
 {
-    const TPasswordStrength Strength = GeneratorStrength(Generator);
+    const TPasswordStrength Strength = KeptGeneratorStrength(Generator, WordListStrengthFileName());
     if (StrengthBand(Strength.Bits) == sbWeak)
         PrintToStandardError(FormatMessage(sWeakPasswords.Text(), {QString::number(std::floor(Strength.Bits + 1e-9), 'f', 0)}));
 }
@@ -406,7 +407,7 @@ int RunBatch(const TCommandLine& CommandLine, QString& ErrorText)
         if (Generator) {
             switch (CommandLine.Mode) {
             case TRunMode::Strength:
-                WriteToStandardOutput(StrengthLine(GeneratorStrength(*Generator)) + u'\n');
+                WriteToStandardOutput(StrengthLine(KeptGeneratorStrength(*Generator, WordListStrengthFileName())) + u'\n');
                 break;
             case TRunMode::File:
                 WriteToFile(*Generator, Count, CommandLine.FileName);
