@@ -26,6 +26,7 @@
 #include "ui/uFunctions.h"
 #include "ui/uMessages.h"
 #include "ui/uMnemonics.h"
+#include "ui/uProgramIcon.h"
 #include "ui/uOneLineText.h"
 #include "ui/uProfilesMenu.h"
 #include "ui/uRightToLeft.h"
@@ -46,8 +47,10 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QTextDocumentFragment>
+#include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 TResourceString sFilterWordList("fmain.sfilterwordlist", "Word list");
 TResourceString sFilterTextFiles("fmain.sfiltertextfiles", "Text files");
@@ -76,8 +79,6 @@ TFormMain::TFormMain(QWidget* Parent) : QMainWindow(Parent), FUi(std::make_uniqu
     MemoFont.setFixedPitch(true);
     MemoFont.setPixelSize(13);
     FUi->Memo_Passwords->setFont(MemoFont);
-    FUi->ActionGenerate->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
-    FUi->SpeedButton_SelectWordListFile->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
     for (QLineEdit* Edit : {FUi->Edit_CustomChars, FUi->Edit_WordDelimiter})
         KeepOnOneLine(Edit);
     for (QComboBox* Box : {FUi->CB_CustomFormat, FUi->ComboBox_WordListName})
@@ -388,6 +389,23 @@ void TFormMain::SaveToSettings()
     const TGenerationParameters P = GenerationParameters();
     StoreGenerationParameters(P, Settings);
     Options.PasswordRules = P.PasswordRules;
+}
+
+void TFormMain::paintEvent(QPaintEvent* Event)
+{
+    QMainWindow::paintEvent(Event);
+    if (std::exchange(FPainted, true))
+        return;
+    // Queued: the painted frame reaches the screen before the icons are looked up.
+    QTimer::singleShot(0, this, &TFormMain::AddIcons);
+}
+
+void TFormMain::AddIcons()
+{
+    qApp->setWindowIcon(ProgramIcon());
+    FUi->ActionGenerate->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
+    FUi->SpeedButton_SelectWordListFile->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
+    FUi->Edit_PasswordRules->setClearButtonEnabled(true);
 }
 
 void TFormMain::closeEvent(QCloseEvent* Event)

@@ -185,6 +185,18 @@ private slots:
         QCOMPARE(W<QPushButton>("BB_Generate")->text(), W<QAction>("ActionGenerate")->text());
     }
 
+    void IconsFollowTheFirstFrame()
+    {
+        // Left out of the first frame, so that it paints sooner; they must still come.
+        QVERIFY(!W<QLineEdit>("Edit_PasswordRules")->isClearButtonEnabled());
+        FForm->show();
+        QVERIFY(QTest::qWaitForWindowExposed(FForm.get()));
+        QTRY_VERIFY(W<QLineEdit>("Edit_PasswordRules")->isClearButtonEnabled());
+        QVERIFY(!W<QAction>("ActionGenerate")->icon().isNull());
+        QVERIFY(!W<QToolButton>("SpeedButton_SelectWordListFile")->icon().isNull());
+        QVERIFY(!QApplication::windowIcon().isNull());
+    }
+
     void Generate_ErrorsLeaveTheListUnchanged_data()
     {
         QTest::addColumn<int>("Page");
