@@ -19,7 +19,8 @@ TResourceString sCannotOpenWordList("uwordlists.scannotopenwordlist", "Unable to
 namespace {
 const QString WordListExtension = QStringLiteral(".wordlist");
 
-QString& Folder()
+// The folder the lists are looked up in, set at start-up.
+QString& CurrentWordListFolder()
 {
     static QString Current;
     return Current;
@@ -58,17 +59,17 @@ std::uint64_t HashBytes(QByteArrayView Bytes, std::uint64_t Seed)
 
 void SetWordListFolder(const QString& NewFolder)
 {
-    Folder() = IncludeTrailingPathDelimiterUnlessEmpty(NewFolder);
+    CurrentWordListFolder() = IncludeTrailingPathDelimiterUnlessEmpty(NewFolder);
 }
 
 QString GetWordListFolder()
 {
-    return Folder();
+    return CurrentWordListFolder();
 }
 
 void ListWordLists(QStringList& Items)
 {
-    FindWordLists(Folder(), Items, true);
+    FindWordLists(CurrentWordListFolder(), Items, true);
 }
 
 void FindWordLists(const QString& SearchFolder, QStringList& Items, bool Sort)
@@ -101,7 +102,7 @@ QString WordListNameFromFile(const QString& FileName)
 
 QString WordListFileFromName(const QString& Name)
 {
-    return Folder() + Name + WordListExtension;
+    return CurrentWordListFolder() + Name + WordListExtension;
 }
 
 QString ResolveWordListFile(const QString& Name)
