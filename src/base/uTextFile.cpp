@@ -220,7 +220,8 @@ int OwnDescriptor(const QString& Path)
 {
     // Plain code instead of a pattern: this runs on every save, and a pattern is compiled first.
     const auto IsNumber = [](QStringView Text) {
-        return !Text.isEmpty() && std::all_of(Text.begin(), Text.end(), [](QChar Ch) { return Ch >= u'0' && Ch <= u'9'; });
+        return !Text.isEmpty() &&
+               std::all_of(Text.begin(), Text.end(), [](QChar Ch) { return Ch >= u'0' && Ch <= u'9'; });
     };
     QStringView Rest(Path);
     if (Rest.startsWith(u"/dev/fd/")) {

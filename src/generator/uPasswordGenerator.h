@@ -76,6 +76,9 @@ public:
     void SetUseCustomChars(bool Value);
     QString CustomChars() const { return FCustomChars; }
     void SetCustomChars(const QString& Value);
+    // Characters never drawn, whichever source holds them.
+    QString ExcludedChars() const { return FExcludedChars; }
+    void SetExcludedChars(const QString& Value);
     std::int32_t PasswordLength() const { return FPasswordLength; }
     void SetPasswordLength(std::int32_t Value) { FPasswordLength = Value; }
 
@@ -100,6 +103,7 @@ private:
     bool FNoSimilarChars = false;
     bool FUseCustomChars = false;
     QString FCustomChars;
+    QString FExcludedChars;
     std::int32_t FPasswordLength = 0;
     mutable QString FCharacters;
     mutable bool FCharactersValid = false;
@@ -107,6 +111,8 @@ private:
     std::optional<TCharacterDraw> FDraw;
 };
 
+// Text without every code point that Excluded holds.
+QString WithoutCharacters(const QString& Text, const QString& Excluded);
 
 // The word case; persisted as its number.
 enum TPwdGenCase : int

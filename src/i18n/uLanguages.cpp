@@ -201,9 +201,8 @@ bool IsRightToLeftLanguage(const QString& LanguageID)
     // The language ends at the first separator. Cutting at a "-" first would turn the common form
     // ar_SA.UTF-8 into "ar_sa.utf" and lay an Arabic program out left to right.
     QString Language = AsciiLowerCase(LanguageID);
-    const auto Separator = std::find_if(Language.cbegin(), Language.cend(), [](QChar Ch) {
-        return Ch == u'-' || Ch == u'_' || Ch == u'.' || Ch == u'@';
-    });
+    const auto Separator = std::find_if(Language.cbegin(), Language.cend(),
+                                        [](QChar Ch) { return Ch == u'-' || Ch == u'_' || Ch == u'.' || Ch == u'@'; });
     Language.truncate(Separator - Language.cbegin());
     return RightToLeftCodes.contains(Language);
 }

@@ -176,7 +176,9 @@ void tst_uRandom::UsedPoolBytesAreWiped()
 {
     QFETCH(std::function<void()>, Draw);
     // Start on a fresh block from the system, so that every byte before the mark is one of ours.
-    { TScriptedRandom Discard({}); }
+    {
+        TScriptedRandom Discard({});
+    }
     ::RandomBetween(0, 255);
     Draw();
     const TRandomPoolState Pool = InspectRandomPool();

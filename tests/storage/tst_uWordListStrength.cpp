@@ -48,8 +48,12 @@ void tst_uWordListStrength::KeptFigureIsTheWorkedOutOne_data()
     QTest::addColumn<TChange>("Change");
     const auto Row = [](const char* Name, TChange Change) { QTest::newRow(Name) << Change; };
     Row("as it is", [](TPwdGenWords&) {});
-    Row("one word changed", [](TPwdGenWords& G) { G.SetWords(QStringList{"tree", "tree1house", "Tree", "house", "moss!", "fern", "oak", "tree"}); });
-    Row("words split otherwise", [](TPwdGenWords& G) { G.SetWords(QStringList{"tre", "etree1house", "Tree", "house", "moss!", "fern", "oak", "oaks"}); });
+    Row("one word changed", [](TPwdGenWords& G) {
+        G.SetWords(QStringList{"tree", "tree1house", "Tree", "house", "moss!", "fern", "oak", "tree"});
+    });
+    Row("words split otherwise", [](TPwdGenWords& G) {
+        G.SetWords(QStringList{"tre", "etree1house", "Tree", "house", "moss!", "fern", "oak", "oaks"});
+    });
     Row("word case", [](TPwdGenWords& G) { G.SetWordCase(pgcRandom); });
     Row("number of words", [](TPwdGenWords& G) { G.SetNumWords(5); });
     Row("delimiter", [](TPwdGenWords& G) { G.SetDelimiter(QString()); });
