@@ -338,17 +338,18 @@ void CopyToClipboard(const QString& Text)
 #endif
 }
 
-// A word list's figure is kept from run to run: working it out reads every word.
-TPasswordStrength StrengthOfRun(const TPwdGen& Generator)
+// A word list's figure is kept from run to run: working it out reads every word. A --strength run
+// changes no file, so it only reads what is kept.
+TPasswordStrength StrengthOfRun(const TPwdGen& Generator, const TCommandLine& CommandLine)
 {
-    return KeptGeneratorStrength(Generator, WordListStrengthFileName());
+    return KeptGeneratorStrength(Generator, WordListStrengthFileName(), CommandLine.Mode != TRunMode::Strength);
 }
 
 void WarnWhenWeak(const TPwdGen& Generator, const TCommandLine& CommandLine)
 {
     if (CommandLine.Quiet)
         return;
-    const TPasswordStrength Strength = StrengthOfRun(Generator);
+    const TPasswordStrength Strength = StrengthOfRun(Generator, CommandLine);
     if (StrengthBand(Strength.Bits) == sbWeak)
         PrintToStandardError(FormatMessage(sWeakPasswords.Text(), {QString::number(std::floor(Strength.Bits + 1e-9), 'f', 0)}));
 }
@@ -460,10 +461,11 @@ QString ParametersText(const TGenerationParameters& P)
     return Words.join(u' ');
 }
 
-void ReportParameters(const TPwdGen& Generator, const TGenerationParameters& Parameters)
+void ReportParameters(const TPwdGen& Generator, const TGenerationParameters& Parameters,
+                      const TCommandLine& CommandLine)
 {
     PrintToStandardError(FormatMessage(sParametersUsed.Text(), {ParametersText(Parameters)}));
-    PrintToStandardError(FormatMessage(sStrengthOfRun.Text(), {StrengthLine(StrengthOfRun(Generator))}));
+    PrintToStandardError(FormatMessage(sStrengthOfRun.Text(), {StrengthLine(StrengthOfRun(Generator, CommandLine))}));
 }
 
 // On a terminal a user sees what went onto the clipboard and for how long.
@@ -486,10 +488,10 @@ void Generate(const TCommandLine& CommandLine)
         return;
     ReportClampedLength(*Generator, Parameters, CommandLine);
     if (CommandLine.Verbose)
-        ReportParameters(*Generator, Parameters);
+        ReportParameters(*Generator, Parameters, CommandLine);
     switch (CommandLine.Mode) {
     case TRunMode::Strength:
-        WriteToStandardOutput(StrengthLine(StrengthOfRun(*Generator)) + u'\n');
+        WriteToStandardOutput(StrengthLine(StrengthOfRun(*Generator, CommandLine)) + u'\n');
         return;
     case TRunMode::File:
         WriteToFile(*Generator, Count, CommandLine.FileName);

@@ -52,7 +52,7 @@ std::optional<TPasswordStrength> FindEntry(const QByteArrayList& Entries, const 
 
 } // namespace
 
-TPasswordStrength KeptGeneratorStrength(const TPwdGen& Generator, const QString& FileName)
+TPasswordStrength KeptGeneratorStrength(const TPwdGen& Generator, const QString& FileName, bool AddWhenMissing)
 {
     const auto* Words = dynamic_cast<const TPwdGenWords*>(&Generator);
     // A template gives word passwords no figure at all: nothing to keep.
@@ -66,6 +66,8 @@ TPasswordStrength KeptGeneratorStrength(const TPwdGen& Generator, const QString&
     if (const std::optional<TPasswordStrength> Kept = FindEntry(Entries, Key))
         return *Kept;
     const TPasswordStrength Strength = GeneratorStrength(Generator);
+    if (!AddWhenMissing)
+        return Strength;
     Entries.removeIf([](const QByteArray& Entry) { return Entry.isEmpty(); });
     Entries.prepend(EntryOf(Key, Strength));
     if (Entries.size() > MaxEntries)

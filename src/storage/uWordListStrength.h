@@ -9,9 +9,9 @@
 #include <QString>
 
 // What GeneratorStrength(Generator) gives. For a word generator the figure is looked up in the
-// file FileName by the words of the list and the generator's settings, and worked out and added
-// there when it is not found; the file is only a store of figures, so when it cannot be read or
-// written the figure is worked out as without it.
-TPasswordStrength KeptGeneratorStrength(const TPwdGen& Generator, const QString& FileName);
+// file FileName by the words of the list and the generator's settings, and worked out when it is
+// not found (and then added there when AddWhenMissing is set). The file is only a store of
+// figures: when it cannot be read or written the figure is worked out as without it.
+TPasswordStrength KeptGeneratorStrength(const TPwdGen& Generator, const QString& FileName, bool AddWhenMissing);
 // StorageFolder + "WordListStrength.cache"; empty before the storage folder is known.
 QString WordListStrengthFileName();

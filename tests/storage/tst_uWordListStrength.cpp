@@ -67,15 +67,15 @@ void tst_uWordListStrength::KeptFigureIsTheWorkedOutOne()
     QTemporaryDir Folder;
     const QString File = Folder.filePath(QStringLiteral("WordListStrength.cache"));
     // The unchanged generator's figure is kept first, so a key that missed a setting would find it.
-    KeptGeneratorStrength(*Generator(), File);
+    KeptGeneratorStrength(*Generator(), File, true);
     const std::unique_ptr<TPwdGenWords> Changed = Generator();
     Change(*Changed);
     const TPasswordStrength Expected = GeneratorStrength(*Changed);
     // Otherwise the row could not tell a key that misses its setting.
     if (QByteArray(QTest::currentDataTag()) != "as it is")
         QVERIFY(!Same(Expected, GeneratorStrength(*Generator())));
-    QVERIFY(Same(KeptGeneratorStrength(*Changed, File), Expected));
-    QVERIFY(Same(KeptGeneratorStrength(*Changed, File), Expected));
+    QVERIFY(Same(KeptGeneratorStrength(*Changed, File, true), Expected));
+    QVERIFY(Same(KeptGeneratorStrength(*Changed, File, true), Expected));
 }
 
 void tst_uWordListStrength::FigureIsReadFromTheFile()
@@ -83,14 +83,14 @@ void tst_uWordListStrength::FigureIsReadFromTheFile()
     QTemporaryDir Folder;
     const QString File = Folder.filePath(QStringLiteral("WordListStrength.cache"));
     const std::unique_ptr<TPwdGenWords> Words = Generator();
-    const TPasswordStrength Worked = KeptGeneratorStrength(*Words, File);
+    const TPasswordStrength Worked = KeptGeneratorStrength(*Words, File, true);
     // A figure changed in the file shows that the second call read it instead of working it out.
     QByteArray Bytes;
     QVERIFY(ReadFileBytes(File, Bytes));
     const QByteArray Figure = QByteArray::number(Worked.Bits, 'g', 17);
     QVERIFY(Bytes.contains(' ' + Figure + ' '));
     QVERIFY(WriteFileBytes(File, Bytes.replace(' ' + Figure + ' ', " 12.5 ")));
-    QCOMPARE(KeptGeneratorStrength(*Words, File).Bits, 12.5);
+    QCOMPARE(KeptGeneratorStrength(*Words, File, true).Bits, 12.5);
 }
 
 void tst_uWordListStrength::UnusableFileGivesTheWorkedOutFigure_data()
@@ -113,8 +113,8 @@ void tst_uWordListStrength::UnusableFileGivesTheWorkedOutFigure()
     else
         QVERIFY(WriteFileBytes(File, Content));
     const std::unique_ptr<TPwdGenWords> Words = Generator();
-    QVERIFY(Same(KeptGeneratorStrength(*Words, File), GeneratorStrength(*Words)));
-    QVERIFY(Same(KeptGeneratorStrength(*Words, File), GeneratorStrength(*Words)));
+    QVERIFY(Same(KeptGeneratorStrength(*Words, File, true), GeneratorStrength(*Words)));
+    QVERIFY(Same(KeptGeneratorStrength(*Words, File, true), GeneratorStrength(*Words)));
 }
 
 QTEST_APPLESS_MAIN(tst_uWordListStrength)
