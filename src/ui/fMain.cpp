@@ -413,7 +413,8 @@ void TFormMain::AddIcons()
     qApp->setWindowIcon(ProgramIcon());
     FUi->ActionGenerate->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
     FUi->SpeedButton_SelectWordListFile->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
-    FUi->Edit_PasswordRules->setClearButtonEnabled(true);
+    for (QLineEdit* Edit : {FUi->Edit_PasswordRules, FUi->Edit_ExcludedChars})
+        Edit->setClearButtonEnabled(true);
 }
 
 void TFormMain::closeEvent(QCloseEvent* Event)

@@ -189,10 +189,13 @@ private slots:
     void IconsFollowTheFirstFrame()
     {
         // Left out of the first frame, so that it paints sooner; they must still come.
-        QVERIFY(!W<QLineEdit>("Edit_PasswordRules")->isClearButtonEnabled());
+        const QList<QLineEdit*> Cleared = {W<QLineEdit>("Edit_PasswordRules"), W<QLineEdit>("Edit_ExcludedChars")};
+        for (const QLineEdit* Edit : Cleared)
+            QVERIFY(!Edit->isClearButtonEnabled());
         FForm->show();
         QVERIFY(QTest::qWaitForWindowExposed(FForm.get()));
-        QTRY_VERIFY(W<QLineEdit>("Edit_PasswordRules")->isClearButtonEnabled());
+        for (const QLineEdit* Edit : Cleared)
+            QTRY_VERIFY(Edit->isClearButtonEnabled());
         QVERIFY(!W<QAction>("ActionGenerate")->icon().isNull());
         QVERIFY(!W<QToolButton>("SpeedButton_SelectWordListFile")->icon().isNull());
         QVERIFY(!QApplication::windowIcon().isNull());
