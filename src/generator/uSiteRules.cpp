@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QUrl>
 
 namespace {
 
@@ -33,6 +34,21 @@ QString NormalDomain(const QString& Domain)
 QString SiteRulesFile(const QString& DataFolder)
 {
     return DataFolder + QLatin1String("Rules/password-rules.json");
+}
+
+QString SiteDomain(const QString& Address)
+{
+    QString Host = Address.trimmed();
+    // Without a scheme QUrl would read "example.com:443" as a scheme and a path.
+    if (!Host.contains(QLatin1String("://")))
+        Host.prepend(QLatin1String("https://"));
+    const QUrl Url(Host);
+    Host = Url.isValid() && !Url.host().isEmpty() ? Url.host() : Address.trimmed().toLower();
+    while (Host.endsWith(u'.'))
+        Host.chop(1);
+    if (Host.startsWith(QLatin1String("www.")))
+        Host.remove(0, 4);
+    return Host;
 }
 
 void TSiteRules::LoadFromFile(const QString& FileName)
@@ -63,6 +79,14 @@ void TSiteRules::LoadFromJson(const QByteArray& Json, const QString& FileName)
         Rules.insert(NormalDomain(It.key()), Rule.toString());
     }
     FRules = std::move(Rules);
+}
+
+std::optional<TSiteRule> TSiteRules::Listed(const QString& Domain) const
+{
+    const auto It = FRules.constFind(NormalDomain(Domain));
+    if (It == FRules.cend())
+        return std::nullopt;
+    return TSiteRule{It.key(), It.value()};
 }
 
 std::optional<TSiteRule> TSiteRules::Find(const QString& Domain) const

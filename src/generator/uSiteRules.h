@@ -10,6 +10,9 @@
 // The shipped database in the program's data folder (which ends in a path delimiter).
 QString SiteRulesFile(const QString& DataFolder);
 
+// The domain of a web address as a user pastes it: "https://www.Apple.com:443/path" is apple.com.
+QString SiteDomain(const QString& Address);
+
 struct TSiteRule
 {
     // The listed domain that gave the rule: the one asked for or its nearest listed parent.
@@ -30,6 +33,8 @@ public:
     // The rule of Domain or of its nearest listed parent ("login.example.com" gets the rule of
     // "example.com"), ASCII case and a final dot ignored; none when neither is listed.
     std::optional<TSiteRule> Find(const QString& Domain) const;
+    // The rule of Domain itself, ASCII case and a final dot ignored; none when it is not listed.
+    std::optional<TSiteRule> Listed(const QString& Domain) const;
 
 private:
     QMap<QString, QString> FRules;

@@ -235,7 +235,7 @@ private slots:
         File.close();
         const QString Sites = QStringLiteral(VORNAK_SOURCE_DIR "/data/Rules/password-rules.json");
         const auto Apply = [&](const QStringList& Arguments, QString& PasswordRules) {
-            TSavedGeneration Generation{TGenerationKeys(), PasswordRules};
+            TSavedGeneration Generation{TGenerationKeys(), PasswordRules, QString()};
             Generation.Keys.PasswordLength = 10;
             Generation.Keys.NumberOfWords = 4;
             ApplyProfileAndRules(ParseCommandLine(QStringList{"vornak", "--stdout"} + Arguments), Generation, Profiles,
