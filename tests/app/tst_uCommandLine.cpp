@@ -643,13 +643,15 @@ private slots:
         Folder.WriteFile("Options.ini", "[Generator]\r\nPasswordRules=allowed: digit;\r\nPasswordSite=paypal.com\r\n");
         const TRunResult Site = Folder.Run({"--stdout", "--count", "5", "--length", "30"});
         QCOMPARE(Site.ExitCode, 0);
-        QVERIFY2(QRegularExpression("^(?=.*[a-z])(?=.*[A-Z])[^\n]{20}\n").match(QString::fromLatin1(Site.Out)).hasMatch(),
-                 Site.Out.constData());
+        QVERIFY2(
+            QRegularExpression("^(?=.*[a-z])(?=.*[A-Z])[^\n]{20}\n").match(QString::fromLatin1(Site.Out)).hasMatch(),
+            Site.Out.constData());
         const TRunResult Typed = Folder.Run({"--stdout", "--count", "2", "--rules", "allowed: [xy]; maxlength: 3"});
         QVERIFY2(QRegularExpression("^([xy]{3}\n){2}$").match(QString::fromLatin1(Typed.Out)).hasMatch(),
                  Typed.Out.constData());
 
-        Folder.WriteFile("Options.ini", "[Generator]\r\nPasswordRules=allowed: digit;\r\nPasswordSite=gone.invalid\r\n");
+        Folder.WriteFile("Options.ini",
+                         "[Generator]\r\nPasswordRules=allowed: digit;\r\nPasswordSite=gone.invalid\r\n");
         const TRunResult Gone = Folder.Run({"--stdout", "--count", "2", "--length", "6"});
         QCOMPARE(Gone.ExitCode, 0);
         QVERIFY2(QRegularExpression("^(\\d{6}\n){2}$").match(QString::fromLatin1(Gone.Out)).hasMatch(),

@@ -70,7 +70,8 @@ void tst_uProfiles::RoundTripsThroughTheFile()
     QTemporaryDir Folder;
     const QString FileName = Folder.filePath(QStringLiteral("sub/Profiles.ini"));
     TProfiles Saved;
-    Saved.Store(QStringLiteral("Büro & Bank 2"), {Unusual(), QStringLiteral("minlength: 8; required: [-]]];"), QStringLiteral("example.com")});
+    Saved.Store(QStringLiteral("Büro & Bank 2"),
+                {Unusual(), QStringLiteral("minlength: 8; required: [-]]];"), QStringLiteral("example.com")});
     TGenerationKeys Plain;
     Plain.PasswordLength = 12;
     Saved.Store(QStringLiteral("plain"), {Plain, QString(), QString()});

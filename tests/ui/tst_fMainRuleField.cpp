@@ -76,7 +76,8 @@ private slots:
         const QStringList Lines = FForm->PasswordLines();
         QCOMPARE(Lines.size(), 50);
         for (const QString& Password : Lines)
-            QVERIFY2(RuleViolation(Rules, Password).isEmpty(), qPrintable(Password + ": " + RuleViolation(Rules, Password)));
+            QVERIFY2(RuleViolation(Rules, Password).isEmpty(),
+                     qPrintable(Password + ": " + RuleViolation(Rules, Password)));
         QCOMPARE(Field()->text(), QStringLiteral("bankofamerica.com"));
         QCOMPARE(Field()->toolTip(), "The rules of bankofamerica.com: " + BankOfAmerica);
 
@@ -135,7 +136,8 @@ private slots:
         Field()->setText(QStringLiteral("https://www.PayPal.com/signin"));
         FForm->SaveToSettings();
         QVERIFY(Options.SaveToFile(FileName));
-        QVERIFY(ReadTestFile(FileName).contains("\r\nPasswordRules=" + PayPal.toUtf8() + "\r\nPasswordSite=paypal.com\r\n"));
+        QVERIFY(ReadTestFile(FileName).contains("\r\nPasswordRules=" + PayPal.toUtf8() +
+                                                "\r\nPasswordSite=paypal.com\r\n"));
 
         Options.Reset();
         QVERIFY(Options.LoadFromFile(FileName));
@@ -182,9 +184,8 @@ private slots:
     {
         QTest::addColumn<QString>("Rules");
         QTest::addColumn<QString>("Message");
-        QTest::newRow("a misspelt property")
-            << "minlength: 8; maxlenght: 9"
-            << "Unknown property \"maxlenght\" at character 15 of the password rules.";
+        QTest::newRow("a misspelt property") << "minlength: 8; maxlenght: 9"
+                                             << "Unknown property \"maxlenght\" at character 15 of the password rules.";
         QTest::newRow("a website the list lacks")
             << "example.invalid"
             << "No rules are listed for the website \"example.invalid\"; type its password rules instead.";
