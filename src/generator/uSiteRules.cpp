@@ -81,14 +81,6 @@ void TSiteRules::LoadFromJson(const QByteArray& Json, const QString& FileName)
     FRules = std::move(Rules);
 }
 
-std::optional<TSiteRule> TSiteRules::Listed(const QString& Domain) const
-{
-    const auto It = FRules.constFind(NormalDomain(Domain));
-    if (It == FRules.cend())
-        return std::nullopt;
-    return TSiteRule{It.key(), It.value()};
-}
-
 std::optional<TSiteRule> TSiteRules::Find(const QString& Domain) const
 {
     // Drop one label at a time from the left until a listed domain remains.

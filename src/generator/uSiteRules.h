@@ -33,8 +33,6 @@ public:
     // The rule of Domain or of its nearest listed parent ("login.example.com" gets the rule of
     // "example.com"), ASCII case and a final dot ignored; none when neither is listed.
     std::optional<TSiteRule> Find(const QString& Domain) const;
-    // The rule of Domain itself, ASCII case and a final dot ignored; none when it is not listed.
-    std::optional<TSiteRule> Listed(const QString& Domain) const;
 
 private:
     QMap<QString, QString> FRules;

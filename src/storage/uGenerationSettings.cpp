@@ -96,7 +96,7 @@ void ApplySavedSite(TSavedGeneration& Saved, const TSiteRules& Sites)
 {
     if (Saved.PasswordSite.isEmpty())
         return;
-    const std::optional<TSiteRule> Site = Sites.Listed(Saved.PasswordSite);
+    const std::optional<TSiteRule> Site = Sites.Find(Saved.PasswordSite);
     if (!Site) {
         Saved.PasswordSite.clear();
         return;

@@ -95,13 +95,13 @@ TRuleField::~TRuleField() = default;
 
 QString TRuleField::Site() const
 {
-    const std::optional<TSiteRule> Listed = FSites->Listed(SiteDomain(FEdit->text()));
+    const std::optional<TSiteRule> Listed = NamedSite();
     return Listed ? Listed->Domain : QString();
 }
 
 QString TRuleField::Rules() const
 {
-    const std::optional<TSiteRule> Listed = FSites->Listed(SiteDomain(FEdit->text()));
+    const std::optional<TSiteRule> Listed = NamedSite();
     return Listed ? Listed->Rules : FEdit->text();
 }
 
@@ -110,6 +110,11 @@ void TRuleField::Show(const QString& Site, const QString& Rules)
     FEdit->setText(Site.isEmpty() ? Rules : Site);
     // A saved mistake is named at once: there is no typing to wait for.
     CheckRules();
+}
+
+std::optional<TSiteRule> TRuleField::NamedSite() const
+{
+    return FSites->Find(SiteDomain(FEdit->text()));
 }
 
 bool TRuleField::TakeSite(const QString& Text)
@@ -167,7 +172,7 @@ void TRuleField::ShowOverrides()
 
 void TRuleField::ShowSiteTip()
 {
-    const std::optional<TSiteRule> Listed = FSites->Listed(SiteDomain(FEdit->text()));
+    const std::optional<TSiteRule> Listed = NamedSite();
     FEdit->setToolTip(Listed ? FormatMessage(sRulesOfSite.Text(), {Listed->Domain, Listed->Rules}) : FDesignedToolTip);
 }
 

@@ -5,19 +5,20 @@
 // and the controls that rules override are shown as such.
 #pragma once
 
+#include "base/uResourceStrings.h"
+#include "generator/uSiteRules.h"
+
 #include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QTimer>
 #include <memory>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
 class QWidget;
-class TSiteRules;
-
-#include "base/uResourceStrings.h"
 
 // "The rules of %s: %s", the site's domain and its rule text: the field's tip, and the strength figure's.
 extern TResourceString sRulesOfSite;
@@ -33,16 +34,17 @@ public:
     ~TRuleField() override;
 
     const TSiteRules& Sites() const { return *FSites; }
-    // The listed domain that the text names (as a web address is pasted: scheme, "www.", port and
-    // path do not count); empty when the text is rules or names no listed site.
+    // The listed domain whose rules the text names: the domain of a web address as it is pasted
+    // (scheme, "www.", port and path do not count), or its nearest listed parent, as --site takes
+    // it; empty when the text is rules or names no listed site.
     QString Site() const;
     // The rules in force: those of the named site, else the text as typed.
     QString Rules() const;
     // Shows a saved generation: its site when one is given, else its rules.
     void Show(const QString& Site, const QString& Rules);
 
-    // Puts the listed domain that Text names, or the listed parent of the domain it names, into
-    // the field; false, changing nothing, when Text names no listed site.
+    // Puts the listed domain whose rules Text names into the field (a pasted address or a
+    // subdomain becomes the listed domain); false, changing nothing, when Text names no listed site.
     bool TakeSite(const QString& Text);
 
     // What the error label says about the current text once the typing pauses; empty when the
@@ -58,6 +60,7 @@ protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
+    std::optional<TSiteRule> NamedSite() const;
     void TextChanged();
     // Greys out the controls that the rules override, with a tip that says why, while rules are set.
     void ShowOverrides();

@@ -61,33 +61,28 @@ void tst_uSiteRules::FindsDomainOrNearestParent_data()
     QTest::addColumn<QString>("Domain");
     QTest::addColumn<QString>("Found"); // empty: none
 
-    QTest::addColumn<bool>("ListedItself");
-
     QTest::newRow("listed") << "example.com"
-                            << "example.com" << true;
+                            << "example.com";
     QTest::newRow("subdomain of a listed parent") << "www.example.com"
-                                                  << "example.com" << false;
+                                                  << "example.com";
     QTest::newRow("nearest of two listed parents") << "a.login.example.com"
-                                                   << "login.example.com" << false;
+                                                   << "login.example.com";
     QTest::newRow("case and final dot ignored") << "  WWW.Example.COM. "
-                                                << "example.com" << false;
-    QTest::newRow("listed itself, case and final dot ignored") << " Login.Example.COM."
-                                                               << "login.example.com" << true;
+                                                << "example.com";
     QTest::newRow("a name ending the same is no subdomain") << "myexample.com"
-                                                            << "" << false;
+                                                            << "";
     QTest::newRow("a parent does not get its subdomain's rule") << "com"
-                                                                << "" << false;
+                                                                << "";
     QTest::newRow("unlisted") << "example.org"
-                              << "" << false;
+                              << "";
     QTest::newRow("empty") << ""
-                           << "" << false;
+                           << "";
 }
 
 void tst_uSiteRules::FindsDomainOrNearestParent()
 {
     QFETCH(QString, Domain);
     QFETCH(QString, Found);
-    QFETCH(bool, ListedItself);
 
     TSiteRules Sites;
     Sites.LoadFromJson(R"({"example.com": {"password-rules": "minlength: 8;"},
@@ -99,10 +94,6 @@ void tst_uSiteRules::FindsDomainOrNearestParent()
     if (Rule)
         QCOMPARE(Rule->Rules,
                  Found == u"example.com" ? QStringLiteral("minlength: 8;") : QStringLiteral("required: digit;"));
-    const std::optional<TSiteRule> Listed = Sites.Listed(Domain);
-    QCOMPARE(Listed.has_value(), ListedItself);
-    if (Listed)
-        QCOMPARE(Listed->Rules, Rule->Rules);
 }
 
 void tst_uSiteRules::RejectsMalformedDatabases_data()

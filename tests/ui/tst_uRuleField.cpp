@@ -70,9 +70,9 @@ private Q_SLOTS:
         QTest::newRow("a pasted web address") << "https://www.paypal.com:443/signin?x=1"
                                               << "paypal.com"
                                               << "paypal.com";
-        // Only the listed domain itself is a site while typing; Enter takes its listed parent.
+        // As --site takes it; Enter shows the listed domain.
         QTest::newRow("a subdomain of a listed site") << "login.paypal.com"
-                                                      << ""
+                                                      << "paypal.com"
                                                       << "paypal.com";
         QTest::newRow("an unlisted domain stays") << "example.invalid"
                                                   << ""
