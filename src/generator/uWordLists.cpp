@@ -148,6 +148,6 @@ void TrimWordList(TWordList& Words)
 {
     Words.Filter([](QStringView& Word) {
         Word = TrimBlanks(Word);
-        return !Word.isEmpty() && !ContainsControlOrLineSeparator(Word);
+        return !Word.isEmpty() && IsDrawableText(Word);
     });
 }
