@@ -5,6 +5,7 @@
 #include "base/uFormat.h"
 #include "base/uResourceStrings.h"
 #include "base/uTextFile.h"
+#include "base/uTextUtils.h"
 #include "storage/uIniFile.h"
 
 #include <QBuffer>
@@ -167,9 +168,11 @@ void TGenerationKeys::SaveKeys(TIniFile& Ini, QStringView Section) const
 
 QString TGenerationKeys::EncodeWordDelimiter(const QString& S)
 {
-    if (S.isEmpty())
-        return S;
-    QString Doubled = S;
+    // The file's lines hold no line break, and no password either: one is dropped before the
+    // quoting, not by the writer from the quoted text, so what is written decodes to what was meant.
+    QString Doubled = RemoveLineBreaks(S);
+    if (Doubled.isEmpty())
+        return Doubled;
     Doubled.replace(Quote, QStringLiteral("\"\""));
     return Quote + Doubled + Quote;
 }
