@@ -11,8 +11,11 @@
 # What makes the short pass repeatable: the seeds are handed over as a list sorted by name (a
 # folder would be read in the order the file system keeps it, which differs between clones and
 # changes what the fuzzer tries), the output folder starts empty (an earlier pass's finds would
-# be seeds too), and the output folder is never reread while running (-reload=0: libFuzzer rereads
-# it every second by default, so what it runs would depend on the machine's speed).
+# be seeds too), the output folder is never reread while running (-reload=0: libFuzzer rereads
+# it every second by default, so what it runs would depend on the machine's speed), Qt's hashes
+# have one seed, a target that draws random bytes draws them from its input (TFuzzRandom), and the
+# targets run without address space randomization where the system allows it (the comparisons
+# that libFuzzer records to steer its mutations include addresses, which otherwise differ).
 # VORNAK_FUZZ_JOBS caps the build jobs and the targets run at once (default: every core).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -48,6 +51,13 @@ export ASAN_OPTIONS="detect_leaks=1:${ASAN_OPTIONS:-}"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:${UBSAN_OPTIONS:-}"
 # The storage and i18n parsers link the GUI library; none of them opens a window.
 export QT_QPA_PLATFORM=offscreen
+# Qt seeds its hash tables at random in every process, which changes the paths a look-up takes
+# and so what the fuzzer sees as new: one fixed seed, for a pass that repeats.
+export QT_HASH_SEED=0
+FIXED_ADDRESSES=()
+if setarch "$(uname -m)" -R true 2>/dev/null; then
+    FIXED_ADDRESSES=(setarch "$(uname -m)" -R)
+fi
 declare -A PIDS
 RUNNING=()
 for TARGET in "${TARGETS[@]}"; do
@@ -58,8 +68,9 @@ for TARGET in "${TARGETS[@]}"; do
     DICT=()
     [ -f "fuzz/$TARGET.dict" ] && DICT=(-dict="$PWD/fuzz/$TARGET.dict")
     # A parser that needs seconds for one small input is a bug of its own (quadratic time).
-    "$BUILD/fuzz/$TARGET" -reload=0 -seed_inputs=@"$SEEDS" -timeout=10 -rss_limit_mb=2048 "${FLAGS[@]}" \
-        "${DICT[@]}" -artifact_prefix="$BUILD/artifacts/$TARGET/" "$BUILD/corpus/$TARGET" >"$BUILD/$TARGET.log" 2>&1 &
+    "${FIXED_ADDRESSES[@]}" "$BUILD/fuzz/$TARGET" -reload=0 -seed_inputs=@"$SEEDS" -timeout=10 -rss_limit_mb=2048 \
+        "${FLAGS[@]}" "${DICT[@]}" -artifact_prefix="$BUILD/artifacts/$TARGET/" "$BUILD/corpus/$TARGET" \
+        >"$BUILD/$TARGET.log" 2>&1 &
     PIDS[$TARGET]=$!
     RUNNING+=($!)
     if [ ${#RUNNING[@]} -ge "$JOBS" ]; then
@@ -72,7 +83,8 @@ done
 FAILED=0
 for TARGET in "${TARGETS[@]}"; do
     if wait "${PIDS[$TARGET]}"; then
-        echo "$TARGET: $(grep -E '^(#[0-9]+|Done)' "$BUILD/$TARGET.log" | tail -1)"
+        # The last figures without the speed and memory, which differ from run to run.
+        echo "$TARGET: $(grep -E '^#[0-9]+' "$BUILD/$TARGET.log" | tail -1 | sed -E 's/[[:space:]]+exec\/s:.*//')"
     else
         echo "$TARGET: FAILED (log: $BUILD/$TARGET.log)" >&2
         tail -40 "$BUILD/$TARGET.log" >&2
