@@ -1,9 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "storage/uIniFile.h"
 
+#include "base/uError.h"
+#include "base/uFormat.h"
+#include "base/uResourceStrings.h"
 #include "base/uTextFile.h"
 #include "base/uTextUtils.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QStringList>
 
 namespace {
@@ -104,6 +109,16 @@ bool TryStrToInt32(QStringView Text, qint32& Value)
     }
     const auto Pattern = static_cast<quint32>(Magnitude);
     Value = static_cast<qint32>(Negative ? 0u - Pattern : Pattern);
+    return true;
+}
+
+bool ReadIniFile(const QString& FileName, QByteArray& Bytes, const TResourceString& CannotRead)
+{
+    if (!QFileInfo::exists(FileName))
+        return false;
+    QString Reason;
+    if (!ReadFileBytes(FileName, Bytes, &Reason))
+        throw EVornakError(FormatMessage(CannotRead.Text(), {QDir::toNativeSeparators(FileName), Reason}));
     return true;
 }
 

@@ -10,6 +10,10 @@
 #include <QRegularExpression>
 #include <QThread>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 namespace {
 const QByteArray DefaultGeneral = "[General]\r\n"
                                   "LanguageCode=\r\n"
@@ -242,6 +246,48 @@ private slots:
         QVERIFY2(Run.Err.contains("Settings.ini"), Run.Err.constData());
         QCOMPARE(Folder.ReadFile("Settings.ini"), Original);
         QVERIFY(!QFile::exists(Folder.Path("out.txt")));
+    }
+
+    void UnreadableOptions_TheWindowShowsTheErrorAndSavesNothing()
+    {
+#ifdef Q_OS_UNIX
+        if (QStandardPaths::findExecutable("xdotool").isEmpty())
+            QSKIP("xdotool is not installed");
+        TXvfb Server;
+        if (Server.Display().isEmpty())
+            QSKIP("Xvfb is not installed");
+        TProgramFolder Folder;
+        // A named pipe: reading it would wait for a writer, so the window would never come.
+        const QString Pipe = Folder.Path("Options.ini");
+        QCOMPARE(mkfifo(QFile::encodeName(Pipe).constData(), 0600), 0);
+        QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
+        Env.insert("DISPLAY", Server.Display());
+        Env.insert("LSAN_OPTIONS", "suppressions=" VORNAK_FIXTURES_DIR "/app/lsan.supp");
+        Env.remove("QT_QPA_PLATFORM");
+        QProcess Program;
+        Program.setProcessEnvironment(Env);
+        Program.setWorkingDirectory(Folder.Path("."));
+        Program.start(Folder.Program(), {});
+        QVERIFY(Program.waitForStarted());
+        // The error box, the only window: Return answers it and the start ends.
+        const TRunResult Found = Server.Tool("xdotool", {"search", "--sync", "--onlyvisible", "--name", "[Vv]ornak"});
+        QVERIFY2(Found.ExitCode == 0, Found.Err.constData());
+        const QString Box = QString::fromLatin1(Found.Out.trimmed().split('\n').first());
+        Server.Tool("xdotool", {"windowfocus", "--sync", Box});
+        Server.Tool("xdotool", {"key", "--clearmodifiers", "Return"});
+        if (!Program.waitForFinished(10000)) {
+            Program.kill();
+            Program.waitForFinished();
+            QFAIL("the error box did not end the start");
+        }
+        QCOMPARE(Program.exitCode(), 1);
+        const QString Err = QString::fromUtf8(Program.readAllStandardError());
+        QVERIFY2(Err.contains(QStringLiteral("Cannot read the options file \"%1\"").arg(Pipe)), qPrintable(Err));
+        QVERIFY(QFileInfo(Pipe).exists() && !QFileInfo(Pipe).isFile());
+        QVERIFY(!QFile::exists(Folder.Path("Settings.ini")));
+#else
+        QSKIP("Named pipes are POSIX");
+#endif
     }
 
     void NoDisplay_FileWorksAndTheWindowExplainsItself_data()
