@@ -11,6 +11,7 @@
 #include "generator/uPasswordRules.h"
 #include "generator/uSiteRules.h"
 #include "generator/uWordLists.h"
+#include "i18n/uLanguages.h"
 #include "storage/uGenerationSettings.h"
 #include "storage/uOptions.h"
 #include "storage/uProfiles.h"
@@ -61,8 +62,7 @@ TResourceString sClipboardNeedsWaylandHelper(
     "or the program wl-copy (package wl-clipboard), and neither is available.");
 TResourceString sClipboardHolderFailed("ubatch.sclipboardholderfailed",
                                        "The passwords could not be kept on the clipboard after Vornak ends.");
-TResourceString sWeakPasswords("ubatch.sweakpasswords",
-                               "Warning: these settings make weak passwords (%s bits each).");
+TResourceString sWeakPasswords("ubatch.sweakpasswords", "Warning: these settings make weak passwords (%s bits each).");
 
 namespace {
 TResourceString sStrengthLine("ubatch.sstrengthline", "bits (%s)");
@@ -71,8 +71,6 @@ TResourceString sClipboardDisplayUnreachable("ubatch.sclipboarddisplayunreachabl
 TResourceString sWlCopyFailed("ubatch.swlcopyfailed", "wl-copy could not put the passwords on the clipboard: %s");
 
 const char* const HolderVariable = "VORNAK_CLIPBOARD_HOLDER";
-// The list that --words uses when the settings name none.
-const QString ShippedWordList = QStringLiteral("English");
 // Written in pieces of about this size, so memory does not grow with the number of passwords.
 constexpr qsizetype ChunkSize = 1 << 20;
 
@@ -312,7 +310,8 @@ void WarnWhenWeak(const TPwdGen& Generator)
 {
     const TPasswordStrength Strength = GeneratorStrength(Generator);
     if (StrengthBand(Strength.Bits) == sbWeak)
-        PrintToStandardError(FormatMessage(sWeakPasswords.Text(), {QString::number(std::floor(Strength.Bits + 1e-9), 'f', 0)}));
+        PrintToStandardError(
+            FormatMessage(sWeakPasswords.Text(), {QString::number(std::floor(Strength.Bits + 1e-9), 'f', 0)}));
 }
 
 // The saved settings and rules, then the profile, the password rules and the options of the command
@@ -326,7 +325,11 @@ std::optional<TGenerationParameters> ParametersOfRun(const TCommandLine& Command
         ApplyProfileAndRules(CommandLine, Keys, PasswordRules, ProfilesFileName(), SiteRulesFile(DataFolder()));
         TGenerationParameters Parameters = GenerationParametersOf(Keys);
         Parameters.PasswordRules = PasswordRules;
-        ApplyCommandLine(CommandLine, Parameters, ShippedWordList);
+        // With no list saved, the words are of the language the program speaks, as in the window.
+        const QString DefaultWordList = WordListOfLanguage(Languages.InterfaceLanguageCode());
+        if (Parameters.WordListName.trimmed().isEmpty())
+            Parameters.WordListName = DefaultWordList;
+        ApplyCommandLine(CommandLine, Parameters, DefaultWordList);
         if (RulesApply(Parameters))
             ParsePasswordRules(Parameters.PasswordRules);
         return Parameters;

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 
 #include <algorithm>
 
@@ -78,6 +79,15 @@ QString ResolveWordListFile(const QString& Name)
     if (std::any_of(Name.begin(), Name.end(), IsPathDelimiter))
         return Name;
     return WordListFileFromName(Name);
+}
+
+QString WordListOfLanguage(const QString& LanguageCode)
+{
+    const QString English = QStringLiteral("English");
+    if (TrimBlanks(LanguageCode).isEmpty())
+        return English;
+    const QString Name = QLocale::languageToString(QLocale(LanguageCode).language());
+    return QFileInfo(WordListFileFromName(Name)).isFile() ? Name : English;
 }
 
 TWordList::TWordList(const QStringList& Words)

@@ -98,6 +98,9 @@ QString WordListNameFromFile(const QString& FileName);
 QString WordListFileFromName(const QString& Name);
 // A text with a backslash or slash is a path, used unchanged; anything else names a list.
 QString ResolveWordListFile(const QString& Name);
+// The list used while the settings name none: the one of the stored folder named after the
+// language of LanguageCode in English ("German" for "de" or "de_AT"), else "English".
+QString WordListOfLanguage(const QString& LanguageCode);
 
 // Replaces Words with the words of the file: header lines dropped, every line trimmed, blank
 // lines dropped. Throws EVornakError (naming the file and the reason) when the file cannot be

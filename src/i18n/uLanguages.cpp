@@ -269,6 +269,7 @@ void TLanguages::Initialize(const QString& LanguagesFolder, const QString& Langu
 {
     FLanguageCode = LanguageCode.isEmpty() ? AutomaticCode : LanguageCode;
     FBiDiCode = BiDiCode.isEmpty() ? AutoDirection : BiDiCode;
+    FInterfaceLanguageCode.clear();
 
     // The direction follows the language, whether or not a translation of it was found.
     bool RightToLeft = false;
@@ -311,6 +312,8 @@ bool TLanguages::LoadTranslation(const QString& LanguagesFolder, const QString& 
     if (FindLanguageFile(LanguagesFolder, LanguageID, FileName) ||
         FindLanguageFile(LanguagesFolder, FallbackCode, FileName))
         Installed = InstallTranslator(FileName);
+    if (Installed)
+        FInterfaceLanguageCode = LanguageCodeFromFileName(FileName);
 
     const QString ToolkitFolder =
         IncludeTrailingPathDelimiterUnlessEmpty(LanguagesFolder) + QLatin1String("LCLStrConsts") + QDir::separator();

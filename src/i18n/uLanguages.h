@@ -152,12 +152,15 @@ public:
     // The reading direction Initialize chose for the windows; none when the setting names no
     // direction (the application's stays). The window library applies it before the first window.
     std::optional<Qt::LayoutDirection> LayoutDirection() const { return FLayoutDirection; }
+    // The code of the translation Initialize installed ("de" for Vornak.de.po); empty while the
+    // program speaks its built-in English.
+    QString InterfaceLanguageCode() const { return FInterfaceLanguageCode; }
     bool DetectLanguage(QString& LanguageID, QString& LanguageCode) const;
     // True when the program's translation file (by ID, else by FallbackCode) was found and installed.
     bool LoadTranslation(const QString& LanguagesFolder, const QString& LanguageID, const QString& FallbackCode);
 
-    // Language menu (in the window library): appends the items to ParentItem (kept items stay in front). ImageList receives
-    // the flags and may be null.
+    // Language menu (in the window library): appends the items to ParentItem (kept items stay in front). ImageList
+    // receives the flags and may be null.
     void BuildLanguageMenu(QMenu* ParentItem, TImageList* ImageList);
     QAction* AddLanguageItem(QMenu* ParentItem, const QString& Code, const QString& Caption,
                              const QString& FlagFileName, TImageList* ImageList);
@@ -175,6 +178,7 @@ private:
     QString FLanguageCode;
     QString FBiDiCode;
     std::optional<Qt::LayoutDirection> FLayoutDirection;
+    QString FInterfaceLanguageCode;
     QStringList FItemCodes;
     TOnLanguageSelected FOnLanguageSelected;
     TNotifyEvent FOnHowToTranslate;

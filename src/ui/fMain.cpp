@@ -196,7 +196,7 @@ void TFormMain::ConnectClipboardClearer()
 
 void TFormMain::ParametersChanged()
 {
-    FStrengthIndicator->SetParameters(GenerationParameters());
+    FStrengthIndicator->SetParameters(ParametersToGenerate());
 }
 
 void TFormMain::FormCreate()
@@ -207,6 +207,8 @@ void TFormMain::FormCreate()
     QStringList WordLists;
     ListWordLists(WordLists);
     FUi->ComboBox_WordListName->addItems(WordLists);
+    // With no list saved the words are of the language the window speaks; shown, not saved.
+    FUi->ComboBox_WordListName->lineEdit()->setPlaceholderText(WordListOfLanguage(Languages.InterfaceLanguageCode()));
     Settings.LocationTracker->SetForm(this);
     // What password rules decide instead of the class switches, custom characters and template.
     new TRuleField(FUi->Edit_PasswordRules, SiteRulesFile(DataFolder()),
@@ -311,9 +313,17 @@ TGenerationParameters TFormMain::GenerationParameters() const
     return P;
 }
 
+TGenerationParameters TFormMain::ParametersToGenerate() const
+{
+    TGenerationParameters P = GenerationParameters();
+    if (P.WordListName.trimmed().isEmpty())
+        P.WordListName = FUi->ComboBox_WordListName->lineEdit()->placeholderText();
+    return P;
+}
+
 std::unique_ptr<TPwdGen> TFormMain::CreateGenerator()
 {
-    return ::CreateGenerator(GenerationParameters());
+    return ::CreateGenerator(ParametersToGenerate());
 }
 
 void TFormMain::GeneratePasswords(QPlainTextEdit* Lines)

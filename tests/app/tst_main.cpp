@@ -229,6 +229,44 @@ private slots:
         QVERIFY2(QString::fromUtf8(Run.Err).contains(Message), Run.Err.constData());
     }
 
+    void Language_WithNoListSavedTheWordsAreOfTheLanguage_data()
+    {
+        QTest::addColumn<QStringList>("Switches");
+        QTest::addColumn<QString>("List");
+        QTest::newRow("--LANG de") << QStringList{"--LANG", "de"} << "German";
+        QTest::newRow("--LANG=fr") << QStringList{"--LANG=fr"} << "French";
+        QTest::newRow("no translation") << QStringList{} << "English";
+        QTest::newRow("a list named in the settings stays") << QStringList{"--LANG", "de"} << "Test";
+    }
+    void Language_WithNoListSavedTheWordsAreOfTheLanguage()
+    {
+        QFETCH(QStringList, Switches);
+        QFETCH(QString, List);
+        TProgramFolder Folder;
+        QVERIFY(CopyFolder(QStringLiteral(VORNAK_PROGRAM_DIR "/Languages"), Folder.Path("Languages")));
+        for (const char* Shipped : {"English", "German", "French"})
+            QVERIFY(QFile::copy(QStringLiteral(VORNAK_PROGRAM_DIR "/Words/") + QLatin1String(Shipped) + ".wordlist",
+                                Folder.Path("Words/" + QLatin1String(Shipped) + ".wordlist")));
+        const QByteArray Saved = List == QLatin1String("Test") ? "Test" : "";
+        Folder.WriteFile("Settings.ini", "[General]\r\nGeneratorType=2\r\nNumberOfWords=4\r\nNumberOfPasswords=25\r\n"
+                                         "WordDelimiter=\" \"\r\nWordListName=" +
+                                             Saved + "\r\n");
+        const TRunResult Run =
+            Folder.Run(QStringList{"--file", "out.txt"} + Switches, {"LANG=C", "LC_ALL=", "LC_MESSAGES=", "LANGUAGE="});
+        QCOMPARE(Run.ExitCode, 0);
+        QSet<QString> Known;
+        for (const QByteArray& Line : Folder.ReadFile("Words/" + List + ".wordlist").split('\n'))
+            if (!Line.trimmed().isEmpty() && !Line.startsWith("###"))
+                Known.insert(QString::fromUtf8(Line.trimmed()));
+        const QStringList Lines = QString::fromUtf8(Folder.ReadFile("out.txt")).split("\r\n", Qt::SkipEmptyParts);
+        QCOMPARE(Lines.size(), 25);
+        for (const QString& Line : Lines)
+            for (const QString& Word : Line.split(u' '))
+                QVERIFY2(Known.contains(Word), qPrintable(Line));
+        // Nothing is saved for it: the next run follows its language again.
+        QVERIFY(Folder.ReadFile("Settings.ini").contains("\r\nWordListName=" + Saved + "\r\n"));
+    }
+
     void UnreadableSettings_EndTheStartWithoutSaving()
     {
         if (QStandardPaths::findExecutable("setpriv").isEmpty())
