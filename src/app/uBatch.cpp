@@ -298,7 +298,7 @@ void CopyToClipboard(const QString& Text)
     if (!Failure.isEmpty())
         throw EVornakError(Failure);
 #else
-    WindowEntry<TCopyToClipboard>("VornakCopyToClipboard")(&Text);
+    WindowEntries().CopyToClipboard(&Text);
 #ifdef Q_OS_WIN
     if (ClearAfterSeconds > 0)
         StartClipboardClearer(ClearAfterSeconds);
@@ -320,11 +320,9 @@ void WarnWhenWeak(const TPwdGen& Generator)
 std::optional<TGenerationParameters> ParametersOfRun(const TCommandLine& CommandLine)
 {
     try {
-        TGenerationKeys Keys = Settings;
-        QString PasswordRules = Options.PasswordRules;
-        ApplyProfileAndRules(CommandLine, Keys, PasswordRules, ProfilesFileName(), SiteRulesFile(DataFolder()));
-        TGenerationParameters Parameters = GenerationParametersOf(Keys);
-        Parameters.PasswordRules = PasswordRules;
+        TSavedGeneration Generation = SavedGeneration();
+        ApplyProfileAndRules(CommandLine, Generation, ProfilesFileName(), SiteRulesFile(DataFolder()));
+        TGenerationParameters Parameters = GenerationParametersOf(Generation);
         // With no list saved, the words are of the language the program speaks, as in the window.
         const QString DefaultWordList = WordListOfLanguage(Languages.InterfaceLanguageCode());
         if (Parameters.WordListName.trimmed().isEmpty())
