@@ -139,7 +139,8 @@ void tst_uBatchSharedFolder::FileInSharedFolderWhileSwapped()
 void tst_uBatchSharedFolder::FilesSyncedBeforeRename()
 {
     // The first run makes the password file, Settings.ini and Options.ini; the second replaces the
-    // password file (an unchanged Settings.ini or Options.ini is left alone).
+    // password file (unchanged settings files are left alone; their replacement is checked in
+    // tst_uSaveOrder).
     TProgramFolder Program;
     QVERIFY(Program.IsValid());
     const QString Log = Program.Path(QStringLiteral("sync.log"));

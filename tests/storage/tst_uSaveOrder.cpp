@@ -3,9 +3,8 @@
 // after: the fsync and rename calls in the order the preloaded sync shim logs them (ctest runs
 // this test with the shim in LD_PRELOAD).
 #include "base/uTextFile.h"
-#include "storage/uGenerationKeys.h"
-#include "storage/uGenerationSettings.h"
 #include "storage/uOptions.h"
+#include "storage/uGenerationKeys.h"
 #include "storage/uProfiles.h"
 #include "storage/uSettings.h"
 #include "support/SyncLog.h"
@@ -39,7 +38,7 @@ bool Save(const QString& Kind, const QString& FileName, int Round)
     }
     if (Kind == QLatin1String("Profiles.ini")) {
         TProfiles Profiles;
-        Profiles.Store(QStringLiteral("Bank"), SavedGeneration());
+        Profiles.Store(QStringLiteral("Bank"), TSavedGeneration{Settings, QString()});
         Profiles.SaveToFile(FileName);
         return true;
     }
