@@ -14,8 +14,8 @@
 # be seeds too), the output folder is never reread while running (-reload=0: libFuzzer rereads
 # it every second by default, so what it runs would depend on the machine's speed), Qt's hashes
 # have one seed, a target that draws random bytes draws them from its input (TFuzzRandom), and the
-# targets run without address space randomization where the system allows it, from the build
-# folder with relative paths and a fixed environment (the comparisons that libFuzzer records to
+# targets run without address space randomization where the system allows it, with paths of one
+# length and a fixed environment (the comparisons that libFuzzer records to
 # steer its mutations include addresses, which otherwise differ from run to run and clone to clone).
 # VORNAK_FUZZ_JOBS caps the build jobs and the targets run at once (default: every core).
 set -euo pipefail
@@ -54,23 +54,29 @@ FIXED_ADDRESSES=()
 if setarch "$(uname -m)" -R true 2>/dev/null; then
     FIXED_ADDRESSES=(setarch "$(uname -m)" -R)
 fi
+# The build folder under a name of fixed length (a link in a fresh temporary folder), so that no
+# path handed to a target varies in length with where the clone lies.
+FIXED=$(mktemp -d /tmp/vornak-fuzz.XXXXXX)
+trap 'rm -rf "$FIXED"' EXIT
+ln -s "$BUILD" "$FIXED/b"
 declare -A PIDS
 RUNNING=()
 for TARGET in "${TARGETS[@]}"; do
     rm -rf "$BUILD/corpus/$TARGET"
     mkdir -p "$BUILD/corpus/$TARGET" "$BUILD/artifacts/$TARGET"
-    (cd "$BUILD" && find "../fuzz/corpus/$TARGET" -type f -print | LC_ALL=C sort | paste -sd, >"$TARGET.seeds")
+    (cd "$BUILD" && find "../fuzz/corpus/$TARGET" -type f -print | LC_ALL=C sort | sed "s|^|$FIXED/b/|" |
+        paste -sd, >"$TARGET.seeds")
     DICT=()
-    [ -f "fuzz/$TARGET.dict" ] && DICT=(-dict="../fuzz/$TARGET.dict")
-    # From the build folder with paths relative to it and an environment of its own: with fixed
-    # addresses, the length of every argument and variable still moves the stack. The storage and
-    # i18n parsers link the GUI library; none of them opens a window. Qt seeds its hash tables at
-    # random in every process, which changes the paths a look-up takes: one fixed seed. A parser
-    # that needs seconds for one small input is a bug of its own (quadratic time).
-    (cd "$BUILD" && exec env -i PATH=/usr/bin:/bin QT_QPA_PLATFORM=offscreen QT_HASH_SEED=0 ASAN_OPTIONS="$ASAN" \
-        UBSAN_OPTIONS="$UBSAN" "${FIXED_ADDRESSES[@]}" "./fuzz/$TARGET" -reload=0 -seed_inputs=@"$TARGET.seeds" \
-        -timeout=10 -rss_limit_mb=2048 "${FLAGS[@]}" "${DICT[@]}" -artifact_prefix="artifacts/$TARGET/" \
-        "corpus/$TARGET" >"$TARGET.log" 2>&1) &
+    [ -f "fuzz/$TARGET.dict" ] && DICT=(-dict="$FIXED/b/../fuzz/$TARGET.dict")
+    # An environment of its own: with fixed addresses, the length of every argument and variable
+    # still moves the stack. The storage and i18n parsers link the GUI library; none of them opens
+    # a window. Qt seeds its hash tables at random in every process, which changes the paths a
+    # look-up takes: one fixed seed. A parser that needs seconds for one small input is a bug of
+    # its own (quadratic time).
+    (cd "$FIXED/b" && exec env -i PATH=/usr/bin:/bin QT_QPA_PLATFORM=offscreen QT_HASH_SEED=0 ASAN_OPTIONS="$ASAN" \
+        UBSAN_OPTIONS="$UBSAN" "${FIXED_ADDRESSES[@]}" "$FIXED/b/fuzz/$TARGET" -reload=0 \
+        -seed_inputs=@"$FIXED/b/$TARGET.seeds" -timeout=10 -rss_limit_mb=2048 "${FLAGS[@]}" "${DICT[@]}" \
+        -artifact_prefix="$FIXED/b/artifacts/$TARGET/" "$FIXED/b/corpus/$TARGET" >"$TARGET.log" 2>&1) &
     PIDS[$TARGET]=$!
     RUNNING+=($!)
     if [ ${#RUNNING[@]} -ge "$JOBS" ]; then
