@@ -7,6 +7,7 @@
 #include "app/uWindowLoader.h"
 #include "base/uConfig.h"
 #include "base/uConsole.h"
+#include "base/uCoreDump.h"
 #include "base/uError.h"
 #include "base/uVersionInfo.h"
 #include "generator/uWordLists.h"
@@ -112,6 +113,8 @@ int RunBatchMode(const TCommandLine& CommandLine, int& Argc, char** Argv)
 
 int main(int Argc, char** Argv)
 {
+    // Before anything holds a password: the window, a batch and the clipboard holder all start here.
+    TurnOffCoreDumps();
     try {
 #ifdef Q_OS_WIN
         if (IsClipboardHolder())
