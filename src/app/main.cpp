@@ -3,6 +3,7 @@
 // window from the window library, and the save of the settings. Settings, Options and the language
 // catalogue are process-wide objects that live from before this routine to after it.
 #include "app/uBatch.h"
+#include "app/uClipboard.h"
 #include "app/uCommandLine.h"
 #include "app/uWindowLoader.h"
 #include "base/uConfig.h"
@@ -116,13 +117,8 @@ int main(int Argc, char** Argv)
     // Before anything holds a password: the window, a batch and the clipboard holder all start here.
     TurnOffCoreDumps();
     try {
-#ifdef Q_OS_WIN
         if (IsClipboardHolder())
-            return RunClipboardClearer();
-#else
-        if (IsClipboardHolder())
-            return WindowEntry<TRunClipboardHolder>("VornakRunClipboardHolder")(&Argc, Argv);
-#endif
+            return RunClipboardHolderProcess(Argc, Argv);
         const QStringList Arguments = CommandLineArguments(Argc, Argv);
         const TCommandLine CommandLine = ParseCommandLine(Arguments);
         if (CommandLine.Mode == TRunMode::Version) {

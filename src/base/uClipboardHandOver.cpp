@@ -3,10 +3,9 @@
 
 #include <QList>
 
-QByteArray ClipboardHandOverEntry(const TClipboardHandOver& HandOver)
+QByteArray ClipboardHandOverPayload(const TClipboardHandOver& HandOver)
 {
-    return QByteArray(ClipboardHolderVariable) + '=' + QByteArray::number(HandOver.ClearAfterSeconds) + ',' +
-           QByteArray::number(HandOver.CallerPid);
+    return QByteArray::number(HandOver.ClearAfterSeconds) + ',' + QByteArray::number(HandOver.CallerPid);
 }
 
 std::optional<TClipboardHandOver> ClipboardHandOverOfThisProcess()

@@ -22,8 +22,8 @@ struct TClipboardHandOver
     qint64 CallerPid = 0;
 };
 
-// "NAME=seconds,pid", an entry for the started process's environment.
-QByteArray ClipboardHandOverEntry(const TClipboardHandOver& HandOver);
+// The variable's value for the started process: "seconds,pid".
+QByteArray ClipboardHandOverPayload(const TClipboardHandOver& HandOver);
 // The hand-over of this process's environment; none when the variable is unset or empty (not a
 // holder). A field that does not read as a number is 0.
 std::optional<TClipboardHandOver> ClipboardHandOverOfThisProcess();
