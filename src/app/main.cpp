@@ -74,13 +74,14 @@ std::unique_ptr<QCoreApplication> CreateBatchApplication(const TCommandLine& Com
 }
 
 // A failed batch run: its message on standard error, and in an error box when a display can be
-// reached (after the batch's own application object has gone).
-void ReportBatchError(const QString& Text, int& Argc, char** Argv)
+// reached (after the batch's own application object has gone) and has not been found silent.
+void ReportBatchError(const TBatchFailure& Failure, int& Argc, char** Argv)
 {
-    PrintToStandardError(Text);
+    PrintToStandardError(Failure.Text);
     try {
-        if (!qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-            WindowEntry<TShowErrorBox>("VornakShowErrorBox")(&Argc, Argv, &Text);
+        if (Failure.DisplayAnswers &&
+            (!qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")))
+            WindowEntry<TShowErrorBox>("VornakShowErrorBox")(&Argc, Argv, &Failure.Text);
     } catch (const EVornakError&) {
         // No window library: standard error has the message already.
     }
@@ -88,26 +89,26 @@ void ReportBatchError(const QString& Text, int& Argc, char** Argv)
 
 int RunBatchMode(const TCommandLine& CommandLine, int& Argc, char** Argv)
 {
-    QString ErrorText;
+    TBatchFailure Failure;
     int Status = 1;
     {
         std::unique_ptr<QCoreApplication> App;
         try {
             App = CreateBatchApplication(CommandLine, Argc, Argv);
             LoadState();
-            Status = RunBatch(CommandLine, ErrorText);
+            Status = RunBatch(CommandLine, Failure);
             if (Status == 0 && CommandLine.Mode != TRunMode::Help)
                 SaveState();
         } catch (const EVornakError& Error) {
-            ErrorText = Error.Message();
+            Failure.Text = Error.Message();
         } catch (const std::exception& Error) {
-            ErrorText = QString::fromLocal8Bit(Error.what());
+            Failure.Text = QString::fromLocal8Bit(Error.what());
         }
         if (App)
             ReleaseState();
     }
     if (Status == 1)
-        ReportBatchError(ErrorText, Argc, Argv);
+        ReportBatchError(Failure, Argc, Argv);
     return Status;
 }
 } // namespace

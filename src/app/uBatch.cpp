@@ -171,7 +171,7 @@ bool CanStartWindow(const QStringList& Arguments)
 #endif
 }
 
-int RunBatch(const TCommandLine& CommandLine, QString& ErrorText)
+int RunBatch(const TCommandLine& CommandLine, TBatchFailure& Failure)
 {
     if (CommandLine.Mode == TRunMode::Help) {
         WriteToStandardOutput(FullCommandLineHelp().replace(QLatin1String("\r\n"), QLatin1String("\n")) + u'\n');
@@ -210,10 +210,12 @@ int RunBatch(const TCommandLine& CommandLine, QString& ErrorText)
             }
         }
         return 0;
+    } catch (const EDisplayUnreachable& Error) {
+        Failure = {Error.Message(), false};
     } catch (const EVornakError& Error) {
-        ErrorText = Error.Message();
+        Failure.Text = Error.Message();
     } catch (const std::exception& Error) {
-        ErrorText = QString::fromLocal8Bit(Error.what());
+        Failure.Text = QString::fromLocal8Bit(Error.what());
     }
     return 1;
 }

@@ -4,7 +4,6 @@
 #include "app/uWindowLoader.h"
 #include "base/uClipboardHandOver.h"
 #include "base/uConfig.h"
-#include "base/uError.h"
 #include "base/uFormat.h"
 #include "base/uResourceStrings.h"
 #include "base/uSecretWipe.h"
@@ -49,11 +48,11 @@ TResourceString sClipboardDisplayUnreachable("ubatch.sclipboarddisplayunreachabl
 TResourceString sWlCopyFailed("ubatch.swlcopyfailed", "wl-copy could not put the passwords on the clipboard: %s");
 
 // One way to the clipboard: whether it serves the session this program runs in, and the copy,
-// which returns its failure's message (empty when the passwords are there).
+// which throws EVornakError saying why when the passwords did not get there.
 struct TClipboardBackend
 {
     bool (*Serves)();
-    QString (*Copy)(const QString& Text, int ClearAfterSeconds);
+    void (*Copy)(const QString& Text, int ClearAfterSeconds);
 };
 
 [[maybe_unused]] TClipboardHandOver HandOverOf(int ClearAfterSeconds)
@@ -178,8 +177,8 @@ bool HandOverText(THolder& Holder, const QString& Text)
 }
 
 // Waits until the holder says the clipboard is its. A holder that does not is ended; its exit
-// status tells whether the display did not answer. Returns the failure, or an empty text.
-QString WaitUntilHolding(THolder& Holder, bool TextHandedOver)
+// status tells whether the display did not answer.
+void WaitUntilHolding(THolder& Holder, bool TextHandedOver)
 {
     char Answer = 0;
     pollfd Poll{Holder.ReadyPipe, POLLIN, 0};
@@ -188,24 +187,24 @@ QString WaitUntilHolding(THolder& Holder, bool TextHandedOver)
     close(Holder.ReadyPipe);
     Holder.ReadyPipe = -1;
     if (Ready)
-        return QString();
+        return;
     int Status = 0;
     if (waitpid(Holder.Pid, &Status, WNOHANG) == 0) {
         kill(Holder.Pid, SIGKILL);
         waitpid(Holder.Pid, &Status, 0);
     }
     if (WIFEXITED(Status) && WEXITSTATUS(Status) == 3)
-        return FormatMessage(sClipboardDisplayUnreachable.Text(), {qEnvironmentVariable("DISPLAY")});
-    return sClipboardHolderFailed.Text();
+        throw EDisplayUnreachable(FormatMessage(sClipboardDisplayUnreachable.Text(), {qEnvironmentVariable("DISPLAY")}));
+    throw EVornakError(sClipboardHolderFailed.Text());
 }
 
-QString CopyWithHolder(const QString& Text, int ClearAfterSeconds)
+void CopyWithHolder(const QString& Text, int ClearAfterSeconds)
 {
     std::optional<THolder> Holder = SpawnHolder(ClearAfterSeconds);
     if (!Holder)
-        return sClipboardHolderFailed.Text();
+        throw EVornakError(sClipboardHolderFailed.Text());
     const bool HandedOver = HandOverText(*Holder, Text);
-    return WaitUntilHolding(*Holder, HandedOver);
+    WaitUntilHolding(*Holder, HandedOver);
 }
 
 bool HasWaylandDisplay()
@@ -215,24 +214,24 @@ bool HasWaylandDisplay()
 
 // Wayland without XWayland: wl-copy forks a background process of its own that serves the
 // clipboard (and clears nothing: the delay does not apply there).
-QString CopyWithWlCopy(const QString& Text, int)
+void CopyWithWlCopy(const QString& Text, int)
 {
     const QString WlCopy = QStandardPaths::findExecutable(QStringLiteral("wl-copy"));
     if (WlCopy.isEmpty())
-        return sClipboardNeedsWaylandHelper.Text();
+        throw EVornakError(sClipboardNeedsWaylandHelper.Text());
     QProcess Process;
     Process.setStandardOutputFile(QProcess::nullDevice());
     Process.start(WlCopy, {});
     if (!Process.waitForStarted())
-        return FormatMessage(sWlCopyFailed.Text(), {Process.errorString()});
+        throw EVornakError(FormatMessage(sWlCopyFailed.Text(), {Process.errorString()}));
     const QByteArray Bytes = Text.toUtf8();
     Process.write(Bytes);
     WipeInPlace(Bytes);
     Process.closeWriteChannel();
     if (Process.waitForFinished(10000) && Process.exitStatus() == QProcess::NormalExit && Process.exitCode() == 0)
-        return QString();
+        return;
     const QString Reason = QString::fromLocal8Bit(Process.readAllStandardError()).trimmed();
-    return FormatMessage(sWlCopyFailed.Text(), {Reason.isEmpty() ? Process.errorString() : Reason});
+    throw EVornakError(FormatMessage(sWlCopyFailed.Text(), {Reason.isEmpty() ? Process.errorString() : Reason}));
 }
 
 constexpr TClipboardBackend Backends[] = {{HasX11Display, CopyWithHolder}, {HasWaylandDisplay, CopyWithWlCopy}};
@@ -255,7 +254,7 @@ void CopyInThisProcess(const QString& Text)
 // copy of the text: it waits for the run to end, notes the clipboard's sequence number while the
 // clipboard still carries the secret marker, and empties it after the delay unless a later copy
 // has changed it.
-QString StartClipboardClearer(int ClearAfterSeconds)
+void StartClipboardClearer(int ClearAfterSeconds)
 {
     QProcess Clearer;
     QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();
@@ -270,13 +269,15 @@ QString StartClipboardClearer(int ClearAfterSeconds)
     Clearer.setStandardOutputFile(QProcess::nullDevice());
     Clearer.setStandardErrorFile(QProcess::nullDevice());
     Clearer.setWorkingDirectory(QDir::rootPath());
-    return Clearer.startDetached() ? QString() : sClipboardHolderFailed.Text();
+    if (!Clearer.startDetached())
+        throw EVornakError(sClipboardHolderFailed.Text());
 }
 
-QString CopyOnWindows(const QString& Text, int ClearAfterSeconds)
+void CopyOnWindows(const QString& Text, int ClearAfterSeconds)
 {
     CopyInThisProcess(Text);
-    return ClearAfterSeconds > 0 ? StartClipboardClearer(ClearAfterSeconds) : QString();
+    if (ClearAfterSeconds > 0)
+        StartClipboardClearer(ClearAfterSeconds);
 }
 
 // The clearer's body: waits (at most half a minute) for the run that started it to end, then
@@ -304,10 +305,9 @@ int RunClipboardClearer(const TClipboardHandOver& HandOver)
 
 constexpr TClipboardBackend Backends[] = {{AlwaysServes, CopyOnWindows}};
 #elif defined(Q_OS_MACOS)
-QString CopyOnMacOS(const QString& Text, int)
+void CopyOnMacOS(const QString& Text, int)
 {
     CopyInThisProcess(Text);
-    return QString();
 }
 
 constexpr TClipboardBackend Backends[] = {{AlwaysServes, CopyOnMacOS}};
@@ -316,14 +316,9 @@ constexpr TClipboardBackend Backends[] = {{AlwaysServes, CopyOnMacOS}};
 
 void CopyToClipboard(const QString& Text, int ClearAfterSeconds)
 {
-    for (const TClipboardBackend& Backend : Backends) {
-        if (!Backend.Serves())
-            continue;
-        const QString Failure = Backend.Copy(Text, ClearAfterSeconds);
-        if (!Failure.isEmpty())
-            throw EVornakError(Failure);
-        return;
-    }
+    for (const TClipboardBackend& Backend : Backends)
+        if (Backend.Serves())
+            return Backend.Copy(Text, ClearAfterSeconds);
     throw EVornakError(FormatMessage(sClipboardNeedsDesktop.Text(), {OptionPrefix() + QLatin1String("file")}));
 }
 

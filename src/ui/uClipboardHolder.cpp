@@ -5,6 +5,7 @@
 
 #if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
 #include "base/uSecretWipe.h"
+#include "ui/uDisplayProbe.h"
 #include "ui/uQuietStart.h"
 #include "ui/uSecretClipboard.h"
 
@@ -172,6 +173,10 @@ bool ReportReady()
 
 int HoldClipboard(int* Argc, char** Argv, int ClearAfterSeconds)
 {
+    // Well within the time the batch run waits for the holder, so that the run can say why.
+    const TX11Probe Display(std::chrono::seconds(3));
+    if (!Display.Answered())
+        return 3;
     qputenv("QT_QPA_PLATFORM", "xcb;offscreen");
     const std::unique_ptr<QGuiApplication> App = StartQuietly<QGuiApplication>(Argc, Argv);
     auto* X11 = App->nativeInterface<QNativeInterface::QX11Application>();

@@ -13,6 +13,7 @@
 #include "i18n/uTranslationKit.h"
 #include "ui/fMain.h"
 #include "ui/uClipboardHolder.h"
+#include "ui/uDisplayProbe.h"
 #include "ui/uMessages.h"
 #include "ui/uProgramIcon.h"
 #include "ui/uQuietStart.h"
@@ -50,6 +51,16 @@ bool AllowPlatformFallback()
 #else
     return false;
 #endif
+}
+
+// Whether an application object started now goes to the X display: the platform chosen as xcb,
+// or left to the fallback with DISPLAY set and no Wayland session before it.
+bool OpensOnX11()
+{
+    const QByteArray Platform = qgetenv("QT_QPA_PLATFORM");
+    if (!Platform.isEmpty())
+        return Platform.startsWith("xcb");
+    return !qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 
 QString DisplayUnreachableText()
@@ -130,6 +141,10 @@ void VornakCopyToClipboard(const QString* Text)
 
 void VornakShowErrorBox(int* Argc, char** Argv, const QString* Text)
 {
+    // The message is on standard error already; a display that does not answer gets no box.
+    std::optional<TX11Probe> Display;
+    if (OpensOnX11() && !Display.emplace(std::chrono::milliseconds(1500)).Answered())
+        return;
     AllowPlatformFallback();
     const std::unique_ptr<QApplication> App = StartQuietly<QApplication>(Argc, Argv);
     if (IsOffscreen())
