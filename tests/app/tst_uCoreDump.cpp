@@ -78,8 +78,9 @@ int CopiesInMemory(qint64 Pid, const QString& Text)
         bool EndRead = false;
         const qint64 Start = Range.value(0).toLongLong(&StartRead, 16);
         const qint64 End = Range.value(1).toLongLong(&EndRead, 16);
-        // The vsyscall page lies above every signed offset and holds no data of ours.
-        if (!StartRead || !EndRead)
+        // The vsyscall page lies above every signed offset, and a region of many gigabytes is
+        // reserved address space (a sanitizer's shadow memory): neither holds data of ours.
+        if (!StartRead || !EndRead || End - Start > (qint64(1) << 30))
             continue;
         QByteArray Region(End - Start, '\0');
         if (pread(Memory, Region.data(), size_t(Region.size()), off_t(Start)) != Region.size())
