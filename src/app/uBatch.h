@@ -22,15 +22,7 @@ QStringList CommandLineArguments(int Argc, char** Argv);
 // chosen) a window cannot start: prints why on standard error and returns false.
 bool CanStartWindow(const QStringList& Arguments);
 
-// Why a batch run failed, for its report.
-struct TBatchFailure
-{
-    QString Text;
-    // False when the display did not answer: the report tries no error box there.
-    bool DisplayAnswers = true;
-};
-
 // Runs a batch mode once the start-up steps have loaded the settings and the language (the
 // caller runs them; errors there are the caller's). Returns the exit status: 0, 1 for a failure
-// (described in Failure), 2 for a bad command line (message already printed).
-int RunBatch(const TCommandLine& CommandLine, TBatchFailure& Failure);
+// (its message in ErrorText), 2 for a bad command line (message already printed).
+int RunBatch(const TCommandLine& CommandLine, QString& ErrorText);

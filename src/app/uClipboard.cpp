@@ -4,6 +4,7 @@
 #include "app/uWindowLoader.h"
 #include "base/uClipboardHandOver.h"
 #include "base/uConfig.h"
+#include "base/uError.h"
 #include "base/uFormat.h"
 #include "base/uResourceStrings.h"
 #include "base/uSecretWipe.h"
@@ -194,7 +195,7 @@ void WaitUntilHolding(THolder& Holder, bool TextHandedOver)
         waitpid(Holder.Pid, &Status, 0);
     }
     if (WIFEXITED(Status) && WEXITSTATUS(Status) == 3)
-        throw EDisplayUnreachable(FormatMessage(sClipboardDisplayUnreachable.Text(), {qEnvironmentVariable("DISPLAY")}));
+        throw EVornakError(FormatMessage(sClipboardDisplayUnreachable.Text(), {qEnvironmentVariable("DISPLAY")}));
     throw EVornakError(sClipboardHolderFailed.Text());
 }
 
@@ -245,7 +246,7 @@ bool AlwaysServes()
 // clipboard of this process, through the window library (the GUI application object is the batch's).
 void CopyInThisProcess(const QString& Text)
 {
-    WindowEntry<TCopyToClipboard>("VornakCopyToClipboard")(&Text);
+    WindowEntries().CopyToClipboard(&Text);
 }
 #endif
 
@@ -334,6 +335,6 @@ int RunClipboardHolderProcess(int& Argc, char** Argv)
     Q_UNUSED(Argv);
     return RunClipboardClearer(*ClipboardHandOverOfThisProcess());
 #else
-    return WindowEntry<TRunClipboardHolder>("VornakRunClipboardHolder")(&Argc, Argv);
+    return WindowEntries().RunClipboardHolder(&Argc, Argv);
 #endif
 }

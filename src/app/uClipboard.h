@@ -5,21 +5,10 @@
 // to clear (Windows) them.
 #pragma once
 
-#include "base/uError.h"
-
 #include <QString>
 
-// The display of the clipboard took the connection but did not answer: nothing else (no error box)
-// is to be tried there.
-class EDisplayUnreachable : public EVornakError
-{
-public:
-    using EVornakError::EVornakError;
-};
-
 // Puts Text on the clipboard as a secret, cleared after ClearAfterSeconds (0: kept until another
-// program takes the clipboard). Throws EVornakError (EDisplayUnreachable when the display did not
-// answer) saying why when no backend could.
+// program takes the clipboard). Throws EVornakError saying why when no backend could.
 void CopyToClipboard(const QString& Text, int ClearAfterSeconds);
 
 // True in the process a --clipboard run started (the same executable, told by its environment).

@@ -3,10 +3,15 @@
 
 #include "base/uConfig.h"
 
+#include <algorithm>
+
 #ifdef Q_OS_WIN
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
+#else
+#include <sys/ioctl.h>
+#include <unistd.h>
 #endif
 
 namespace {
@@ -55,4 +60,34 @@ void PrintToStandardError(const QString& Text)
     QString Line = Text;
     Line.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     WriteConsoleText(stderr, QLatin1String(Config::ApplicationName) + QLatin1String(": ") + Line + u'\n');
+}
+
+bool IsTerminal(std::FILE* Stream)
+{
+#ifdef Q_OS_WIN
+    DWORD Mode = 0;
+    return GetConsoleMode(HANDLE(_get_osfhandle(_fileno(Stream))), &Mode) != 0;
+#else
+    return isatty(fileno(Stream)) == 1;
+#endif
+}
+
+int ConsoleColumns(std::FILE* Stream)
+{
+    // Narrower than this, no column of the help would hold a word.
+    const int Narrowest = 40;
+    bool IsNumber = false;
+    const int Columns = qEnvironmentVariable("COLUMNS").toInt(&IsNumber);
+    if (IsNumber && Columns > 0)
+        return std::max(Columns, Narrowest);
+#ifdef Q_OS_WIN
+    CONSOLE_SCREEN_BUFFER_INFO Info;
+    if (GetConsoleScreenBufferInfo(HANDLE(_get_osfhandle(_fileno(Stream))), &Info))
+        return std::max(int(Info.srWindow.Right - Info.srWindow.Left + 1), Narrowest);
+#else
+    winsize Size{};
+    if (isatty(fileno(Stream)) == 1 && ioctl(fileno(Stream), TIOCGWINSZ, &Size) == 0 && Size.ws_col > 0)
+        return std::max(int(Size.ws_col), Narrowest);
+#endif
+    return 80;
 }

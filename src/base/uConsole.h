@@ -13,3 +13,8 @@ void PrintToStandardError(const QString& Text);
 void WriteConsoleText(std::FILE* Stream, const QString& Text);
 // Bytes pass unchanged from now on: on Windows no LF becomes CR LF on the way.
 void SetBinaryOutput(std::FILE* Stream);
+// Whether Stream is a terminal (on Windows: a console).
+bool IsTerminal(std::FILE* Stream);
+// The width that help text is wrapped to: COLUMNS when it holds a number, else the terminal's width,
+// else 80 (a pipe or a file).
+int ConsoleColumns(std::FILE* Stream);

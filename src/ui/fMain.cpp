@@ -23,7 +23,9 @@
 #include "ui/uAccessibleNames.h"
 #include "ui/uActionShortcuts.h"
 #include "ui/uClipboardClearer.h"
+#include "ui/uFormLocationTracker.h"
 #include "ui/uFunctions.h"
+#include "ui/uLanguageMenu.h"
 #include "ui/uMessages.h"
 #include "ui/uMnemonics.h"
 #include "ui/uOneLineText.h"
@@ -33,6 +35,7 @@
 #include "ui/uSecretClipboard.h"
 #include "ui/uStrengthIndicator.h"
 #include "ui/uUpdateGuards.h"
+#include "ui/uWindowTranslator.h"
 #include "ui/uWordCaseItems.h"
 
 #include <QApplication>
@@ -178,7 +181,8 @@ void TFormMain::ConnectStrengthIndicator()
                            FUi->CB_DoubleDigitProbability, FUi->CB_NoSimilarChars, FUi->CB_UseCustomChars,
                            FUi->CB_UseCustomFormat, FUi->CheckBox_AddRandomDigitAndSymbol})
         connect(Box, &QCheckBox::toggled, this, Changed);
-    for (QLineEdit* Edit : {FUi->Edit_CustomChars, FUi->Edit_WordDelimiter, FUi->Edit_PasswordRules})
+    for (QLineEdit* Edit :
+         {FUi->Edit_CustomChars, FUi->Edit_WordDelimiter, FUi->Edit_PasswordRules, FUi->Edit_ExcludedChars})
         connect(Edit, &QLineEdit::textChanged, this, Changed);
     for (QComboBox* Box : {FUi->CB_CustomFormat, FUi->ComboBox_WordListName})
         connect(Box, &QComboBox::editTextChanged, this, Changed);
@@ -203,11 +207,12 @@ void TFormMain::FormCreate()
 {
     SetSizeConstraints();
     FillWordCaseItems(FUi->ComboBox_WordCase);
-    SetGeneratorType(1);
+    SetGeneratorType(gtCharacters);
     QStringList WordLists;
     ListWordLists(WordLists);
     FUi->ComboBox_WordListName->addItems(WordLists);
-    Settings.LocationTracker->SetForm(this);
+    // A child: it outlives every event the window sends while it is destroyed.
+    new TFormLocationTracker(Settings.MainLocation, this);
     // What password rules decide instead of the class switches, custom characters and template.
     new TRuleField(FUi->Edit_PasswordRules, SiteRulesFile(DataFolder()),
                    {FUi->CB_UseLowerLetters, FUi->CB_UseUpperLetters, FUi->CB_UseDigits, FUi->CB_DoubleDigitProbability,
@@ -215,16 +220,14 @@ void TFormMain::FormCreate()
     LoadFromSettings();
     auto* Profiles = new TProfilesMenu(FUi->MI_Profiles, FUi->ActionSaveProfile, FUi->ActionManageProfiles, this);
     Profiles->CurrentParameters = [this] { return GenerationParameters(); };
-    Profiles->ShowProfile = [this](const TGenerationKeys& Keys, const QString& PasswordRules) {
-        LoadFromKeys(Keys, PasswordRules);
-    };
+    Profiles->ShowProfile = [this](const TSavedGeneration& Generation) { LoadFromKeys(Generation); };
 
     Languages.SetOnLanguageSelected(
         [this](const QString& LangCode) { RunGuarded([&] { LanguageSelected(LangCode); }, this); });
     Languages.SetOnHowToTranslate([this](QObject* Sender) { RunGuarded([&] { HowToTranslate(Sender); }, this); });
     const QString LanguagesFolder = DataFolder() + QLatin1String("Languages");
     Languages.ScanLanguages(LanguagesFolder, LanguagesFolder + QDir::separator() + QLatin1String("Flags"));
-    Languages.BuildLanguageMenu(FUi->MI_Language, &ImageList_Languages);
+    BuildLanguageMenu(Languages, FUi->MI_Language, &ImageList_Languages);
     AddMissingMnemonics(FUi->MI_Language);
 }
 
@@ -269,21 +272,21 @@ void TFormMain::SetSizeConstraints()
     move(Bounds.topLeft());
 }
 
-int TFormMain::GetGeneratorType() const
+TGeneratorType TFormMain::GetGeneratorType() const
 {
     const QWidget* Page = FUi->PageControl_Parameters->currentWidget();
     if (Page == FUi->TabSheet_Characters)
-        return 1;
+        return gtCharacters;
     if (Page == FUi->TabSheet_Words)
-        return 2;
-    return 0;
+        return gtWords;
+    return gtNone;
 }
 
-void TFormMain::SetGeneratorType(int Code)
+void TFormMain::SetGeneratorType(TGeneratorType Type)
 {
-    if (Code == 1)
+    if (Type == gtCharacters)
         FUi->PageControl_Parameters->setCurrentWidget(FUi->TabSheet_Characters);
-    else if (Code == 2)
+    else if (Type == gtWords)
         FUi->PageControl_Parameters->setCurrentWidget(FUi->TabSheet_Words);
 }
 
@@ -308,6 +311,7 @@ TGenerationParameters TFormMain::GenerationParameters() const
     P.WordCase = WordCaseAt(FUi->ComboBox_WordCase, FUi->ComboBox_WordCase->currentIndex());
     P.AddRandomDigitAndSymbol = FUi->CheckBox_AddRandomDigitAndSymbol->isChecked();
     P.PasswordRules = FUi->Edit_PasswordRules->text();
+    P.ExcludedCharacters = FUi->Edit_ExcludedChars->text();
     return P;
 }
 
@@ -354,14 +358,18 @@ TFormSettings* TFormMain::SettingsDialog()
 
 void TFormMain::LoadFromSettings()
 {
-    LoadFromKeys(Settings, Options.PasswordRules);
+    // Not a generation key of Settings.ini or a profile: a preference kept in Options.ini.
+    FUi->Edit_ExcludedChars->setText(Options.ExcludedCharacters);
+    LoadFromKeys(SavedGeneration());
 }
 
-void TFormMain::LoadFromKeys(const TGenerationKeys& Keys, const QString& PasswordRules)
+void TFormMain::LoadFromKeys(const TSavedGeneration& Generation)
 {
+    const TGenerationKeys& Keys = Generation.Keys;
     // The spin edits clamp a loaded value into their limits. The texts come before their check
     // boxes, so that the stored check box states win over the coupling rules.
-    SetGeneratorType(Keys.GeneratorType);
+    // The stored number as it is: an unknown one leaves the page as it is.
+    SetGeneratorType(TGeneratorType(Keys.GeneratorType));
     FUi->SpinEdit_PasswordLength->setValue(Keys.PasswordLength);
     FUi->SpinEdit_NumberOfPasswords->setValue(Keys.NumberOfPasswords);
     FUi->CB_UseLowerLetters->setChecked(Keys.UseLowerLetters);
@@ -378,7 +386,7 @@ void TFormMain::LoadFromKeys(const TGenerationKeys& Keys, const QString& Passwor
     FUi->Edit_WordDelimiter->setText(Keys.WordDelimiter);
     FUi->ComboBox_WordCase->setCurrentIndex(IndexOfWordCase(FUi->ComboBox_WordCase, Keys.WordCase));
     FUi->CheckBox_AddRandomDigitAndSymbol->setChecked(Keys.AddRandomDigitAndSymbol);
-    FUi->Edit_PasswordRules->setText(PasswordRules);
+    FUi->Edit_PasswordRules->setText(Generation.PasswordRules);
     // Also when no control changed: the figure follows the loaded values.
     ParametersChanged();
 }
@@ -386,8 +394,8 @@ void TFormMain::LoadFromKeys(const TGenerationKeys& Keys, const QString& Passwor
 void TFormMain::SaveToSettings()
 {
     const TGenerationParameters P = GenerationParameters();
-    StoreGenerationParameters(P, Settings);
-    Options.PasswordRules = P.PasswordRules;
+    StoreSavedGeneration(SavedGenerationOf(P));
+    Options.ExcludedCharacters = P.ExcludedCharacters;
 }
 
 void TFormMain::closeEvent(QCloseEvent* Event)
@@ -452,9 +460,10 @@ void TFormMain::ActionVersionHistoryExecute()
     ShellOpen(Target);
 }
 
+// The whole command-line help, as --help prints it; wide, since a message box wraps by itself.
 void TFormMain::MI_CommandLineHelpClick()
 {
-    ShowMessage(TMessageKind::Information, CommandLineHelp(), this);
+    ShowMessage(TMessageKind::Information, FullCommandLineHelp(CommandLineHelpWidth), this);
 }
 
 void TFormMain::Edit_CustomCharsChange(const QString& Text)

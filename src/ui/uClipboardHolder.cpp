@@ -4,6 +4,7 @@
 #include <QtGlobal>
 
 #if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+#include "base/uClipboardHandOver.h"
 #include "base/uSecretWipe.h"
 #include "ui/uDisplayProbe.h"
 #include "ui/uQuietStart.h"
@@ -205,8 +206,9 @@ int HoldClipboard(int* Argc, char** Argv, int ClearAfterSeconds)
 }
 } // namespace
 
-int RunClipboardHolder(int* Argc, char** Argv, int ClearAfterSeconds)
+int RunClipboardHolder(int* Argc, char** Argv)
 {
+    const int ClearAfterSeconds = ClipboardHandOverOfThisProcess().value_or(TClipboardHandOver{}).ClearAfterSeconds;
     {
         const QByteArray Bytes = ReadStandardInput();
         HeldText() = QString::fromUtf8(Bytes);
@@ -218,7 +220,7 @@ int RunClipboardHolder(int* Argc, char** Argv, int ClearAfterSeconds)
 }
 
 #else
-int RunClipboardHolder(int*, char**, int)
+int RunClipboardHolder(int*, char**)
 {
     return 1;
 }

@@ -5,6 +5,6 @@
 // once that paste is served.
 #pragma once
 
-// Runs the holder in this process. Returns the exit status: 0, 1 when the clipboard could not be
-// taken, 3 when the display could not be reached.
-int RunClipboardHolder(int* Argc, char** Argv, int ClearAfterSeconds);
+// Runs the holder in this process, with the delay its environment hands over. Returns the exit
+// status: 0, 1 when the clipboard could not be taken, 3 when the display could not be reached.
+int RunClipboardHolder(int* Argc, char** Argv);

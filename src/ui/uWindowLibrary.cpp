@@ -1,19 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The window library's entry points (see uWindowEntry.h): the window start-up, the clipboard
-// holder, the in-process clipboard of Windows and macOS, and the error box of a failed batch run.
+// holder, the in-process clipboard of Windows and macOS.
 #include "ui/uWindowEntry.h"
 
 #include "base/uBuildConfig.h"
-#include "base/uClipboardHandOver.h"
 #include "base/uConfig.h"
 #include "base/uConsole.h"
 #include "base/uError.h"
 #include "base/uFormat.h"
 #include "i18n/uLanguages.h"
 #include "i18n/uTranslationKit.h"
+#include "startup/uStartUp.h"
 #include "ui/fMain.h"
 #include "ui/uClipboardHolder.h"
-#include "ui/uDisplayProbe.h"
 #include "ui/uMessages.h"
 #include "ui/uProgramIcon.h"
 #include "ui/uQuietStart.h"
@@ -33,13 +32,22 @@ bool IsOffscreen()
     return Platform == QLatin1String("offscreen") || Platform == QLatin1String("minimal");
 }
 
+// Whether the command line chooses Qt's platform (-platform NAME), which Qt prefers to QT_QPA_PLATFORM.
+bool PlatformChosen(int Argc, char** Argv)
+{
+    for (int I = 1; I < Argc; ++I)
+        if (qstrcmp(Argv[I], "-platform") == 0 || qstrcmp(Argv[I], "--platform") == 0)
+            return true;
+    return false;
+}
+
 // Qt aborts when its platform cannot start. Unless the user chose one, the desktop's platforms
 // are tried in turn, ending on the offscreen one that always starts; the platform name then
 // tells whether a display was reached.
-bool AllowPlatformFallback()
+bool AllowPlatformFallback(int Argc, char** Argv)
 {
 #if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
-    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || PlatformChosen(Argc, Argv))
         return false;
     QByteArray Platforms;
     if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
@@ -49,18 +57,10 @@ bool AllowPlatformFallback()
     qputenv("QT_QPA_PLATFORM", Platforms + "offscreen");
     return true;
 #else
+    Q_UNUSED(Argc);
+    Q_UNUSED(Argv);
     return false;
 #endif
-}
-
-// Whether an application object started now goes to the X display: the platform chosen as xcb,
-// or left to the fallback with DISPLAY set and no Wayland session before it.
-bool OpensOnX11()
-{
-    const QByteArray Platform = qgetenv("QT_QPA_PLATFORM");
-    if (!Platform.isEmpty())
-        return Platform.startsWith("xcb");
-    return !qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 
 QString DisplayUnreachableText()
@@ -91,15 +91,14 @@ void ShowMainWindow(QApplication& App)
     FormMain->show();
     App.exec();
 }
-} // namespace
 
-int VornakRunWindow(int* Argc, char** Argv, const TStartUpSteps* Steps)
+int RunWindow(int* Argc, char** Argv)
 {
-    const bool Fallback = AllowPlatformFallback();
+    const bool Fallback = AllowPlatformFallback(*Argc, Argv);
     QApplication App(*Argc, Argv);
     int Status = 0;
     try {
-        Steps->LoadState();
+        LoadProgramState();
         TranslateLateResourceStrings();
         if (const std::optional<Qt::LayoutDirection> Direction = Languages.LayoutDirection())
             QGuiApplication::setLayoutDirection(*Direction);
@@ -107,7 +106,7 @@ int VornakRunWindow(int* Argc, char** Argv, const TStartUpSteps* Steps)
             throw EVornakError(DisplayUnreachableText());
         ShowMainWindow(App);
         // The file is written once, at the end, while the windows still exist; a failed save is silent.
-        Steps->SaveState();
+        SaveProgramState();
     } catch (const EVornakError& Error) {
         ReportStartupError(Error.Message());
         Status = 1;
@@ -115,40 +114,34 @@ int VornakRunWindow(int* Argc, char** Argv, const TStartUpSteps* Steps)
         ReportStartupError(QString::fromLocal8Bit(Error.what()));
         Status = 1;
     }
-    Steps->ReleaseState();
+    ReleaseProgramState();
     return Status;
 }
 
-int VornakRunClipboardHolder(int* Argc, char** Argv)
+QCoreApplication* CreateGuiApplication(int* Argc, char** Argv)
 {
-    const int ClearAfterSeconds = ClipboardHandOverOfThisProcess().value_or(TClipboardHandOver{}).ClearAfterSeconds;
-    return RunClipboardHolder(Argc, Argv, ClearAfterSeconds);
-}
-
-QCoreApplication* VornakCreateGuiApplication(int* Argc, char** Argv)
-{
-    const bool Fallback = AllowPlatformFallback();
+    const bool Fallback = AllowPlatformFallback(*Argc, Argv);
     std::unique_ptr<QApplication> App = StartQuietly<QApplication>(Argc, Argv);
     if (Fallback && IsOffscreen())
         return nullptr;
     return App.release();
 }
 
-void VornakCopyToClipboard(const QString* Text)
+void CopyToClipboard(const QString* Text)
 {
     CopySecretText(*Text);
 }
 
-void VornakShowErrorBox(int* Argc, char** Argv, const QString* Text)
+} // namespace
+
+const TWindowEntries* VornakWindowEntries()
 {
-    // The message is on standard error already; a display that does not answer gets no box.
-    std::optional<TX11Probe> Display;
-    if (OpensOnX11() && !Display.emplace(std::chrono::milliseconds(1500)).Answered())
-        return;
-    AllowPlatformFallback();
-    const std::unique_ptr<QApplication> App = StartQuietly<QApplication>(Argc, Argv);
-    if (IsOffscreen())
-        return;
-    TranslateLateResourceStrings();
-    ShowMessage(TMessageKind::Error, *Text);
+    static constexpr TWindowEntries Entries{
+        .Version = WindowEntriesVersion,
+        .RunWindow = RunWindow,
+        .RunClipboardHolder = ::RunClipboardHolder,
+        .CreateGuiApplication = CreateGuiApplication,
+        .CopyToClipboard = CopyToClipboard,
+    };
+    return &Entries;
 }

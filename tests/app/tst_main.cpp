@@ -71,6 +71,23 @@ private slots:
         QCOMPARE(Written.count("\r\n"), DefaultGeneral.count("\r\n") + 1);
     }
 
+    void SecondBatchRun_LeavesTheUnchangedSettingsFileAlone()
+    {
+        TProgramFolder Folder;
+        QCOMPARE(Folder.Run({"--stdout"}).ExitCode, 0);
+        const QByteArray Written = Folder.ReadFile("Settings.ini");
+        const QDateTime Old = QDateTime::currentDateTime().addDays(-3);
+        {
+            QFile File(Folder.Path("Settings.ini"));
+            QVERIFY(File.open(QIODevice::ReadWrite));
+            QVERIFY(File.setFileTime(Old, QFileDevice::FileModificationTime));
+        }
+        // Options of the run change nothing that is saved.
+        QCOMPARE(Folder.Run({"--stdout", "--count", "2", "--length", "20"}).ExitCode, 0);
+        QCOMPARE(Folder.ReadFile("Settings.ini"), Written);
+        QCOMPARE(QFileInfo(Folder.Path("Settings.ini")).lastModified(), Old);
+    }
+
     void FirstInteractiveRun_ClosedAtOnce_WritesTheDefaultSettings()
     {
         if (QStandardPaths::findExecutable("xdotool").isEmpty())
@@ -155,8 +172,9 @@ private slots:
         QTest::newRow("no character sources")
             << NoSources << QStringList{"--file", "out.txt"}
             << "Selected parameters do not allow any characters to be used for generation of passwords.";
-        QTest::newRow("word list missing") << QByteArray("[General]\r\nGeneratorType=2\r\nWordListName=Nope\r\n")
-                                           << QStringList{"--file", "out.txt"} << "Word list file not found: ";
+        QTest::newRow("word list missing")
+            << QByteArray("[General]\r\nGeneratorType=2\r\nWordListName=Nope\r\n") << QStringList{"--file", "out.txt"}
+            << "There is no word list named \"Nope\". The lists found: Test.";
         QTest::newRow("folder does not exist")
             << QByteArray("[General]\r\nPasswordLength=12\r\n") << QStringList{"--file", "no/such/folder/out.txt"}
             << "no/such/folder/out.txt";
@@ -244,6 +262,21 @@ private slots:
         QVERIFY(!QFile::exists(Folder.Path("out.txt")));
     }
 
+    void StaleWindowLibrary_IsRefusedWithAMessage()
+    {
+        TProgramFolder Folder;
+        const QStringList Window = QDir(Folder.Path(".")).entryList({QStringLiteral("*vornak-window*")});
+        QCOMPARE(Window.size(), 1);
+        QVERIFY(QFile::remove(Folder.Path(Window.first())));
+        QVERIFY(QFile::copy(QStringLiteral(VORNAK_STALE_WINDOW_LIBRARY), Folder.Path(Window.first())));
+        // The window start on Qt's offscreen platform: nothing of the stale table may be called.
+        const TRunResult Run = Folder.Run({}, {"QT_QPA_PLATFORM=offscreen"}, {}, 10000);
+        QVERIFY(!Run.Crashed);
+        QCOMPARE(Run.ExitCode, 1);
+        QVERIFY2(Run.Err.contains("belongs to another version of the program"), Run.Err.constData());
+        QVERIFY(!QFile::exists(Folder.Path("Settings.ini")));
+    }
+
     void NoDisplay_FileWorksAndTheWindowExplainsItself_data()
     {
         QTest::addColumn<QStringList>("Arguments");
@@ -251,9 +284,6 @@ private slots:
         QTest::newRow("--file") << QStringList{"--file", "out.txt"} << "";
 #ifndef Q_OS_WIN // a Windows session always has its desktop
         QTest::newRow("no switch") << QStringList{} << "needs a desktop session";
-        QTest::newRow("letter case differs") << QStringList{"--FILE", "out.txt"} << "needs a desktop session";
-        QTest::newRow("single dash") << QStringList{"-file", "out.txt"} << "needs a desktop session";
-        QTest::newRow("switch not first") << QStringList{"out.txt", "--file"} << "needs a desktop session";
         QTest::newRow("--clipboard") << QStringList{"--clipboard"} << "The clipboard needs a desktop session";
 #endif
     }

@@ -161,20 +161,22 @@ private slots:
     }
 
     // A display that takes the connection and never answers: the run says so on standard error and
-    // ends within seconds. After the holder has found the display silent no error box is tried; after
-    // another failure the box gives up on the display as quickly.
+    // ends within seconds, the holder having asked the display once and nothing else (no error box)
+    // asking it again; a failure of another kind does not ask it at all.
     void SilentDisplay_SaidWithinSeconds_data()
     {
         QTest::addColumn<QStringList>("Arguments");
         QTest::addColumn<QByteArray>("Said");
-        QTest::newRow("clipboard") << QStringList{"--clipboard"} << QByteArray("does not answer");
+        QTest::addColumn<int>("Connections");
+        QTest::newRow("clipboard") << QStringList{"--clipboard"} << QByteArray("does not answer") << 1;
         QTest::newRow("file into a missing folder")
-            << QStringList{"--file", "missing/passwords.txt"} << QByteArray("passwords.txt");
+            << QStringList{"--file", "missing/passwords.txt"} << QByteArray("passwords.txt") << 0;
     }
     void SilentDisplay_SaidWithinSeconds()
     {
         QFETCH(QStringList, Arguments);
         QFETCH(QByteArray, Said);
+        QFETCH(int, Connections);
         const TSilentDisplay Display;
         QVERIFY(!Display.Display().isEmpty());
         TProgramFolder Folder;
@@ -185,8 +187,7 @@ private slots:
         QVERIFY2(Timer.elapsed() <= 5000, qPrintable(QStringLiteral("ended after %1 ms").arg(Timer.elapsed())));
         QCOMPARE(Run.ExitCode, 1);
         QVERIFY2(Run.Err.contains(Said), Run.Err.constData());
-        // One attempt: the holder's, or the error box's.
-        QCOMPARE(Display.Connections(), 1);
+        QCOMPARE(Display.Connections(), Connections);
         QVERIFY(Folder.RunningCopies().isEmpty());
     }
 

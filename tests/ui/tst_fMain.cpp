@@ -8,6 +8,7 @@
 #include "i18n/uLanguages.h"
 #include "storage/uGenerationSettings.h"
 #include "storage/uIniFile.h"
+#include "storage/uOptions.h"
 #include "storage/uSettings.h"
 #include "storage/uStorage.h"
 #include "support/TestFiles.h"
@@ -163,7 +164,7 @@ private slots:
         for (const QString& Line : Lines())
             QVERIFY2(Shape.match(Line).hasMatch(), qPrintable(Line));
 
-        FForm->SetGeneratorType(2);
+        FForm->SetGeneratorType(gtWords);
         W<QComboBox>("ComboBox_WordListName")->setEditText(QStringLiteral("basic"));
         W<QSpinBox>("SpinEdit_NumWords")->setValue(2);
         W<QLineEdit>("Edit_WordDelimiter")->setText(QStringLiteral("+"));
@@ -216,7 +217,7 @@ private slots:
         SelectOnlySources(false, false, false, UseCustom, Custom);
         W<QCheckBox>("CB_UseCustomChars")->setChecked(UseCustom);
         W<QComboBox>("ComboBox_WordListName")->setEditText(WordList);
-        FForm->SetGeneratorType(Page);
+        FForm->SetGeneratorType(TGeneratorType(Page));
         Generate();
         ExpectError(Message);
         QCOMPARE(W<QPlainTextEdit>("Memo_Passwords")->toPlainText(), QStringLiteral("kept\nas it was"));
@@ -232,7 +233,7 @@ private slots:
         QCOMPARE(Items, (QStringList{"basic", "Empty", "Small"}));
         QCOMPARE(W<QComboBox>("ComboBox_WordCase")->count(), 5);
 
-        FForm->SetGeneratorType(2);
+        FForm->SetGeneratorType(gtWords);
         W<QComboBox>("ComboBox_WordListName")->setEditText(QStringLiteral("  Small "));
         W<QSpinBox>("SpinEdit_NumWords")->setValue(3);
         W<QLineEdit>("Edit_WordDelimiter")->setText(QString());
@@ -300,7 +301,7 @@ private slots:
         QCOMPARE(QDir(Folder), QDir(QDir::tempPath()));
         QCOMPARE(W<QComboBox>("ComboBox_WordListName")->currentText(), QDir::toNativeSeparators(Picked));
         // Taken as a path because it holds a delimiter, whatever its ending: not a word list.
-        FForm->SetGeneratorType(2);
+        FForm->SetGeneratorType(gtWords);
         Generate();
         QVERIFY(FMessages.isEmpty());
         QVERIFY(Lines().first().startsWith(QStringLiteral("not a list")));
@@ -352,7 +353,7 @@ private slots:
         Settings.UseCustomFormat = true;
         FForm->LoadFromSettings();
 
-        QCOMPARE(FForm->GetGeneratorType(), GeneratorType == 2 ? 2 : 1);
+        QCOMPARE(FForm->GetGeneratorType(), GeneratorType == gtWords ? gtWords : gtCharacters);
         QCOMPARE(W<QSpinBox>("SpinEdit_PasswordLength")->value(), Shown);
         QCOMPARE(W<QSpinBox>("SpinEdit_NumberOfPasswords")->value(), Shown);
         QCOMPARE(W<QSpinBox>("SpinEdit_NumWords")->value(), Shown);
@@ -368,6 +369,31 @@ private slots:
         QCOMPARE(Settings.NumberOfPasswords, Shown);
         QCOMPARE(Settings.NumberOfWords, Shown);
         QCOMPARE(Settings.WordCase, SavedWordCase);
+    }
+
+    // The excluded characters come from Options.ini, hold for the set and the rules alike, and go back.
+    void ExcludedChars_NeverDrawnAndKeptInOptions()
+    {
+        Options.Reset();
+        Options.ExcludedCharacters = QStringLiteral("abcdefghijklm");
+        FForm->LoadFromSettings();
+        QCOMPARE(W<QLineEdit>("Edit_ExcludedChars")->text(), Options.ExcludedCharacters);
+        SelectOnlySources(true, false, false, false, QString());
+        W<QCheckBox>("CB_NoSimilarChars")->setChecked(false);
+        W<QSpinBox>("SpinEdit_PasswordLength")->setValue(40);
+        Generate();
+        QVERIFY2(QRegularExpression("^[n-z]{40}$").match(Lines().value(0)).hasMatch(), qPrintable(Lines().value(0)));
+        W<QLineEdit>("Edit_PasswordRules")->setText(QStringLiteral("allowed: [ab#]; required: [#]"));
+        Generate();
+        QVERIFY2(QRegularExpression("^#{40}$").match(Lines().value(0)).hasMatch(), qPrintable(Lines().value(0)));
+
+        W<QLineEdit>("Edit_ExcludedChars")->setText(QStringLiteral("#"));
+        FForm->SaveToSettings();
+        QCOMPARE(Options.ExcludedCharacters, QStringLiteral("#"));
+        Generate();
+        QCOMPARE(FMessages.size(), 1);
+        QCOMPARE(FMessages[0].Kind, TMessageKind::Error);
+        Options.Reset();
     }
 
     void SettingsExchange_RoundTripsEveryControl()
@@ -448,7 +474,7 @@ private slots:
         Settings.Reset();
         Settings.LoadFromIni(File);
         FForm->LoadFromSettings();
-        QCOMPARE(FForm->GenerationParameters(), GenerationParametersOf(Settings));
+        QCOMPARE(FForm->GenerationParameters(), GenerationParametersOf(SavedGeneration()));
     }
 
     void SavedList_KeepsTheGeneratedCharacters()
@@ -569,7 +595,9 @@ private slots:
         W<QAction>("MI_CommandLineHelp")->trigger();
         QCOMPARE(FMessages.size(), 1);
         QCOMPARE(FMessages[0].Kind, TMessageKind::Information);
-        QCOMPARE(FMessages[0].Text, CommandLineHelp());
+        QCOMPARE(FMessages[0].Text, FullCommandLineHelp(CommandLineHelpWidth));
+        QVERIFY(FMessages[0].Text.startsWith(QStringLiteral("Usage:")));
+        QVERIFY(FMessages[0].Text.contains(CommandLineHelp()));
     }
 
     void HelpLinks_OpenTheMakersPages()
