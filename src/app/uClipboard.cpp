@@ -183,8 +183,8 @@ void WaitUntilHolding(THolder& Holder, bool TextHandedOver)
 {
     char Answer = 0;
     pollfd Poll{Holder.ReadyPipe, POLLIN, 0};
-    const bool Ready = TextHandedOver && poll(&Poll, 1, 10000) == 1 && read(Holder.ReadyPipe, &Answer, 1) == 1 &&
-                       Answer == '1';
+    const bool Ready =
+        TextHandedOver && poll(&Poll, 1, 10000) == 1 && read(Holder.ReadyPipe, &Answer, 1) == 1 && Answer == '1';
     close(Holder.ReadyPipe);
     Holder.ReadyPipe = -1;
     if (Ready)

@@ -6,8 +6,7 @@
 
 namespace {
 // Volatile, so the stores are not dropped as dead writes to memory about to be freed.
-template <typename TUnit>
-void ZeroUnits(const TUnit* Data, qsizetype Count)
+template <typename TUnit> void ZeroUnits(const TUnit* Data, qsizetype Count)
 {
     volatile TUnit* Units = const_cast<TUnit*>(Data);
     for (qsizetype I = 0; I < Count; ++I)

@@ -130,8 +130,7 @@ private:
         if (FServed.empty()) {
             FWipe.stop();
             FWipeRequests();
-        }
-        else
+        } else
             FWipe.setInterval(100);
     }
 

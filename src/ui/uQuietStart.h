@@ -23,8 +23,7 @@ private:
     QtMessageHandler FPrevious;
 };
 
-template <typename TApplication>
-std::unique_ptr<TApplication> StartQuietly(int* Argc, char** Argv)
+template <typename TApplication> std::unique_ptr<TApplication> StartQuietly(int* Argc, char** Argv)
 {
     const TQuietPlatformStart Quiet;
     return std::make_unique<TApplication>(*Argc, Argv);

@@ -7,8 +7,8 @@
 #include <QDateTime>
 
 #include <csignal>
-#include <limits>
 #include <fcntl.h>
+#include <limits>
 #include <unistd.h>
 
 namespace {
@@ -43,7 +43,8 @@ bool CoreFilesAreWritten()
     QTemporaryDir Folder;
     QProcess Shell;
     Shell.setWorkingDirectory(Folder.path());
-    Shell.start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("ulimit -c \"$(ulimit -Hc)\" && kill -SEGV $$")});
+    Shell.start(QStringLiteral("sh"),
+                {QStringLiteral("-c"), QStringLiteral("ulimit -c \"$(ulimit -Hc)\" && kill -SEGV $$")});
     Shell.waitForFinished();
     return !QDir(Folder.path()).entryList({QStringLiteral("core*")}, QDir::Files).isEmpty();
 }
@@ -55,7 +56,8 @@ qint64 SoftCoreLimit(qint64 Pid)
         return -1;
     const QRegularExpressionMatch Match =
         QRegularExpression(QStringLiteral("Max core file size\\s+(\\S+)")).match(QString::fromLatin1(Limits.readAll()));
-    return Match.captured(1) == QLatin1String("unlimited") ? std::numeric_limits<qint64>::max() : Match.captured(1).toLongLong();
+    return Match.captured(1) == QLatin1String("unlimited") ? std::numeric_limits<qint64>::max()
+                                                           : Match.captured(1).toLongLong();
 }
 
 // How often Text stands in the memory of process Pid, in UTF-8 and in UTF-16. Reads /proc/PID/mem,

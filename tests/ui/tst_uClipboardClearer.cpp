@@ -66,7 +66,8 @@ private:
         if (How == TTakeOver::ThisProgramUnsignalled) {
             Clipboard->setText(OtherText);
         } else {
-            FServer.Tool(QStringLiteral("xclip"), {QStringLiteral("-i"), QStringLiteral("-selection"), QStringLiteral("clipboard")},
+            FServer.Tool(QStringLiteral("xclip"),
+                         {QStringLiteral("-i"), QStringLiteral("-selection"), QStringLiteral("clipboard")},
                          OtherText.toUtf8());
             QTRY_VERIFY(!Clipboard->ownsClipboard());
         }
@@ -98,7 +99,8 @@ private slots:
         QTest::newRow("0: kept") << 0 << QStringList{QString()};
         QTest::newRow("1 s") << 1 << QStringList{"Clipboard cleared in 1 s", "Clipboard cleared"};
         QTest::newRow("2 s") << 2
-                             << QStringList{"Clipboard cleared in 2 s", "Clipboard cleared in 1 s", "Clipboard cleared"};
+                             << QStringList{"Clipboard cleared in 2 s", "Clipboard cleared in 1 s",
+                                            "Clipboard cleared"};
     }
     void Countdown_ClearedAfterTheDelay()
     {
