@@ -3,6 +3,7 @@
 
 #include "app/uClipboard.h"
 #include "app/uPasswordCheck.h"
+#include "app/uProgressLine.h"
 #include "base/uConfig.h"
 #include "base/uConsole.h"
 #include "base/uError.h"
@@ -74,7 +75,7 @@ void WriteToStandardOutput(const QString& Text)
 // Streams Count passwords of Generator onto Device, each followed by LineEnd. A failed write
 // ends the run with the device's reason.
 bool WritePasswords(TPwdGen& Generator, std::int64_t Count, const QByteArray& LineEnd, QIODevice& Device,
-                    QString* ErrorText)
+                    QString* ErrorText, const TGenerationControl& Control)
 {
     QByteArray Chunk;
     Chunk.reserve(ChunkSize + 4096);
@@ -83,37 +84,48 @@ bool WritePasswords(TPwdGen& Generator, std::int64_t Count, const QByteArray& Li
         Written = Written && WriteAll(Device, Chunk, ErrorText);
         Chunk.clear();
     };
-    GeneratePasswords(Generator, Count, [&](const QString& Password) {
-        Chunk += Password.toUtf8();
-        Chunk += LineEnd;
-        if (Chunk.size() >= ChunkSize)
-            Flush();
-    });
+    GeneratePasswords(
+        Generator, Count,
+        [&](const QString& Password) {
+            Chunk += Password.toUtf8();
+            Chunk += LineEnd;
+            if (Chunk.size() >= ChunkSize)
+                Flush();
+        },
+        Control);
     Flush();
     return Written;
 }
 
-void WriteToFile(TPwdGen& Generator, std::int64_t Count, const QString& FileName)
+void WriteToFile(TPwdGen& Generator, std::int64_t Count, const QString& FileName, const TGenerationControl& Control)
 {
     QString ErrorText;
     const bool Saved = WriteFileStream(
         FileName,
         [&](QIODevice& Device, QString* WriteError) {
-            return WritePasswords(Generator, Count, QByteArrayLiteral("\r\n"), Device, WriteError);
+            return WritePasswords(Generator, Count, QByteArrayLiteral("\r\n"), Device, WriteError, Control);
         },
         &ErrorText);
     if (!Saved)
         throw EVornakError(ErrorText);
 }
 
-void WriteToStandardOutput(TPwdGen& Generator, std::int64_t Count)
+void WriteToStandardOutput(TPwdGen& Generator, std::int64_t Count, const TGenerationControl& Control)
 {
     QFile Output;
     QString ErrorText;
     SetBinaryOutput(stdout); // every line ends in LF, on Windows too
     if (!Output.open(stdout, QIODevice::WriteOnly | QIODevice::Unbuffered) ||
-        !WritePasswords(Generator, Count, QByteArrayLiteral("\n"), Output, &ErrorText))
+        !WritePasswords(Generator, Count, QByteArrayLiteral("\n"), Output, &ErrorText, Control))
         throw EVornakError(ErrorText.isEmpty() ? Output.errorString() : ErrorText);
+}
+
+// Runs Write with the control of a progress line, which is erased when Write returns: before any
+// warning or error comes out.
+void WithProgressLine(bool Wanted, const std::function<void(const TGenerationControl& Control)>& Write)
+{
+    TProgressLine Line(Wanted);
+    Write(Line.Control());
 }
 
 // The strength as a number first on the line, so scripts can read it.
@@ -272,15 +284,25 @@ void Generate(const TCommandLine& CommandLine)
         WriteToStandardOutput(StrengthLine(GeneratorStrength(*Generator)) + u'\n');
         return;
     case TRunMode::File:
-        WriteToFile(*Generator, Count, CommandLine.FileName);
+        WithProgressLine(!CommandLine.Quiet, [&](const TGenerationControl& Control) {
+            WriteToFile(*Generator, Count, CommandLine.FileName, Control);
+        });
         break;
     case TRunMode::Stdout:
-        WriteToStandardOutput(*Generator, Count);
+        // Passwords on the terminal itself show how far the run is.
+        WithProgressLine(!CommandLine.Quiet && !IsTerminal(stdout), [&](const TGenerationControl& Control) {
+            WriteToStandardOutput(*Generator, Count, Control);
+        });
         break;
-    case TRunMode::Clipboard:
-        CopyToClipboard(GeneratePasswordText(*Generator, Count, u"\r\n"), Options.ClearClipboardAfterSeconds);
+    case TRunMode::Clipboard: {
+        QString Text;
+        WithProgressLine(!CommandLine.Quiet, [&](const TGenerationControl& Control) {
+            Text = GeneratePasswordText(*Generator, Count, u"\r\n", Control);
+        });
+        CopyToClipboard(Text, Options.ClearClipboardAfterSeconds);
         ReportClipboard(Count, CommandLine);
         break;
+    }
     default:
         return;
     }

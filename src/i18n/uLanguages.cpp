@@ -308,8 +308,12 @@ bool TLanguages::LoadTranslation(const QString& LanguagesFolder, const QString& 
     // A file that is found but cannot be read leaves the program untranslated.
     bool Installed = false;
     QString FileName;
-    if (FindLanguageFile(LanguagesFolder, LanguageID, FileName) ||
-        FindLanguageFile(LanguagesFolder, FallbackCode, FileName))
+    QString FoundCode;
+    if (FindLanguageFile(LanguagesFolder, LanguageID, FileName))
+        FoundCode = LanguageID;
+    else if (FindLanguageFile(LanguagesFolder, FallbackCode, FileName))
+        FoundCode = FallbackCode;
+    if (!FoundCode.isEmpty())
         Installed = InstallTranslator(FileName);
 
     const QString ToolkitFolder =
@@ -319,6 +323,10 @@ bool TLanguages::LoadTranslation(const QString& LanguagesFolder, const QString& 
         return IsPlainFileNamePart(Code) ? ToolkitFolder + QLatin1String("lclstrconsts.") + Code + QLatin1String(".po")
                                          : QString();
     };
+    // Qt's own texts follow the program's: in its language, or not at all. The code comes from the
+    // command line or the environment: it must not lead out of the folders.
+    if (Installed && IsPlainFileNamePart(FoundCode))
+        InstallQtCatalogue(FoundCode, IncludeTrailingPathDelimiterUnlessEmpty(LanguagesFolder) + QLatin1String("Qt"));
     const QString ToolkitFile = ToolkitFileOf(LanguageID);
     const QString FallbackToolkitFile = ToolkitFileOf(FallbackCode);
     if (!ToolkitFile.isEmpty() && QFileInfo::exists(ToolkitFile))

@@ -82,6 +82,8 @@ private:
     // Hands the current parameters to the strength figure.
     void ParametersChanged();
     void SetSizeConstraints();
+    // The width of a text area that shows a long five-word passphrase without scrolling.
+    int PassphraseTextAreaWidth() const;
 
     // Handlers. Every action and event handler runs through RunGuarded.
     void ActionGenerateExecute();
@@ -97,6 +99,7 @@ private:
     void ActionSavePasswordsExecute();
     // The selected text, or the whole list with its lines joined as in a saved file, as a secret.
     void ActionCopyPasswordsExecute();
+    void ActionCopyAllPasswordsExecute();
     void ActionCheckUniquenessExecute();
     void ActionUpperCaseExecute();
     void ActionLowerCaseExecute();
