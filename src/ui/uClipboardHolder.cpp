@@ -127,11 +127,12 @@ private:
             WipeInPlace(Bytes);
             return true;
         });
+        // A copy still in use (a long text sent in pieces) is looked at again a little later.
+        FWipe.setInterval(FServed.empty() ? 0 : 100);
         if (FServed.empty()) {
             FWipe.stop();
             FWipeRequests();
-        } else
-            FWipe.setInterval(100);
+        }
     }
 
     std::function<void()> FWipeRequests;
