@@ -20,9 +20,11 @@
 #include "storage/uProfiles.h"
 #include "storage/uSettings.h"
 #include "storage/uStorage.h"
+#include "storage/uWordListStrength.h"
 
 #include <QFile>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <optional>
@@ -72,6 +74,19 @@ void WriteToStandardOutput(const QString& Text)
     WriteConsoleText(stdout, Text);
 }
 
+// The bytes of Text.toUtf8() appended to Bytes; ASCII, the usual password, goes in place without an
+// array per password.
+void AppendUtf8(QByteArray& Bytes, const QString& Text)
+{
+    if (!std::all_of(Text.begin(), Text.end(), [](QChar Ch) { return Ch.unicode() < 0x80; })) {
+        Bytes += Text.toUtf8();
+        return;
+    }
+    const qsizetype Start = Bytes.size();
+    Bytes.resize(Start + Text.size());
+    std::transform(Text.begin(), Text.end(), Bytes.data() + Start, [](QChar Ch) { return char(Ch.unicode()); });
+}
+
 // Streams Count passwords of Generator onto Device, each followed by LineEnd. A failed write
 // ends the run with the device's reason.
 bool WritePasswords(TPwdGen& Generator, std::int64_t Count, const QByteArray& LineEnd, QIODevice& Device,
@@ -87,7 +102,7 @@ bool WritePasswords(TPwdGen& Generator, std::int64_t Count, const QByteArray& Li
     GeneratePasswords(
         Generator, Count,
         [&](const QString& Password) {
-            Chunk += Password.toUtf8();
+            AppendUtf8(Chunk, Password);
             Chunk += LineEnd;
             if (Chunk.size() >= ChunkSize)
                 Flush();
@@ -136,11 +151,18 @@ QString StrengthLine(const TPasswordStrength& Strength)
            FormatMessage(sStrengthLine.Text(), {StrengthBandName(StrengthBand(Bits))});
 }
 
+// A word list's figure is kept from run to run: working it out reads every word. A --strength run
+// changes no file, so it only reads what is kept.
+TPasswordStrength StrengthOfRun(const TPwdGen& Generator, const TCommandLine& CommandLine)
+{
+    return KeptGeneratorStrength(Generator, WordListStrengthFileName(), CommandLine.Mode != TRunMode::Strength);
+}
+
 void WarnWhenWeak(const TPwdGen& Generator, const TCommandLine& CommandLine)
 {
     if (CommandLine.Quiet)
         return;
-    const TPasswordStrength Strength = GeneratorStrength(Generator);
+    const TPasswordStrength Strength = StrengthOfRun(Generator, CommandLine);
     if (StrengthBand(Strength.Bits) == sbWeak)
         PrintToStandardError(FormatMessage(sWeakPasswords.Text(), {QString::number(std::floor(Strength.Bits + 1e-9), 'f', 0)}));
 }
@@ -252,10 +274,11 @@ QString ParametersText(const TGenerationParameters& P)
     return Words.join(u' ');
 }
 
-void ReportParameters(const TPwdGen& Generator, const TGenerationParameters& Parameters)
+void ReportParameters(const TPwdGen& Generator, const TGenerationParameters& Parameters,
+                      const TCommandLine& CommandLine)
 {
     PrintToStandardError(FormatMessage(sParametersUsed.Text(), {ParametersText(Parameters)}));
-    PrintToStandardError(FormatMessage(sStrengthOfRun.Text(), {StrengthLine(GeneratorStrength(Generator))}));
+    PrintToStandardError(FormatMessage(sStrengthOfRun.Text(), {StrengthLine(StrengthOfRun(Generator, CommandLine))}));
 }
 
 // On a terminal a user sees what went onto the clipboard and for how long.
@@ -278,10 +301,10 @@ void Generate(const TCommandLine& CommandLine)
         return;
     ReportClampedLength(*Generator, Parameters, CommandLine);
     if (CommandLine.Verbose)
-        ReportParameters(*Generator, Parameters);
+        ReportParameters(*Generator, Parameters, CommandLine);
     switch (CommandLine.Mode) {
     case TRunMode::Strength:
-        WriteToStandardOutput(StrengthLine(GeneratorStrength(*Generator)) + u'\n');
+        WriteToStandardOutput(StrengthLine(StrengthOfRun(*Generator, CommandLine)) + u'\n');
         return;
     case TRunMode::File:
         WithProgressLine(!CommandLine.Quiet, [&](const TGenerationControl& Control) {
