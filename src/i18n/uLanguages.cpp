@@ -10,7 +10,6 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <algorithm>
 
 TResourceString sOriginalEnglish("ulanguages.soriginalenglish", "Original (English)");
@@ -202,10 +201,9 @@ bool IsRightToLeftLanguage(const QString& LanguageID)
     // The language ends at the first separator. Cutting at a "-" first would turn the common form
     // ar_SA.UTF-8 into "ar_sa.utf" and lay an Arabic program out left to right.
     QString Language = AsciiLowerCase(LanguageID);
-    static const QRegularExpression Separator(QStringLiteral("[-_.@]"));
-    const qsizetype End = Language.indexOf(Separator);
-    if (End >= 0)
-        Language.truncate(End);
+    const auto Separator = std::find_if(Language.cbegin(), Language.cend(),
+                                        [](QChar Ch) { return Ch == u'-' || Ch == u'_' || Ch == u'.' || Ch == u'@'; });
+    Language.truncate(Separator - Language.cbegin());
     return RightToLeftCodes.contains(Language);
 }
 

@@ -28,6 +28,7 @@
 #include "ui/uLanguageMenu.h"
 #include "ui/uMessages.h"
 #include "ui/uMnemonics.h"
+#include "ui/uProgramIcon.h"
 #include "ui/uOneLineText.h"
 #include "ui/uProfilesMenu.h"
 #include "ui/uRightToLeft.h"
@@ -50,9 +51,11 @@
 #include <QStyle>
 #include <QTextDocumentFragment>
 #include <QTextBlock>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 TResourceString sFilterWordList("fmain.sfilterwordlist", "Word list");
 TResourceString sFilterTextFiles("fmain.sfiltertextfiles", "Text files");
@@ -81,8 +84,6 @@ TFormMain::TFormMain(QWidget* Parent) : QMainWindow(Parent), FUi(std::make_uniqu
     MemoFont.setFixedPitch(true);
     MemoFont.setPixelSize(13);
     FUi->Memo_Passwords->setFont(MemoFont);
-    FUi->ActionGenerate->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
-    FUi->SpeedButton_SelectWordListFile->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
     for (QLineEdit* Edit : {FUi->Edit_CustomChars, FUi->Edit_WordDelimiter})
         KeepOnOneLine(Edit);
     for (QComboBox* Box : {FUi->CB_CustomFormat, FUi->ComboBox_WordListName})
@@ -426,6 +427,24 @@ void TFormMain::SaveToSettings()
     const TGenerationParameters P = GenerationParameters();
     StoreSavedGeneration(SavedGenerationOf(P));
     Options.ExcludedCharacters = P.ExcludedCharacters;
+}
+
+void TFormMain::paintEvent(QPaintEvent* Event)
+{
+    QMainWindow::paintEvent(Event);
+    if (std::exchange(FPainted, true))
+        return;
+    // Queued: the painted frame reaches the screen before the icons are looked up.
+    QTimer::singleShot(0, this, &TFormMain::AddIcons);
+}
+
+void TFormMain::AddIcons()
+{
+    qApp->setWindowIcon(ProgramIcon());
+    FUi->ActionGenerate->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
+    FUi->SpeedButton_SelectWordListFile->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
+    for (QLineEdit* Edit : {FUi->Edit_PasswordRules, FUi->Edit_ExcludedChars})
+        Edit->setClearButtonEnabled(true);
 }
 
 void TFormMain::closeEvent(QCloseEvent* Event)

@@ -75,6 +75,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* Event) override;
+    void paintEvent(QPaintEvent* Event) override;
 
 private:
     // FormCreate: the creation steps in their order.
@@ -82,6 +83,9 @@ private:
     void ConnectActions();
     void ConnectStrengthIndicator();
     void ConnectClipboardClearer();
+    // The icons, which look up the icon theme and load image plugins: after the first frame, so
+    // that the window shows without waiting for them.
+    void AddIcons();
     // Hands the current parameters to the strength figure.
     void ParametersChanged();
     void SetSizeConstraints();
@@ -122,6 +126,7 @@ private:
     QFileDialog* FOpenDialog = nullptr;
     QFileDialog* FSaveDialog = nullptr;
     bool FOpenDialogHasFolder = false;
+    bool FPainted = false;
     TStrengthIndicator* FStrengthIndicator = nullptr;
     TClipboardClearer* FClipboardClearer = nullptr;
     QString FSaveFileName;

@@ -81,7 +81,7 @@ def accessibility_bus_answers():
         return False
 
 
-def find_application(pid, timeout=20.0):
+def find_application(pid, timeout=30.0):
     end = time.time() + timeout
     while time.time() < end:
         desktop = pyatspi.Registry.getDesktop(0)
@@ -168,13 +168,24 @@ def wait_until(condition, timeout=10.0):
     return False
 
 
+# Calls wait this long for a reply, also on a busy machine.
+CALL_TIMEOUT_MS = 20000
+
+
 def press(node):
-    """Does the node's main action. An action that opens a modal dialog replies only when the
-    dialog closes: the call gives up waiting after the short timeout set in main, and goes on."""
+    do_main_action(node)
+
+
+def press_opening_modal(node):
+    """An action that opens a modal dialog replies only when the dialog closes: this call stops
+    waiting for the reply after a second and goes on."""
+    pyatspi.setTimeout(1000, 0)
     try:
         do_main_action(node)
     except GLib.Error:
         pass
+    finally:
+        pyatspi.setTimeout(CALL_TIMEOUT_MS, 0)
 
 
 def do_main_action(node):
@@ -186,6 +197,18 @@ def do_main_action(node):
     action.doAction(0)
 
 
+def start_program(args, env, folder):
+    """The program and its node on the bus. On a loaded machine a window's first registration
+    is sometimes lost, so a window that never shows up is started once more."""
+    for attempt in range(2):
+        program = subprocess.Popen(args, env=env, cwd=folder, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        app = find_application(program.pid)
+        if app is not None or attempt == 1:
+            return program, app
+        program.kill()
+        program.wait()
+
+
 def run_language(code, english):
     texts = catalogue(code)
     translated = {label_name(text) for text in texts.values()}
@@ -194,17 +217,16 @@ def run_language(code, english):
                LANG="C.UTF-8")
     env.pop("LANGUAGE", None)
     args = [PROGRAM] + ([] if code == "en" else ["--LANG", code])
-    program = subprocess.Popen(args, env=env, cwd=config, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     failures = []
+    program, app = start_program(args, env, config)
     try:
-        app = find_application(program.pid)
         if app is None:
             return ["%s: the window never reached the accessibility bus" % code]
         frame = app.getChildAtIndex(0)
         failures += problems_of(frame, code, english, translated)
 
         # The Settings dialog through its menu item, walked the same way, closed by Cancel.
-        press(find(frame, "menu item", label_name(texts["tformmain.actionsettings.caption"])))
+        press_opening_modal(find(frame, "menu item", label_name(texts["tformmain.actionsettings.caption"])))
         dialog_title = label_name(texts["tformsettings.caption"])
         if wait_until(lambda: any(app.getChildAtIndex(i).name == dialog_title for i in range(app.childCount))):
             dialog = next(app.getChildAtIndex(i) for i in range(app.childCount)
@@ -244,7 +266,11 @@ def main():
     if not os.path.exists(LAUNCHER) or not shutil.which("Xvfb") or "DBUS_SESSION_BUS_ADDRESS" not in os.environ:
         print("Xvfb, at-spi2-core and a session bus (dbus-run-session) are needed")
         return SKIP
-    pyatspi.setTimeout(1000, 0)
+    pyatspi.setTimeout(CALL_TIMEOUT_MS, 0)
+    # A private runtime folder: the accessibility bus's socket is named by the display there, so
+    # no other session's bus (another run, a stale one) can stand in for ours.
+    runtime = tempfile.mkdtemp(prefix="vornak-a11y-runtime-")
+    os.environ["XDG_RUNTIME_DIR"] = runtime
     server, display = start_x()
     os.environ["DISPLAY"] = display
     launcher = subprocess.Popen([LAUNCHER, "--launch-immediately"], stderr=subprocess.DEVNULL, start_new_session=True)
@@ -261,6 +287,7 @@ def main():
         # The launcher's bus daemon is a child of its own: the group goes together.
         os.killpg(launcher.pid, 15)
         server.kill()
+        shutil.rmtree(runtime, ignore_errors=True)
     for failure in failures:
         print("FAIL:", failure)
     print("%d problems" % len(failures) if failures else "every node named, the task done in %s" % ", ".join(LANGUAGES))

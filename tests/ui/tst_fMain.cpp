@@ -188,6 +188,21 @@ private slots:
         QCOMPARE(W<QPushButton>("BB_Generate")->text(), W<QAction>("ActionGenerate")->text());
     }
 
+    void IconsFollowTheFirstFrame()
+    {
+        // Left out of the first frame, so that it paints sooner; they must still come.
+        const QList<QLineEdit*> Cleared = {W<QLineEdit>("Edit_PasswordRules"), W<QLineEdit>("Edit_ExcludedChars")};
+        for (const QLineEdit* Edit : Cleared)
+            QVERIFY(!Edit->isClearButtonEnabled());
+        FForm->show();
+        QVERIFY(QTest::qWaitForWindowExposed(FForm.get()));
+        for (const QLineEdit* Edit : Cleared)
+            QTRY_VERIFY(Edit->isClearButtonEnabled());
+        QVERIFY(!W<QAction>("ActionGenerate")->icon().isNull());
+        QVERIFY(!W<QToolButton>("SpeedButton_SelectWordListFile")->icon().isNull());
+        QVERIFY(!QApplication::windowIcon().isNull());
+    }
+
     void Generate_ErrorsLeaveTheListUnchanged_data()
     {
         QTest::addColumn<int>("Page");
