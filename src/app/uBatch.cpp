@@ -4,6 +4,7 @@
 #include "app/uClipboard.h"
 #include "app/uPasswordCheck.h"
 #include "app/uProgressLine.h"
+#include "base/uCommandLineHelp.h"
 #include "base/uConfig.h"
 #include "base/uConsole.h"
 #include "base/uError.h"

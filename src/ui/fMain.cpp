@@ -4,6 +4,7 @@
 #include "ui_fMain.h"
 
 #include "base/uBuildConfig.h"
+#include "base/uCommandLineHelp.h"
 #include "base/uConfig.h"
 #include "base/uError.h"
 #include "base/uFormat.h"

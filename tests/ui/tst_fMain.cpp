@@ -2,6 +2,7 @@
 // The real main window on the offscreen platform: generation through the action, the error
 // boxes, the coupling rules, the Words page, the exchange with Settings and the Help actions.
 #include "base/uBuildConfig.h"
+#include "base/uCommandLineHelp.h"
 #include "base/uConfig.h"
 #include "base/uResourceStrings.h"
 #include "base/uTextFile.h"
