@@ -59,8 +59,7 @@ shot()
         echo "no window for $name" >&2
         exit 1
     }
-    # Wide enough for a line of five words.
-    xdotool windowsize --sync "$window" 900 420
+    # At the size the program chooses: wide enough for a passphrase of five words.
     xdotool windowfocus --sync "$window"
     sleep 0.5
     local key
@@ -80,6 +79,8 @@ shot()
 shot main-window $'LanguageCode=DEFAULT\nGeneratorType=1'
 shot words $'LanguageCode=DEFAULT\nGeneratorType=2\nWordListName=English\nWordCase=3'
 shot german $'LanguageCode=\nGeneratorType=1' LANG=de_DE.UTF-8
+shot passphrase $'LanguageCode=DEFAULT\nGeneratorType=2'
+shot passphrase-french $'LanguageCode=fr\nGeneratorType=2\nAddRandomDigitAndSymbol=1' 
 SHOT_KEYS="F5 alt+f" shot mnemonics $'LanguageCode=DEFAULT\nGeneratorType=1'
 # A site picked from the completer (Alt+E is the rule field's mnemonic): shown by its domain.
 SHOT_KEYS="alt+e b a n k o f a Down Return F5" shot rule-field-site $'LanguageCode=DEFAULT\nGeneratorType=1'

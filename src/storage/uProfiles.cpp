@@ -35,13 +35,9 @@ constexpr QStringView PasswordSiteKey = u"PasswordSite";
 
 void TProfiles::LoadFromFile(const QString& FileName)
 {
-    if (!QFileInfo::exists(FileName))
-        return;
     QByteArray Bytes;
-    QString Error;
-    if (!ReadFileBytes(FileName, Bytes, &Error))
-        Fail(sCannotReadProfiles, FileName, Error);
-    LoadFromBytes(Bytes);
+    if (ReadIniFile(FileName, Bytes, sCannotReadProfiles))
+        LoadFromBytes(Bytes);
 }
 
 void TProfiles::SaveToFile(const QString& FileName) const
