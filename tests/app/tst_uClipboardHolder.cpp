@@ -207,6 +207,8 @@ private slots:
         QFETCH(int, ExitCode);
         QFETCH(QByteArray, Said);
         TProgramFolder Folder;
+        // No clearer: the fake wl-copy's text stays where it is.
+        Folder.WriteFile("Options.ini", "[Clipboard]\r\nClearAfterSeconds=0\r\n");
         QVERIFY(QDir(Folder.Path(".")).mkdir("helpers"));
         Folder.WriteFile("helpers/wl-copy", "#!/bin/sh\n" + Script + "\n");
         QFile::setPermissions(Folder.Path("helpers/wl-copy"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
