@@ -23,10 +23,6 @@ bool HasWaylandTools()
     return true;
 }
 
-#define REQUIRE_SWAY()                                                                                                 \
-    if (!HasWaylandTools())                                                                                            \
-    QSKIP("sway, wtype, wl-clipboard and setpriv are needed")
-
 // A headless sway of its own, run by nobody with a private runtime folder, without XWayland.
 class TSway
 {
@@ -132,9 +128,15 @@ class tst_uClipboardWayland : public QObject
     Q_OBJECT
 
 private slots:
+    // One line for the whole file when the session cannot be had (ctest counts it as skipped).
+    void initTestCase()
+    {
+        if (!HasWaylandTools())
+            QSKIP("sway, wtype, wl-clipboard and setpriv are needed");
+    }
+
     void Batch_ClearedAfterTheDelay()
     {
-        REQUIRE_SWAY();
         const TSway Sway;
         QVERIFY(Sway.IsRunning());
         TProgramFolder Folder;
@@ -148,7 +150,6 @@ private slots:
 
     void Batch_TakenOverBeforeTheDelay_LeavesTheOtherText()
     {
-        REQUIRE_SWAY();
         const TSway Sway;
         QVERIFY(Sway.IsRunning());
         TProgramFolder Folder;
@@ -182,7 +183,6 @@ private slots:
         QFETCH(QStringList, Options);
         QFETCH(bool, OnWayland);
         QFETCH(QByteArray, Said);
-        REQUIRE_SWAY();
         if (QStandardPaths::findExecutable(QStringLiteral("xclip")).isEmpty() ||
             QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
             QSKIP("xclip and Xvfb are needed");
@@ -208,7 +208,6 @@ private slots:
     // F5, then Copy passwords (Ctrl+Shift+C) in the window on the Wayland platform itself.
     void Window_CopiesAndClears()
     {
-        REQUIRE_SWAY();
         if (!QFile::exists(QLibraryInfo::path(QLibraryInfo::PluginsPath) + "/platforms/libqwayland-generic.so"))
             QSKIP("Qt's Wayland platform (qt6-wayland) is needed");
         const TSway Sway;
