@@ -27,6 +27,7 @@
 #define VORNAK_CLIPBOARD_HOLDER 1
 #include <csignal>
 #include <fcntl.h>
+#include <linux/close_range.h>
 #include <poll.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -244,12 +245,25 @@ QString FindWlClipboardTool(const char* Name)
     return Tool;
 }
 
+// In wl-copy's child between fork and exec: none of the caller's descriptors beyond the standard
+// ones survives the exec, and it gets a session of its own, as the holder does.
+void DetachWlCopy()
+{
+    if (syscall(SYS_close_range, 3U, ~0U, CLOSE_RANGE_CLOEXEC) != 0)
+        for (int Descriptor = 3, Last = int(sysconf(_SC_OPEN_MAX)); Descriptor < Last; ++Descriptor)
+            fcntl(Descriptor, F_SETFD, FD_CLOEXEC);
+    setsid();
+}
+
 // wl-copy forks a background process of its own that serves the clipboard until another program
-// takes it; it ends once that process has the clipboard.
+// takes it; it ends once that process has the clipboard. That process outlives the run: a
+// descriptor of the caller's kept open there would keep a reader of the run's output waiting.
 void RunWlCopy(const QString& Text)
 {
     QProcess Process;
     Process.setStandardOutputFile(QProcess::nullDevice());
+    Process.setWorkingDirectory(QDir::rootPath());
+    Process.setChildProcessModifier(DetachWlCopy);
     Process.start(FindWlClipboardTool("wl-copy"), {QStringLiteral("--type"), WaylandTextType});
     if (!Process.waitForStarted())
         throw EVornakError(FormatMessage(sWlCopyFailed.Text(), {Process.errorString()}));

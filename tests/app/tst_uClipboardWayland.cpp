@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The clipboard on Wayland, under a headless sway run by an unprivileged user: a --clipboard run
 // puts the passwords on the Wayland clipboard even when an X display is there too, clears them
-// after the delay only while they are still there, and says so when only X11 could take them;
+// after the delay only while they are still there, leaves wl-copy none of the caller's descriptors,
+// and says so when only X11 could take them;
 // the window, started natively, copies the password on the cursor's line with the secret marker
 // and clears it after the delay. Keys come from wtype, the clipboard is read with wl-paste.
 #include "tst_main_Program.h"
@@ -159,6 +160,31 @@ private slots:
         // The clearer has looked and ended.
         QVERIFY(WaitFor([&] { return Folder.RunningCopies().isEmpty(); }, 6000));
         QCOMPARE(Sway.Pasted(), QByteArray("other text"));
+    }
+
+    // wl-copy's server stays after the run: had it a copy of descriptor 7 (the pipe to cat), cat
+    // would wait for as long as the passwords are on the clipboard.
+    void Batch_KeepsNoneOfTheCallersDescriptors()
+    {
+        const TSway Sway;
+        QVERIFY(Sway.IsRunning());
+        TProgramFolder Folder;
+        UseDelay(Folder, 0);
+        QProcess Shell;
+        QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
+        Env.insert(QStringLiteral("WAYLAND_DISPLAY"), Sway.Socket());
+        Env.insert(QStringLiteral("XDG_RUNTIME_DIR"), Sway.RuntimeFolder());
+        Env.remove(QStringLiteral("DISPLAY"));
+        Shell.setProcessEnvironment(Env);
+        Shell.start(QStringLiteral("setpriv"), QProcess::splitCommand(AsNobody).mid(1) +
+                                                   QStringList{"sh", "-c", "( \"$0\" --clipboard 7>&1 ) | cat",
+                                                               Folder.Program()});
+        const bool Ended = Shell.waitForFinished(10000);
+        Shell.kill();
+        Shell.waitForFinished();
+        QVERIFY(Ended);
+        QCOMPARE(Shell.exitCode(), 0);
+        QVERIFY(!Sway.Pasted().isEmpty());
     }
 
     // With an X display beside the Wayland one, the Wayland clipboard gets the passwords; only
