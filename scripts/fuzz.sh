@@ -54,18 +54,26 @@ FIXED_ADDRESSES=()
 if setarch "$(uname -m)" -R true 2>/dev/null; then
     FIXED_ADDRESSES=(setarch "$(uname -m)" -R)
 fi
-# The build folder under a name of fixed length (a link in a fresh temporary folder), so that no
-# path handed to a target varies in length with where the clone lies.
+# The targets and their libraries copied under a name of fixed length in a fresh temporary folder,
+# the seeds, corpus and artifacts linked there, so that no path a target sees (its own included,
+# which the storage parser expands) varies in length with where the clone lies.
 FIXED=$(mktemp -d /tmp/vornak-fuzz.XXXXXX)
 trap 'rm -rf "$FIXED"' EXIT
-ln -s "$BUILD" "$FIXED/b"
+mkdir -p "$FIXED/b/fuzz" "$BUILD/corpus" "$BUILD/artifacts"
+for TARGET in "${TARGETS[@]}"; do
+    cp "$BUILD/fuzz/$TARGET" "$FIXED/b/fuzz/"
+done
+cp -a "$BUILD/bin" "$FIXED/b/bin"
+ln -s "$BUILD/corpus" "$FIXED/b/corpus"
+ln -s "$BUILD/artifacts" "$FIXED/b/artifacts"
+ln -s "$PWD/fuzz" "$FIXED/fuzz"
 declare -A PIDS
 RUNNING=()
 for TARGET in "${TARGETS[@]}"; do
     rm -rf "$BUILD/corpus/$TARGET"
     mkdir -p "$BUILD/corpus/$TARGET" "$BUILD/artifacts/$TARGET"
     (cd "$BUILD" && find "../fuzz/corpus/$TARGET" -type f -print | LC_ALL=C sort | sed "s|^|$FIXED/b/|" |
-        paste -sd, >"$TARGET.seeds")
+        paste -sd, >"$FIXED/b/$TARGET.seeds")
     DICT=()
     [ -f "fuzz/$TARGET.dict" ] && DICT=(-dict="$FIXED/b/../fuzz/$TARGET.dict")
     # An environment of its own: with fixed addresses, the length of every argument and variable
@@ -76,7 +84,7 @@ for TARGET in "${TARGETS[@]}"; do
     (cd "$FIXED/b" && exec env -i PATH=/usr/bin:/bin QT_QPA_PLATFORM=offscreen QT_HASH_SEED=0 ASAN_OPTIONS="$ASAN" \
         UBSAN_OPTIONS="$UBSAN" "${FIXED_ADDRESSES[@]}" "$FIXED/b/fuzz/$TARGET" -reload=0 \
         -seed_inputs=@"$FIXED/b/$TARGET.seeds" -timeout=10 -rss_limit_mb=2048 "${FLAGS[@]}" "${DICT[@]}" \
-        -artifact_prefix="$FIXED/b/artifacts/$TARGET/" "$FIXED/b/corpus/$TARGET" >"$TARGET.log" 2>&1) &
+        -artifact_prefix="$FIXED/b/artifacts/$TARGET/" "$FIXED/b/corpus/$TARGET" >"$BUILD/$TARGET.log" 2>&1) &
     PIDS[$TARGET]=$!
     RUNNING+=($!)
     if [ ${#RUNNING[@]} -ge "$JOBS" ]; then
