@@ -327,7 +327,9 @@ void Generate(const TCommandLine& CommandLine)
         WithProgressLine(!CommandLine.Quiet, [&](const TGenerationControl& Control) {
             Text = GeneratePasswordText(*Generator, Count, u"\r\n", Control);
         });
-        CopyToClipboard(Text, Options.ClearClipboardAfterSeconds);
+        const QString Fallback = CopyToClipboard(Text, Options.ClearClipboardAfterSeconds);
+        if (!Fallback.isEmpty() && !CommandLine.Quiet)
+            PrintToStandardError(Fallback);
         ReportClipboard(Count, CommandLine);
         break;
     }
