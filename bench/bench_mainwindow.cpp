@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QTest>
@@ -71,6 +72,26 @@ void BM_GeneratePasswords_Words(benchmark::State& State)
         Form->GeneratePasswords(Memo);
 }
 BENCHMARK(BM_GeneratePasswords_Words)->Unit(benchmark::kMillisecond);
+
+// One key typed into the rule field of a shown window, with all it sets off before the next key:
+// the site lookup, the field's tip, the rule check for the error row, the greyed controls and the
+// strength figure of the edited rule. A key and its Backspace per round, so the rule stays the same.
+void BM_RuleFieldKeystroke(benchmark::State& State)
+{
+    const auto Form = NewForm(5, 16);
+    Form->show();
+    auto* Field = Component<QLineEdit>(*Form, "Edit_PasswordRules");
+    Field->setText(QStringLiteral("minlength: 12; maxlength: 24; max-consecutive: 2; required: lower; "
+                                  "required: upper; required: digit; allowed: [-@#*()+={}/?~;,._];"));
+    QCoreApplication::processEvents();
+    for (auto _ : State) {
+        QTest::keyClick(Field, Qt::Key_Space);
+        QCoreApplication::processEvents();
+        QTest::keyClick(Field, Qt::Key_Backspace);
+        QCoreApplication::processEvents();
+    }
+}
+BENCHMARK(BM_RuleFieldKeystroke)->Unit(benchmark::kMicrosecond);
 
 // Creating the window as the start-up does (a batch run's fixed cost).
 void BM_CreateMainWindow(benchmark::State& State)

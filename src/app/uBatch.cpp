@@ -220,7 +220,7 @@ TGenerationParameters ParametersOfRun(const TCommandLine& CommandLine)
 // The rules a --check compares with: those of --rules, --site or the profile, not the saved ones.
 std::optional<TPasswordRules> RulesToCheck(const TCommandLine& CommandLine)
 {
-    TSavedGeneration Generation{Settings, QString()};
+    TSavedGeneration Generation{Settings, QString(), QString()};
     ApplyProfileAndRules(CommandLine, Generation, ProfilesFileName(), SiteRulesFile(DataFolder()));
     if (TrimBlanks(Generation.PasswordRules).isEmpty())
         return std::nullopt;
