@@ -71,13 +71,24 @@ std::unique_ptr<QCoreApplication> CreateBatchApplication(const TCommandLine& Com
     return std::make_unique<QCoreApplication>(Argc, Argv);
 }
 
+// Windows always has a desktop (a run started from a shortcut has no standard error to read);
+// elsewhere an X or Wayland display must be named.
+bool DesktopNamed()
+{
+#ifdef Q_OS_WIN
+    return true;
+#else
+    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+#endif
+}
+
 // A failed batch run: its message on standard error, and in an error box when a display can be
 // reached (after the batch's own application object has gone).
 void ReportBatchError(const QString& Text, int& Argc, char** Argv)
 {
     PrintToStandardError(Text);
     try {
-        if (!qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        if (DesktopNamed())
             WindowEntry<TShowErrorBox>("VornakShowErrorBox")(&Argc, Argv, &Text);
     } catch (const EVornakError&) {
         // No window library: standard error has the message already.
@@ -112,6 +123,9 @@ int RunBatchMode(const TCommandLine& CommandLine, int& Argc, char** Argv)
 
 int main(int Argc, char** Argv)
 {
+#ifdef VORNAK_GUI_SUBSYSTEM
+    AttachParentConsole();
+#endif
     try {
 #ifdef Q_OS_WIN
         if (IsClipboardHolder())

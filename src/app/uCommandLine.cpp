@@ -46,6 +46,8 @@ TResourceString sHelpRules("ucommandline.shelprules",
 TResourceString sHelpSite("ucommandline.shelpsite",
                           "%s <domain> - the password rules listed for this website (or the domain it belongs to).");
 TResourceString sHelpFileDash("ucommandline.shelpfiledash", "%s - the same as %s.");
+TResourceString sHelpWindowsPrograms("ucommandline.shelpwindowsprograms",
+                                     "%s opens no console window; %s is the program for the command line.");
 
 QString Option(const char* Name)
 {
@@ -350,5 +352,8 @@ QString FullCommandLineHelp()
                       Line(sHelpRules, {Option("rules"), QStringLiteral("minlength: 12; required: digit;")}),
                       Line(sHelpSite, {Option("site")}),
                       Line(sHelpFileDash, {Option("file") + QLatin1String(" -"), Option("stdout")})};
+#ifdef Q_OS_WIN
+    Lines << QString() << Line(sHelpWindowsPrograms, {QStringLiteral("vornak.exe"), QStringLiteral("vornak.com")});
+#endif
     return Lines.join(CrLf);
 }

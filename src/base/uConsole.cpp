@@ -40,6 +40,24 @@ void WriteConsoleText(std::FILE* Stream, const QString& Text)
     std::fflush(Stream);
 }
 
+void AttachParentConsole()
+{
+#ifdef Q_OS_WIN
+    const auto Redirected = [](DWORD Which) {
+        const HANDLE Handle = GetStdHandle(Which);
+        return Handle && Handle != INVALID_HANDLE_VALUE;
+    };
+    const bool Out = Redirected(STD_OUTPUT_HANDLE);
+    const bool Err = Redirected(STD_ERROR_HANDLE);
+    if ((Out && Err) || !AttachConsole(ATTACH_PARENT_PROCESS))
+        return;
+    if (!Out)
+        std::freopen("CONOUT$", "w", stdout);
+    if (!Err)
+        std::freopen("CONOUT$", "w", stderr);
+#endif
+}
+
 void SetBinaryOutput(std::FILE* Stream)
 {
 #ifdef Q_OS_WIN
