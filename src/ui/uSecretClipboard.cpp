@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/uSecretClipboard.h"
 
+#if defined(Q_OS_WIN)
+#include "ui/uWindowsClipboard.h"
+#endif
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
@@ -16,12 +20,7 @@ QMimeData* NewSecretMimeData(const QString& Text)
     Data->setText(Text);
     Data->setData(SecretHint, QByteArrayLiteral("secret"));
 #if defined(Q_OS_WIN)
-    // Registered formats that keep the text out of Windows' clipboard history and cloud sync: the
-    // first by being there at all (monitoring tools skip it too), the others as a DWORD 0, "no".
-    for (const char* Format : {"ExcludeClipboardContentFromMonitorProcessing", "CanIncludeInClipboardHistory",
-                               "CanUploadToCloudClipboard"})
-        Data->setData(QStringLiteral("application/x-qt-windows-mime;value=\"%1\"").arg(QLatin1String(Format)),
-                      QByteArray(4, '\0'));
+    OfferWindowsSecretFormats();
 #elif defined(Q_OS_MACOS)
     Data->setData(QStringLiteral("application/x-nspasteboard-concealed-type"), QByteArray());
 #endif
