@@ -4,7 +4,8 @@
 ; uninstalls it. /S installs and uninstalls silently. scripts/windows-common.sh runs makensis with
 ; VERSION, PUBLISHER, OUTFILE and FILES (a folder holding install.nsh and uninstall.nsh, the
 ; program folder's files in sorted order).
-Unicode true
+; A 64-bit installer for a 64-bit program (and Wine without its 32-bit part runs it).
+Target amd64-unicode
 SetCompressor /SOLID lzma
 ; No build machine's file times in the installer: it is the same for the same sources.
 SetDateSave off

@@ -36,7 +36,7 @@ wine "$INSTALLER" /S </dev/null || fail "the silent install failed"
     fail "the install folder lacks the programs: $(ls "$FOLDER" 2>&1)"
 [ -f "$FOLDER/Words/$(basename "$(ls "$FOLDER/Words" | head -n 1)")" ] || fail "no word lists installed"
 [ -f "$SHORTCUT" ] || fail "no Start menu shortcut at $SHORTCUT"
-ENTRY=$(wine reg query "$KEY" </dev/null 2>/dev/null | tr -d '\r')
+ENTRY=$(wine reg query "$KEY" </dev/null 2>/dev/null | tr -d '\r') || fail "no uninstall entry $KEY"
 grep -q 'DisplayName.*Vornak' <<<"$ENTRY" || fail "no uninstall entry: $ENTRY"
 grep -q 'UninstallString.*Uninstall.exe' <<<"$ENTRY" || fail "the entry names no uninstaller: $ENTRY"
 
@@ -45,6 +45,8 @@ grep -q 'UninstallString.*Uninstall.exe' <<<"$ENTRY" || fail "the entry names no
     [ "$(wine ./vornak.com --stdout --count 3 </dev/null | grep -c .)" = 3 ] || fail "vornak.com ran no batch"
     wine ./vornak.exe --file out.txt </dev/null
     [ "$(grep -c $'\r$' out.txt)" -ge 1 ] || fail "vornak.exe --file wrote no list"
+    # The list is the user's, not the installer's: the uninstall would leave it.
+    rm out.txt
 )
 
 # The uninstaller runs from a copy of itself in the temporary folder and returns at once.
