@@ -63,7 +63,7 @@ BENCHMARK(BM_GeneratePasswords_HiddenWindow)->Args({1000, 1000})->Args({5, 10})-
 void BM_GeneratePasswords_Words(benchmark::State& State)
 {
     const auto Form = NewForm(1000, 10);
-    Form->SetGeneratorType(2);
+    Form->SetGeneratorType(gtWords);
     Component<QComboBox>(*Form, "ComboBox_WordListName")
         ->setEditText(QStringLiteral(VORNAK_PROGRAM_DIR "/Words/English.wordlist"));
     auto* Memo = Component<QPlainTextEdit>(*Form, "Memo_Passwords");

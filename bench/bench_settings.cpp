@@ -18,7 +18,7 @@ QByteArray TypicalFile()
     S.CustomChars = QStringLiteral("!$%&/()=?");
     S.CustomFormat = QStringLiteral("4-*-4");
     S.WordListName = QStringLiteral("/home/user/Words/English.wordlist");
-    S.LocationTracker->SetAsString(QStringLiteral("1,120,80,600,369,0"));
+    S.MainLocation.SetAsString(QStringLiteral("1,120,80,600,369,0"));
     return S.SaveToBytes();
 }
 

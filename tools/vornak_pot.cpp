@@ -8,6 +8,7 @@
 #include "ui/fMain.h"
 #include "ui/fProfiles.h"
 #include "ui/fSettings.h"
+#include "ui/uWindowTranslator.h"
 
 #include <QApplication>
 #include <QSaveFile>

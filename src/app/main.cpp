@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The main routine: the start-up steps in their fixed order, then a batch run over the core, or the
-// window from the window library, and the save of the settings. Settings, Options and the language
-// catalogue are process-wide objects that live from before this routine to after it.
+// The main routine: the start-up steps of the core, then a batch run over the core, or the window
+// from the window library (which takes the same steps), and the save of the settings. Settings,
+// Options and the language catalogue are process-wide objects that live from before this routine
+// to after it.
 #include "app/uBatch.h"
 #include "app/uCommandLine.h"
 #include "app/uWindowLoader.h"
@@ -9,12 +10,7 @@
 #include "base/uConsole.h"
 #include "base/uError.h"
 #include "base/uVersionInfo.h"
-#include "generator/uWordLists.h"
-#include "i18n/uLanguages.h"
-#include "i18n/uTranslationKit.h"
-#include "storage/uOptions.h"
-#include "storage/uSettings.h"
-#include "storage/uStorage.h"
+#include "startup/uStartUp.h"
 
 #include <QCoreApplication>
 
@@ -22,38 +18,6 @@
 #include <memory>
 
 namespace {
-// Steps 1 to 6: the storage folder, the settings (defaults first, the files on top of them), the
-// language with its reading direction (before the first window: every window translates its
-// texts while it is built), and the word list folder.
-void LoadState()
-{
-    InitializeStorage(QLatin1String(Config::StorageFileTitle), QLatin1String(Config::VendorName),
-                      QLatin1String(Config::ApplicationName));
-    Settings.Reset();
-    Settings.LoadFromFile(SettingsFileName());
-    Options.Reset();
-    Options.LoadFromFile(OptionsFileName());
-    Languages.Initialize(DataFolder() + QLatin1String("Languages"), Settings.LanguageCode, Settings.BiDiCode);
-    SetWordListFolder(DataFolder() + QLatin1String("Words"));
-}
-
-// Step 11: the files are written once, at the end; a failed save is silent.
-void SaveState()
-{
-    Settings.SaveToFile(SettingsFileName());
-    Options.SaveToFile(OptionsFileName());
-}
-
-// Step 12: what the steps set up is released; the translator of Qt's texts goes while the
-// application object still exists.
-void ReleaseState()
-{
-    SetWordListFolder(QString());
-    RemoveTranslators();
-}
-
-constexpr TStartUpSteps Steps{LoadState, SaveState, ReleaseState};
-
 // Windows and macOS keep clipboard text after the program ends, but only one that a GUI
 // application object put there; everywhere else a batch run needs only the core's.
 std::unique_ptr<QCoreApplication> CreateBatchApplication(const TCommandLine& CommandLine, int& Argc, char** Argv)
@@ -61,7 +25,7 @@ std::unique_ptr<QCoreApplication> CreateBatchApplication(const TCommandLine& Com
 #if defined(Q_OS_WIN) || defined(Q_OS_MACOS)
     if (CommandLine.Mode == TRunMode::Clipboard) {
         std::unique_ptr<QCoreApplication> App(
-            WindowEntry<TCreateGuiApplication>("VornakCreateGuiApplication")(&Argc, Argv));
+            WindowEntries().CreateGuiApplication(&Argc, Argv));
         if (App)
             return App;
     }
@@ -89,7 +53,7 @@ void ReportBatchError(const QString& Text, int& Argc, char** Argv)
     PrintToStandardError(Text);
     try {
         if (DesktopNamed())
-            WindowEntry<TShowErrorBox>("VornakShowErrorBox")(&Argc, Argv, &Text);
+            WindowEntries().ShowErrorBox(&Argc, Argv, &Text);
     } catch (const EVornakError&) {
         // No window library: standard error has the message already.
     }
@@ -103,17 +67,17 @@ int RunBatchMode(const TCommandLine& CommandLine, int& Argc, char** Argv)
         std::unique_ptr<QCoreApplication> App;
         try {
             App = CreateBatchApplication(CommandLine, Argc, Argv);
-            LoadState();
+            LoadProgramState();
             Status = RunBatch(CommandLine, ErrorText);
             if (Status == 0 && CommandLine.Mode != TRunMode::Help)
-                SaveState();
+                SaveProgramState();
         } catch (const EVornakError& Error) {
             ErrorText = Error.Message();
         } catch (const std::exception& Error) {
             ErrorText = QString::fromLocal8Bit(Error.what());
         }
         if (App)
-            ReleaseState();
+            ReleaseProgramState();
     }
     if (Status == 1)
         ReportBatchError(ErrorText, Argc, Argv);
@@ -132,7 +96,7 @@ int main(int Argc, char** Argv)
             return RunClipboardClearer();
 #else
         if (IsClipboardHolder())
-            return WindowEntry<TRunClipboardHolder>("VornakRunClipboardHolder")(&Argc, Argv);
+            return WindowEntries().RunClipboardHolder(&Argc, Argv);
 #endif
         const QStringList Arguments = CommandLineArguments(Argc, Argv);
         const TCommandLine CommandLine = ParseCommandLine(Arguments);
@@ -144,7 +108,7 @@ int main(int Argc, char** Argv)
             return RunBatchMode(CommandLine, Argc, Argv);
         if (!CanStartWindow(Arguments))
             return 1;
-        return WindowEntry<TRunWindow>("VornakRunWindow")(&Argc, Argv, &Steps);
+        return WindowEntries().RunWindow(&Argc, Argv);
     } catch (const EVornakError& Error) {
         PrintToStandardError(Error.Message());
         return 1;

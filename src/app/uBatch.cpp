@@ -300,7 +300,7 @@ void CopyToClipboard(const QString& Text)
     if (!Failure.isEmpty())
         throw EVornakError(Failure);
 #else
-    WindowEntry<TCopyToClipboard>("VornakCopyToClipboard")(&Text);
+    WindowEntries().CopyToClipboard(&Text);
 #ifdef Q_OS_WIN
     if (ClearAfterSeconds > 0)
         StartClipboardClearer(ClearAfterSeconds);
@@ -321,11 +321,9 @@ void WarnWhenWeak(const TPwdGen& Generator)
 std::optional<TGenerationParameters> ParametersOfRun(const TCommandLine& CommandLine)
 {
     try {
-        TGenerationKeys Keys = Settings;
-        QString PasswordRules = Options.PasswordRules;
-        ApplyProfileAndRules(CommandLine, Keys, PasswordRules, ProfilesFileName(), SiteRulesFile(DataFolder()));
-        TGenerationParameters Parameters = GenerationParametersOf(Keys);
-        Parameters.PasswordRules = PasswordRules;
+        TSavedGeneration Generation = SavedGeneration();
+        ApplyProfileAndRules(CommandLine, Generation, ProfilesFileName(), SiteRulesFile(DataFolder()));
+        TGenerationParameters Parameters = GenerationParametersOf(Generation);
         ApplyCommandLine(CommandLine, Parameters, ShippedWordList);
         if (RulesApply(Parameters))
             ParsePasswordRules(Parameters.PasswordRules);

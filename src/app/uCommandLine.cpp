@@ -6,6 +6,7 @@
 #include "base/uFormat.h"
 #include "base/uTextUtils.h"
 #include "generator/uSiteRules.h"
+#include "storage/uGenerationKeys.h"
 #include "storage/uIniFile.h"
 #include "storage/uProfiles.h"
 
@@ -210,8 +211,8 @@ private:
             Fail(sMissingValue, {Name});
             return;
         }
-        if (Info.Maximum == 0) {
-            TextOption(Info.Id) = Value;
+        if (std::optional<QString>* Text = TextOption(Info.Id)) {
+            *Text = Value;
             return;
         }
         qint32 Number = 0;
@@ -219,35 +220,50 @@ private:
             Fail(sValueOutOfRange, {Name, QStringLiteral("1"), QString::number(Info.Maximum), Value});
             return;
         }
-        switch (Info.Id) {
-        case TValueOption::Count:
-            FResult.Count = Number;
-            break;
-        case TValueOption::Length:
-            FResult.Length = Number;
-            break;
-        case TValueOption::Words:
-            FResult.Words = Number;
-            break;
-        default:
-            break;
-        }
+        if (std::optional<qint32>* Field = NumberOption(Info.Id))
+            *Field = Number;
     }
 
-    std::optional<QString>& TextOption(TValueOption Id)
+    // Both switches list every option and have no default: an option missing from them is a
+    // compiler warning (-Wswitch), never a value stored into the field of another.
+    std::optional<QString>* TextOption(TValueOption Id)
     {
         switch (Id) {
         case TValueOption::Format:
-            return FResult.Format;
+            return &FResult.Format;
+        case TValueOption::WordList:
+            return &FResult.WordList;
         case TValueOption::Profile:
-            return FResult.Profile;
+            return &FResult.Profile;
         case TValueOption::Rules:
-            return FResult.Rules;
+            return &FResult.Rules;
         case TValueOption::Site:
-            return FResult.Site;
-        default:
-            return FResult.WordList;
+            return &FResult.Site;
+        case TValueOption::Count:
+        case TValueOption::Length:
+        case TValueOption::Words:
+            break;
         }
+        return nullptr;
+    }
+
+    std::optional<qint32>* NumberOption(TValueOption Id)
+    {
+        switch (Id) {
+        case TValueOption::Count:
+            return &FResult.Count;
+        case TValueOption::Length:
+            return &FResult.Length;
+        case TValueOption::Words:
+            return &FResult.Words;
+        case TValueOption::Format:
+        case TValueOption::WordList:
+        case TValueOption::Profile:
+        case TValueOption::Rules:
+        case TValueOption::Site:
+            break;
+        }
+        return nullptr;
     }
 
     void CheckGenerators()
@@ -287,7 +303,7 @@ void ApplyCommandLine(const TCommandLine& CommandLine, TGenerationParameters& Pa
     if (CommandLine.Count)
         Parameters.NumberOfPasswords = *CommandLine.Count;
     if (CommandLine.Length || CommandLine.Format || CommandLine.Rules || CommandLine.Site)
-        Parameters.GeneratorType = 1;
+        Parameters.GeneratorType = gtCharacters;
     if (CommandLine.Length)
         Parameters.PasswordLength = *CommandLine.Length;
     if (CommandLine.Format) {
@@ -295,7 +311,7 @@ void ApplyCommandLine(const TCommandLine& CommandLine, TGenerationParameters& Pa
         Parameters.UseCustomFormat = true;
     }
     if (CommandLine.Words || CommandLine.WordList) {
-        Parameters.GeneratorType = 2;
+        Parameters.GeneratorType = gtWords;
         if (Parameters.WordListName.trimmed().isEmpty())
             Parameters.WordListName = DefaultWordList;
     }
@@ -305,8 +321,8 @@ void ApplyCommandLine(const TCommandLine& CommandLine, TGenerationParameters& Pa
         Parameters.WordListName = *CommandLine.WordList;
 }
 
-void ApplyProfileAndRules(const TCommandLine& CommandLine, TGenerationKeys& Keys, QString& PasswordRules,
-                          const QString& ProfilesFile, const QString& SiteRulesFile)
+void ApplyProfileAndRules(const TCommandLine& CommandLine, TSavedGeneration& Generation, const QString& ProfilesFile,
+                          const QString& SiteRulesFile)
 {
     if (CommandLine.Profile) {
         TProfiles Profiles;
@@ -314,17 +330,17 @@ void ApplyProfileAndRules(const TCommandLine& CommandLine, TGenerationKeys& Keys
         const QString Name = Profiles.Find(TrimBlanks(*CommandLine.Profile));
         if (Name.isEmpty())
             throw EVornakError(FormatMessage(sUnknownProfile.Text(), {*CommandLine.Profile}));
-        Profiles.Apply(Name, Keys, PasswordRules);
+        Profiles.Apply(Name, Generation);
     }
     if (CommandLine.Rules)
-        PasswordRules = *CommandLine.Rules;
+        Generation.PasswordRules = *CommandLine.Rules;
     if (CommandLine.Site) {
         TSiteRules Sites;
         Sites.LoadFromFile(SiteRulesFile);
         const std::optional<TSiteRule> Site = Sites.Find(*CommandLine.Site);
         if (!Site)
             throw EVornakError(FormatMessage(sUnknownSite.Text(), {*CommandLine.Site}));
-        PasswordRules = Site->Rules;
+        Generation.PasswordRules = Site->Rules;
     }
 }
 

@@ -6,7 +6,7 @@
 #include "base/uResourceStrings.h"
 #include "generator/uGenerationParameters.h"
 
-struct TGenerationKeys;
+struct TSavedGeneration;
 
 #include <QString>
 #include <QStringList>
@@ -61,11 +61,11 @@ TCommandLine ParseCommandLine(const QStringList& Arguments);
 void ApplyCommandLine(const TCommandLine& CommandLine, TGenerationParameters& Parameters,
                       const QString& DefaultWordList);
 
-// --profile, then --rules or --site, laid over the saved keys and rule text: a profile from
+// --profile, then --rules or --site, laid over the saved generation: a profile from
 // ProfilesFile, a site's rules from SiteRulesFile (each read only when its option is given).
 // Throws EVornakError for an unknown profile or domain, or a file that cannot be read.
-void ApplyProfileAndRules(const TCommandLine& CommandLine, TGenerationKeys& Keys, QString& PasswordRules,
-                          const QString& ProfilesFile, const QString& SiteRulesFile);
+void ApplyProfileAndRules(const TCommandLine& CommandLine, TSavedGeneration& Generation, const QString& ProfilesFile,
+                          const QString& SiteRulesFile);
 
 // The command-line help of the window's Help menu, followed by every switch and option.
 QString FullCommandLineHelp();

@@ -14,6 +14,9 @@
 namespace {
 TResourceString sWindowLibraryMissing("ubatch.swindowlibrarymissing",
                                       "The window library of Vornak cannot be loaded: %s");
+TResourceString sWindowLibraryVersion("ubatch.swindowlibraryversion",
+                                      "The window library of Vornak \"%s\" belongs to another version of the "
+                                      "program (its entry table is version %s, this program needs %s).");
 
 // Without an application object (the clipboard holder starts before one) the executable's folder
 // comes from the kernel's link to it.
@@ -45,11 +48,16 @@ QLibrary& WindowLibrary()
 }
 } // namespace
 
-QFunctionPointer WindowLibraryEntry(const char* Name)
+const TWindowEntries& WindowEntries()
 {
     QLibrary& Library = WindowLibrary();
-    const QFunctionPointer Entry = Library.resolve(Name);
-    if (!Entry)
+    const auto GetEntries = reinterpret_cast<TGetWindowEntries>(Library.resolve(WindowEntriesSymbol));
+    if (!GetEntries)
         throw EVornakError(FormatMessage(sWindowLibraryMissing.Text(), {Library.errorString()}));
-    return Entry;
+    const TWindowEntries* Entries = GetEntries();
+    if (Entries->Version != WindowEntriesVersion)
+        throw EVornakError(FormatMessage(sWindowLibraryVersion.Text(),
+                                         {QDir::toNativeSeparators(Library.fileName()),
+                                          QString::number(Entries->Version), QString::number(WindowEntriesVersion)}));
+    return *Entries;
 }

@@ -5,14 +5,6 @@
 
 #include "ui/uWindowEntry.h"
 
-#include <QFunctionPointer>
-
-// The entry point of that name; throws EVornakError saying why when the library or the entry
-// cannot be loaded.
-QFunctionPointer WindowLibraryEntry(const char* Name);
-
-template <typename TEntry>
-TEntry WindowEntry(const char* Name)
-{
-    return reinterpret_cast<TEntry>(WindowLibraryEntry(Name));
-}
+// The library's entry table; throws EVornakError saying why when the library cannot be loaded,
+// exports no table, or its table is of another version than this executable's.
+const TWindowEntries& WindowEntries();

@@ -6,13 +6,14 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QStringDecoder>
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
-#include <cstring>
+#include <climits>
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -21,6 +22,10 @@
 #endif
 
 TResourceString sNotARegularFile("utextfile.snotaregularfile", "Not a regular file");
+TResourceString sLinkOfAnotherUser("utextfile.slinkofanotheruser",
+                                   "a symbolic link of another user in a shared folder, not followed");
+TResourceString sEntryOfAnotherUser("utextfile.sentryofanotheruser",
+                                    "belongs to another user in a shared folder, not written");
 
 namespace {
 bool StartsWith(const QByteArray& Bytes, std::initializer_list<unsigned char> Prefix)
@@ -192,6 +197,7 @@ namespace {
 // A symbolic link this many levels deep is a loop, as the system counts.
 constexpr int MaxLinkLevels = 40;
 
+#ifdef Q_OS_UNIX
 bool WriteIntoDescriptor(int Descriptor, const TContentWriter& Write, QString& Error)
 {
     QFile File;
@@ -202,7 +208,6 @@ bool WriteIntoDescriptor(int Descriptor, const TContentWriter& Write, QString& E
     return Write(File, &Error);
 }
 
-#ifdef Q_OS_UNIX
 QString SystemMessage(int Error = errno)
 {
     return qt_error_string(Error);
@@ -222,65 +227,134 @@ int OwnDescriptor(const QString& Path)
     return Ok && fcntl(Descriptor, F_GETFD) != -1 ? Descriptor : -1;
 }
 
-// A socket is not opened but connected to, as a stream.
-bool WriteIntoSocket(const QString& Path, const TContentWriter& Write, QString& Error)
+// One name in its folder, with the folder held open: every step after the folder's lookup is
+// taken relative to it (fstatat, readlinkat, openat, renameat), so that what is swapped in at
+// the name meanwhile, a link above all, is never followed.
+class TEntry
 {
-    const QByteArray Name = QFile::encodeName(Path);
-    sockaddr_un Address{};
-    Address.sun_family = AF_UNIX;
-    if (size_t(Name.size()) >= sizeof(Address.sun_path)) {
-        Error = SystemMessage(ENAMETOOLONG);
-        return false;
+public:
+    explicit TEntry(const QString& Path)
+    {
+        const QByteArray Native = QFile::encodeName(Path);
+        const qsizetype Slash = Native.lastIndexOf('/');
+        FPrefix = Native.left(Slash + 1);
+        FName = Native.mid(Slash + 1);
     }
-    memcpy(Address.sun_path, Name.constData(), size_t(Name.size()));
-    const int Socket = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (Socket < 0) {
+    ~TEntry()
+    {
+        if (FFolder >= 0)
+            close(FFolder);
+    }
+    TEntry(const TEntry&) = delete;
+    TEntry& operator=(const TEntry&) = delete;
+
+    // Opens the folder and looks at the name in it, without following a link there.
+    bool Open(QString& Error)
+    {
+        if (FName.isEmpty() || FName == "." || FName == "..") {
+            Error = SystemMessage(EISDIR);
+            return false;
+        }
+        const QByteArray Folder = FPrefix.isEmpty() ? QByteArray(".") : FPrefix;
+        FFolder = open(Folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        // A folder that may be written but not listed is still held, though it cannot be synced.
+        if (FFolder < 0 && errno == EACCES)
+            FFolder = open(Folder.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (FFolder < 0 || fstat(FFolder, &FFolderStatus) != 0) {
+            Error = SystemMessage();
+            return false;
+        }
+        FExists = fstatat(FFolder, FName.constData(), &FStatus, AT_SYMLINK_NOFOLLOW) == 0;
+        if (!FExists && errno != ENOENT) {
+            Error = SystemMessage();
+            return false;
+        }
+        return true;
+    }
+
+    int Folder() const { return FFolder; }
+    const QByteArray& Name() const { return FName; }
+    bool Exists() const { return FExists; }
+    // The entry's own status (of the link itself where it is one); valid only where it exists.
+    const struct stat& Status() const { return FStatus; }
+
+    // In a sticky folder that others may write to (/tmp), what belongs to neither the writer nor
+    // the folder's owner was put there by someone else: such a link is not followed and such a
+    // file, named pipe or socket is not written to. These are the kernel's protected_symlinks,
+    // protected_fifos and protected_regular rules, kept whatever the system's settings are.
+    bool IsTrusted() const
+    {
+        const bool Shared = (FFolderStatus.st_mode & S_ISVTX) && (FFolderStatus.st_mode & (S_IWGRP | S_IWOTH));
+        return !Shared || FStatus.st_uid == geteuid() || FStatus.st_uid == FFolderStatus.st_uid;
+    }
+
+    // The path the link names, taken relative to the link's folder as the system does.
+    bool LinkTarget(QString& Target, QString& Error) const
+    {
+        // One byte more than the link's length shows a link that grew in between.
+        QByteArray Bytes(qsizetype(FStatus.st_size > 0 ? FStatus.st_size + 1 : PATH_MAX), Qt::Uninitialized);
+        const ssize_t Length = readlinkat(FFolder, FName.constData(), Bytes.data(), size_t(Bytes.size()));
+        if (Length < 0 || Length == Bytes.size()) {
+            Error = SystemMessage(Length < 0 ? errno : ENAMETOOLONG);
+            return false;
+        }
+        Bytes.truncate(Length);
+        Target = QFile::decodeName(Bytes.startsWith('/') ? Bytes : FPrefix + Bytes);
+        return true;
+    }
+
+private:
+    QByteArray FPrefix; // the folder's part of the path, up to its last slash
+    QByteArray FName;
+    int FFolder = -1;
+    struct stat FFolderStatus = {};
+    struct stat FStatus = {};
+    bool FExists = false;
+};
+
+// A socket is not opened but connected to, as a stream: through the name of the descriptor held
+// on it, so that the connection reaches the very socket that was looked at.
+bool WriteIntoSocket(const TEntry& Entry, const TContentWriter& Write, QString& Error)
+{
+    const int Node = openat(Entry.Folder(), Entry.Name().constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    if (Node < 0) {
         Error = SystemMessage();
         return false;
     }
+    sockaddr_un Address{};
+    Address.sun_family = AF_UNIX;
+    qsnprintf(Address.sun_path, sizeof(Address.sun_path), "/proc/self/fd/%d", Node);
+    const int Socket = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     bool Written = false;
-    if (connect(Socket, reinterpret_cast<const sockaddr*>(&Address), sizeof(Address)) == 0)
+    if (Socket < 0)
+        Error = SystemMessage();
+    else if (connect(Socket, reinterpret_cast<const sockaddr*>(&Address), sizeof(Address)) == 0)
         Written = WriteIntoDescriptor(Socket, Write, Error);
     else
         Error = SystemMessage();
-    close(Socket);
+    if (Socket >= 0)
+        close(Socket);
+    close(Node);
     return Written;
 }
 
-QString LinkLoopMessage()
-{
-    return SystemMessage(ELOOP);
-}
-#else
-int OwnDescriptor(const QString&)
-{
-    return -1;
-}
-
-QString LinkLoopMessage()
-{
-    return QStringLiteral("Too many levels of symbolic links");
-}
-#endif
-
 // What exists and is no regular file (a device, a named pipe, a socket) is written into as it
 // is: replacing it would put a file full of passwords where /dev/null or a reader's pipe was.
-bool WriteIntoNode(const QString& Path, const TContentWriter& Write, QString& Error)
+bool WriteIntoNode(const TEntry& Entry, const TContentWriter& Write, QString& Error)
 {
-#ifdef Q_OS_UNIX
-    struct stat Status = {};
-    if (stat(QFile::encodeName(Path).constData(), &Status) == 0 && S_ISSOCK(Status.st_mode))
-        return WriteIntoSocket(Path, Write, Error);
-#endif
-    QFile File(Path);
-    if (!File.open(QIODevice::WriteOnly | QIODevice::Unbuffered | QIODevice::ExistingOnly)) {
-        Error = File.errorString();
+    if (S_ISSOCK(Entry.Status().st_mode))
+        return WriteIntoSocket(Entry, Write, Error);
+    const int Descriptor =
+        openat(Entry.Folder(), Entry.Name().constData(), O_WRONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+    if (Descriptor < 0) {
+        Error = SystemMessage();
         return false;
     }
-    return Write(File, &Error);
+    const bool Written = WriteIntoDescriptor(Descriptor, Write, Error);
+    close(Descriptor);
+    return Written;
 }
 
-#ifdef Q_OS_UNIX
 // The replaced file keeps its mode and, where the system lets us, its owner and group; the
 // owner is set first because a change of owner clears the set-ID bits.
 bool TakeOverAttributes(int Descriptor, const struct stat& Old, QString& Error)
@@ -297,42 +371,120 @@ bool TakeOverAttributes(int Descriptor, const struct stat& Old, QString& Error)
 }
 
 // The content is on the disk before it takes the old file's name, so that a crash leaves either
-// file whole; a file system that cannot sync (EINVAL, ENOTSUP) has nothing more to give.
+// file whole; a file system that cannot sync (EINVAL, ENOTSUP) has nothing more to give, and
+// neither has a folder held without read access (EBADF).
 bool SyncToDisk(int Descriptor)
 {
-    return fsync(Descriptor) == 0 || errno == EINVAL || errno == ENOTSUP;
+    return fsync(Descriptor) == 0 || errno == EINVAL || errno == ENOTSUP || errno == EBADF;
+}
+
+// A new file beside the entry under a name no one else has (O_EXCL), never through a link.
+int CreateTemporary(const TEntry& Entry, QByteArray& Name)
+{
+    static const char Letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    for (int Attempt = 0; Attempt < 100; ++Attempt) {
+        Name = Entry.Name() + '.';
+        for (int I = 0; I < 6; ++I)
+            Name += Letters[QRandomGenerator::global()->bounded(int(sizeof(Letters) - 1))];
+        const int Descriptor = openat(Entry.Folder(), Name.constData(),
+                                      O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
+        if (Descriptor >= 0 || errno != EEXIST)
+            return Descriptor;
+    }
+    return -1;
 }
 
 // The temporary file beside the target is private (0600, whatever the umask) from its first
-// byte; only once it is complete does it get the old file's attributes and take its name.
-bool ReplaceAtomically(const QString& Path, const TContentWriter& Write, QString& Error)
+// byte; only once it is complete and on the disk does it get the old file's attributes and take
+// its name, and the folder is synced so that the new name lasts too.
+bool ReplaceAtomically(const TEntry& Entry, const TContentWriter& Write, QString& Error)
 {
     const auto Succeeded = [&Error](bool Ok) {
         if (!Ok)
             Error = SystemMessage();
         return Ok;
     };
-    const QByteArray Target = QFile::encodeName(Path);
-    struct stat Old = {};
-    const bool Existed = stat(Target.constData(), &Old) == 0;
-    if (Existed && S_ISDIR(Old.st_mode)) {
+    QByteArray Temporary;
+    const int Descriptor = CreateTemporary(Entry, Temporary);
+    if (!Succeeded(Descriptor >= 0))
+        return false;
+    bool Done =
+        Succeeded(fchmod(Descriptor, S_IRUSR | S_IWUSR) == 0) && WriteIntoDescriptor(Descriptor, Write, Error) &&
+        (!Entry.Exists() || TakeOverAttributes(Descriptor, Entry.Status(), Error)) && Succeeded(SyncToDisk(Descriptor));
+    const bool Closed = close(Descriptor) == 0;
+    Done = Done && Succeeded(Closed) &&
+           Succeeded(renameat(Entry.Folder(), Temporary.constData(), Entry.Folder(), Entry.Name().constData()) == 0);
+    if (!Done) {
+        unlinkat(Entry.Folder(), Temporary.constData(), 0);
+        return false;
+    }
+    // The new content is in place; a folder that cannot be synced leaves its name to the
+    // system's own flush.
+    SyncToDisk(Entry.Folder());
+    return true;
+}
+
+// The last entry of the chain of links: created, replaced or written into.
+bool WriteEntry(const TEntry& Entry, const TContentWriter& Write, QString& Error)
+{
+    if (!Entry.Exists())
+        return ReplaceAtomically(Entry, Write, Error);
+    if (S_ISDIR(Entry.Status().st_mode)) {
         Error = SystemMessage(EISDIR);
         return false;
     }
-    QByteArray Temporary = Target + ".XXXXXX";
-    const int Descriptor = mkostemp(Temporary.data(), O_CLOEXEC);
-    if (!Succeeded(Descriptor >= 0))
+    if (!S_ISREG(Entry.Status().st_mode))
+        return WriteIntoNode(Entry, Write, Error);
+    // A rename over the file would need only the folder's permission, also for a read-only file.
+    if (faccessat(Entry.Folder(), Entry.Name().constData(), W_OK, AT_EACCESS) != 0) {
+        Error = SystemMessage();
         return false;
-    bool Done = Succeeded(fchmod(Descriptor, S_IRUSR | S_IWUSR) == 0) &&
-                WriteIntoDescriptor(Descriptor, Write, Error) &&
-                (!Existed || TakeOverAttributes(Descriptor, Old, Error)) && Succeeded(SyncToDisk(Descriptor));
-    const bool Closed = close(Descriptor) == 0;
-    Done = Done && Succeeded(Closed) && Succeeded(rename(Temporary.constData(), Target.constData()) == 0);
-    if (!Done)
-        unlink(Temporary.constData());
-    return Done;
+    }
+    return ReplaceAtomically(Entry, Write, Error);
+}
+
+bool WriteThroughLinks(const QString& FileName, const TContentWriter& Write, QString& Error)
+{
+    // Links are followed one level at a time, so that the replaced file is the last target
+    // (the links stay), a dangling link gets its target made, and /dev/stdout is seen for what
+    // it names.
+    QString Path = FileName;
+    for (int Level = 0;; ++Level) {
+        if (const int Descriptor = OwnDescriptor(Path); Descriptor >= 0)
+            return WriteIntoDescriptor(Descriptor, Write, Error);
+        TEntry Entry(Path);
+        if (!Entry.Open(Error))
+            return false;
+        const bool IsLink = Entry.Exists() && S_ISLNK(Entry.Status().st_mode);
+        if (Entry.Exists() && !S_ISDIR(Entry.Status().st_mode) && !Entry.IsTrusted()) {
+            // A refused link further down the chain is named; the first one is the file name.
+            const QString Reason = (IsLink ? sLinkOfAnotherUser : sEntryOfAnotherUser).Text();
+            Error = Path == FileName ? Reason : Path + QStringLiteral(": ") + Reason;
+            return false;
+        }
+        if (!IsLink)
+            return WriteEntry(Entry, Write, Error);
+        if (Level == MaxLinkLevels) {
+            Error = SystemMessage(ELOOP);
+            return false;
+        }
+        if (!Entry.LinkTarget(Path, Error))
+            return false;
+    }
 }
 #else
+// What exists and is no regular file (a device, a named pipe) is written into as it is:
+// replacing it would put a file full of passwords where the device or a reader's pipe was.
+bool WriteIntoNode(const QString& Path, const TContentWriter& Write, QString& Error)
+{
+    QFile File(Path);
+    if (!File.open(QIODevice::WriteOnly | QIODevice::Unbuffered | QIODevice::ExistingOnly)) {
+        Error = File.errorString();
+        return false;
+    }
+    return Write(File, &Error);
+}
+
 // Windows gives a new file the folder's inherited access rules; QSaveFile keeps an existing
 // file's permissions.
 bool ReplaceAtomically(const QString& Path, const TContentWriter& Write, QString& Error)
@@ -352,22 +504,18 @@ bool ReplaceAtomically(const QString& Path, const TContentWriter& Write, QString
     }
     return true;
 }
-#endif
 
 bool WriteThroughLinks(const QString& FileName, const TContentWriter& Write, QString& Error)
 {
     // Links are followed one level at a time, so that the replaced file is the last target
-    // (the links stay), a dangling link gets its target made, and /dev/stdout is seen for what
-    // it names.
+    // (the links stay) and a dangling link gets its target made.
     QString Path = FileName;
     for (int Level = 0;; ++Level) {
-        if (const int Descriptor = OwnDescriptor(Path); Descriptor >= 0)
-            return WriteIntoDescriptor(Descriptor, Write, Error);
         const QFileInfo Link(Path);
         if (!Link.isSymbolicLink())
             break;
         if (Level == MaxLinkLevels) {
-            Error = LinkLoopMessage();
+            Error = QStringLiteral("Too many levels of symbolic links");
             return false;
         }
         Path = Link.symLinkTarget();
@@ -375,13 +523,13 @@ bool WriteThroughLinks(const QString& FileName, const TContentWriter& Write, QSt
     const QFileInfo Info(Path);
     if (Info.exists() && !Info.isFile() && !Info.isDir())
         return WriteIntoNode(Path, Write, Error);
-    // A rename over the file would need only the folder's permission, also for a read-only file.
     if (Info.exists() && !Info.isWritable()) {
         Error = QStringLiteral("Permission denied");
         return false;
     }
     return ReplaceAtomically(Path, Write, Error);
 }
+#endif
 } // namespace
 
 bool WriteFileStream(const QString& FileName, const TContentWriter& Write, QString* ErrorText)

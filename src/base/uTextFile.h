@@ -30,7 +30,10 @@ QByteArray EncodeLines(const QStringList& Lines);
 // Symbolic links are followed and stay: their last target is replaced. A new file gets mode
 // 0600 whatever the umask; a replaced one keeps its mode and, where allowed, its owner. What
 // exists and is no regular file (/dev/null, a named pipe, a socket) and a name of one of the
-// process's own descriptors (/dev/stdout) are written into as they are, never replaced.
+// process's own descriptors (/dev/stdout) are written into as they are, never replaced. In a
+// sticky folder that others may write to (/tmp), a link is followed and an existing file, pipe or
+// socket written only when it belongs to the writer or to the folder's owner; anything else there
+// is refused with a message naming it. The new file is synced before it takes the name.
 bool WriteFileBytes(const QString& FileName, const QByteArray& Bytes, QString* ErrorText = nullptr);
 // The same replacement, with the new content streamed through Write in as many pieces as it
 // likes (memory does not grow with the file). Write returns false to abandon the save, with its

@@ -65,9 +65,9 @@ std::unique_ptr<TPwdGen> CreateWordGenerator(const TGenerationParameters& P)
 std::unique_ptr<TPwdGen> CreateGenerator(const TGenerationParameters& Parameters)
 {
     switch (Parameters.GeneratorType) {
-    case 1:
+    case gtCharacters:
         return RulesApply(Parameters) ? CreateRulesGenerator(Parameters) : CreateCharacterGenerator(Parameters);
-    case 2:
+    case gtWords:
         return CreateWordGenerator(Parameters);
     default:
         return nullptr;
@@ -111,7 +111,7 @@ void GeneratePasswords(TPwdGen& Generator, std::int64_t Count, const TPasswordSi
 
 bool RulesApply(const TGenerationParameters& Parameters)
 {
-    return Parameters.GeneratorType == 1 && !TrimBlanks(Parameters.PasswordRules).isEmpty();
+    return Parameters.GeneratorType == gtCharacters && !TrimBlanks(Parameters.PasswordRules).isEmpty();
 }
 
 QString GeneratePasswordText(TPwdGen& Generator, std::int64_t Count, QStringView Separator)

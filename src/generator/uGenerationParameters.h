@@ -23,10 +23,18 @@ extern TResourceString sWordListIsEmpty;
 // The limit of every count of the window: passwords, characters and words per run.
 inline constexpr std::int32_t MaxWindowCount = 1000;
 
+// Which generator a run uses; stored as its number (GeneratorType of Settings.ini and profiles).
+// Any other number generates nothing.
+enum TGeneratorType : std::int32_t
+{
+    gtNone = 0,
+    gtCharacters = 1,
+    gtWords = 2
+};
+
 struct TGenerationParameters
 {
-    // 1 the character generator, 2 the word generator; any other code generates nothing.
-    std::int32_t GeneratorType = 1;
+    TGeneratorType GeneratorType = gtCharacters;
     std::int32_t PasswordLength = 1;
     std::int32_t NumberOfPasswords = 1;
     bool UseLowerLetters = false;
@@ -52,7 +60,7 @@ struct TGenerationParameters
     bool operator==(const TGenerationParameters&) const = default;
 };
 
-// The generator the parameters describe, ready for Prepare, or none for a type other than 1 and 2.
+// The generator the parameters describe, ready for Prepare, or none for gtNone or an unknown type.
 // Lengths and word counts are held to 1..MaxWindowCount. Throws EVornakError when the parameters
 // cannot produce a password: no characters, no list chosen, a list that is missing or empty, or
 // password rules that do not parse or that no password can satisfy.
@@ -63,8 +71,8 @@ std::unique_ptr<TPwdGen> CreateGenerator(const TGenerationParameters& Parameters
 std::unique_ptr<TPwdGenWords> WordGeneratorWithoutList(const TGenerationParameters& Parameters);
 QString WordListFileOf(const TGenerationParameters& Parameters);
 
-// Makes Count passwords one after another and hands each to Emit; nothing for a generator type
-// other than 1 and 2. Errors as CreateGenerator, before the first password.
+// Makes Count passwords one after another and hands each to Emit; nothing for gtNone or an
+// unknown generator type. Errors as CreateGenerator, before the first password.
 using TPasswordSink = std::function<void(const QString& Password)>;
 void GeneratePasswords(const TGenerationParameters& Parameters, std::int64_t Count, const TPasswordSink& Emit);
 // The same with a generator made by CreateGenerator (Prepare is called here).

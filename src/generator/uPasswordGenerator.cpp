@@ -169,7 +169,7 @@ QString ApplyWordCase(QStringView Word, TPwdGenCase Case)
         return ConvertCase(Word, false);
     case pgcUpper:
         return ConvertCase(Word, true);
-    case pwcCapitalize: {
+    case pgcCapitalize: {
         if (Word.isEmpty())
             return {};
         const qsizetype First = CodePointEnd(Word, 0);
@@ -192,7 +192,7 @@ QString WordCaseName(int Case)
         return sLowerCase.Text();
     case pgcUpper:
         return sUpperCase.Text();
-    case pwcCapitalize:
+    case pgcCapitalize:
         return sCapitalizeWords.Text();
     case pgcRandom:
         return sRandomCasePerWord.Text();

@@ -94,7 +94,7 @@ enum TPwdGenCase : int
     pgcNone = 0,
     pgcLower = 1,
     pgcUpper = 2,
-    pwcCapitalize = 3,
+    pgcCapitalize = 3,
     pgcRandom = 4
 };
 

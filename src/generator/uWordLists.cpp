@@ -17,7 +17,8 @@ TResourceString sCannotOpenWordList("uwordlists.scannotopenwordlist", "Unable to
 namespace {
 const QString WordListExtension = QStringLiteral(".wordlist");
 
-QString& Folder()
+// The folder the lists are looked up in, set at start-up.
+QString& CurrentWordListFolder()
 {
     static QString Current;
     return Current;
@@ -27,17 +28,17 @@ QString& Folder()
 
 void SetWordListFolder(const QString& NewFolder)
 {
-    Folder() = IncludeTrailingPathDelimiterUnlessEmpty(NewFolder);
+    CurrentWordListFolder() = IncludeTrailingPathDelimiterUnlessEmpty(NewFolder);
 }
 
 QString GetWordListFolder()
 {
-    return Folder();
+    return CurrentWordListFolder();
 }
 
 void ListWordLists(QStringList& Items)
 {
-    FindWordLists(Folder(), Items, true);
+    FindWordLists(CurrentWordListFolder(), Items, true);
 }
 
 void FindWordLists(const QString& SearchFolder, QStringList& Items, bool Sort)
@@ -70,7 +71,7 @@ QString WordListNameFromFile(const QString& FileName)
 
 QString WordListFileFromName(const QString& Name)
 {
-    return Folder() + Name + WordListExtension;
+    return CurrentWordListFolder() + Name + WordListExtension;
 }
 
 QString ResolveWordListFile(const QString& Name)

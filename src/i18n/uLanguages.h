@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The language catalogue: the .po files of the Languages folder with their header facts and flags,
-// the start-up choice of the language with its reading direction, and the Language menu.
+// the start-up choice of the language with its reading direction, and what a choice in the
+// Language menu (ui/uLanguageMenu.h) raises.
 #pragma once
 
 #include "base/uResourceStrings.h"
@@ -11,10 +12,7 @@
 #include <functional>
 #include <optional>
 
-class QAction;
-class QMenu;
 class QObject;
-class TImageList;
 
 // One translation file. The last six fields are the values of its header entry; a field the file
 // does not supply is empty.
@@ -124,8 +122,6 @@ public:
     // The settings handed to Initialize, an empty language as "AUTOMATIC", an empty direction as "AUTO".
     QString LanguageCode() const { return FLanguageCode; }
     QString BiDiCode() const { return FBiDiCode; }
-    // The code behind each language menu item, at the index the item keeps in its data.
-    const QStringList& ItemCodes() const { return FItemCodes; }
     // The catalogue in display order; empty until ScanLanguages.
     const QList<TLanguageInfo>& LanguageList() const { return FLanguageList; }
 
@@ -156,17 +152,6 @@ public:
     // True when the program's translation file (by ID, else by FallbackCode) was found and installed.
     bool LoadTranslation(const QString& LanguagesFolder, const QString& LanguageID, const QString& FallbackCode);
 
-    // Language menu (in the window library): appends the items to ParentItem (kept items stay in front). ImageList receives
-    // the flags and may be null.
-    void BuildLanguageMenu(QMenu* ParentItem, TImageList* ImageList);
-    QAction* AddLanguageItem(QMenu* ParentItem, const QString& Code, const QString& Caption,
-                             const QString& FlagFileName, TImageList* ImageList);
-    QAction* AddSeparatorItem(QMenu* ParentItem);
-    QAction* AddCommandItem(QMenu* ParentItem, const QString& Caption, void (TLanguages::*ClickHandler)(QObject*));
-    void SetItemFlag(QAction* Item, const QString& FlagFileName, TImageList* ImageList);
-    void LanguageItemClick(QObject* Sender);
-    void HowToTranslateClick(QObject* Sender);
-
     // The restart notice for a newly chosen code, with the language's caption and translators when
     // the catalogue knows it.
     QString LanguageSelectedNotice(const QString& LangCode) const;
@@ -175,7 +160,6 @@ private:
     QString FLanguageCode;
     QString FBiDiCode;
     std::optional<Qt::LayoutDirection> FLayoutDirection;
-    QStringList FItemCodes;
     TOnLanguageSelected FOnLanguageSelected;
     TNotifyEvent FOnHowToTranslate;
     QList<TLanguageInfo> FLanguageList;

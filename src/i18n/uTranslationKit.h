@@ -14,7 +14,6 @@
 #include <memory>
 
 class QObject;
-class QWidget;
 
 // The resource strings of this unit name stand for Qt's own texts (buttons, standard dialogs).
 inline constexpr const char* ToolkitUnitName = "LCLStrConsts";
@@ -64,22 +63,8 @@ void RemoveTranslators();
 // translatable text (only Caption and Hint are).
 QString TranslationKey(const QObject* Window, const QObject* Component, const QString& PropertyName);
 
-// The translatable texts of a window: Caption (label and button text, group box title, window title,
-// tab text, action text, menu title) and Hint (tool tip) of the window and of every named object on it.
-// Windows of their own (dialogs) are left out: they are translated under their own class. The
-// visitor may change Text; the change is written back. Empty texts are not visited.
-using TTextVisitor = std::function<void(QObject* Component, const QString& PropertyName, QString& Text)>;
-void ForEachTranslatableText(QWidget* Window, const TTextVisitor& Visitor);
-
-struct TTranslatableText
-{
-    QString Key;
-    QString Text;
-};
-// What a translator of this window needs: its keys with the English texts, in walking order.
-QList<TTranslatableText> ListTranslatableTexts(QWidget* Window);
-
-// The window translator: replaces each translatable text by its catalogue entry.
+// The window translator: replaces each translatable text by its catalogue entry (the walk over a
+// window's texts is in the window library, ui/uWindowTranslator.h).
 class TTranslator
 {
 public:
@@ -89,7 +74,6 @@ public:
     const TPOFile* POFile() const { return FPOFile.get(); }
     void TranslateProperty(const QObject* Window, const QObject* Component, const QString& PropertyName,
                            QString& Content) const;
-    void TranslateWindow(QWidget* Window) const;
 
 private:
     std::unique_ptr<TPOFile> FPOFile;
@@ -97,13 +81,6 @@ private:
 
 // The installed window translator, or nullptr.
 const TTranslator* InstalledTranslator();
-// Every window calls this right after building its widgets; nothing happens without a translation.
-void TranslateWindow(QWidget* Window);
-// Tool and test seam: while an observer is installed, TranslateWindow hands it every window first,
-// with the texts the translator is about to see. Returns the previous observer.
-using TWindowObserver = std::function<void(QWidget* Window)>;
-TWindowObserver SetTranslateWindowObserver(TWindowObserver Observer);
-
 // Qt's own texts from a .po file: context = msgctxt, source text = msgid.
 class TToolkitTranslator : public QTranslator
 {

@@ -3,8 +3,6 @@
 
 #include "storage/uIniFile.h"
 
-#include <QObject>
-
 namespace {
 // Pos counts from 0 here; the token is empty when the text has run out.
 bool NextToken(const QString& S, const QString& Delimiter, qsizetype& Pos, QString& Token)
@@ -22,7 +20,6 @@ bool NextToken(const QString& S, const QString& Delimiter, qsizetype& Pos, QStri
     }
     return true;
 }
-
 } // namespace
 
 void TFormLocation::Clear()
@@ -69,56 +66,4 @@ void TFormLocation::SetAsString(const QString& S)
     qint32 State;
     if (NextToken(S, Delimiter, Pos, Piece) && TryStrToInt32(Piece, State))
         WindowState = State;
-}
-
-TFormLocationTracker::TFormLocationTracker() = default;
-
-TFormLocationTracker::~TFormLocationTracker()
-{
-    DetachForm();
-}
-
-void TFormLocationTracker::DetachForm()
-{
-    if (!FForm)
-        return;
-    QObject::disconnect(FDestroyedConnection);
-    FWindowSide->Detach();
-    FWindowSide.reset();
-    FForm = nullptr;
-}
-
-void TFormLocationTracker::Store()
-{
-    if (FWindowSide)
-        FWindowSide->Capture(FLocation, FWindowStateChanged);
-}
-
-bool TFormLocationTracker::Restore()
-{
-    return FWindowSide && FWindowSide->Restore(FLocation, FKeepOnDesktop);
-}
-
-QString TFormLocationTracker::AsString()
-{
-    if (FWindowSide && FWindowSide->IsVisible())
-        Store();
-    return FLocation.AsString();
-}
-
-void TFormLocationTracker::SetAsString(const QString& S)
-{
-    FLocation.SetAsString(S);
-    if (FWindowSide && FWindowSide->IsVisible())
-        Restore();
-}
-
-void TFormLocationTracker::FormWindowStateChange(QWidget*)
-{
-    FWindowStateChanged = true;
-}
-
-void TFormLocationTracker::FormClose(QWidget*)
-{
-    Store();
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "storage/uGenerationSettings.h"
 
+#include "storage/uGenerationKeys.h"
+#include "storage/uOptions.h"
 #include "storage/uSettings.h"
 
 #include <algorithm>
@@ -25,10 +27,11 @@ TPwdGenCase WordCaseOf(std::int32_t Value)
 }
 } // namespace
 
-TGenerationParameters GenerationParametersOf(const TGenerationKeys& S)
+TGenerationParameters GenerationParametersOf(const TSavedGeneration& Saved)
 {
+    const TGenerationKeys& S = Saved.Keys;
     TGenerationParameters P;
-    P.GeneratorType = S.GeneratorType == 2 ? 2 : 1;
+    P.GeneratorType = S.GeneratorType == gtWords ? gtWords : gtCharacters;
     P.PasswordLength = SpinEditValue(S.PasswordLength);
     P.NumberOfPasswords = SpinEditValue(S.NumberOfPasswords);
     P.UseLowerLetters = S.UseLowerLetters;
@@ -45,11 +48,14 @@ TGenerationParameters GenerationParametersOf(const TGenerationKeys& S)
     P.WordListName = LineEditText(S.WordListName);
     P.WordCase = WordCaseOf(S.WordCase);
     P.AddRandomDigitAndSymbol = S.AddRandomDigitAndSymbol;
+    P.PasswordRules = Saved.PasswordRules;
     return P;
 }
 
-void StoreGenerationParameters(const TGenerationParameters& P, TGenerationKeys& Keys)
+TSavedGeneration SavedGenerationOf(const TGenerationParameters& P)
 {
+    TSavedGeneration Saved;
+    TGenerationKeys& Keys = Saved.Keys;
     Keys.GeneratorType = P.GeneratorType;
     Keys.PasswordLength = P.PasswordLength;
     Keys.NumberOfPasswords = P.NumberOfPasswords;
@@ -67,4 +73,17 @@ void StoreGenerationParameters(const TGenerationParameters& P, TGenerationKeys& 
     Keys.WordDelimiter = P.WordDelimiter;
     Keys.WordCase = P.WordCase;
     Keys.AddRandomDigitAndSymbol = P.AddRandomDigitAndSymbol;
+    Saved.PasswordRules = P.PasswordRules;
+    return Saved;
+}
+
+TSavedGeneration SavedGeneration()
+{
+    return {Settings, Options.PasswordRules};
+}
+
+void StoreSavedGeneration(const TSavedGeneration& Saved)
+{
+    static_cast<TGenerationKeys&>(Settings) = Saved.Keys;
+    Options.PasswordRules = Saved.PasswordRules;
 }

@@ -5,11 +5,15 @@
 
 #include "generator/uGenerationParameters.h"
 
-struct TGenerationKeys;
+struct TSavedGeneration;
 
-// The controls' rules: counts held to their spin edits' 1..1000, a generator type other than 1 and
-// 2 as the Characters page (the page the window starts on), an unknown word case as none, texts cut
+// The controls' rules: counts held to their spin edits' 1..1000, a generator type other than
+// gtCharacters and gtWords as the Characters page (the page the window starts on), an unknown word case as none, texts cut
 // to a one-line edit's 32767 characters.
-TGenerationParameters GenerationParametersOf(const TGenerationKeys& Keys);
-// The other way: the parameters in the keys' fields (the password rules have no key there).
-void StoreGenerationParameters(const TGenerationParameters& Parameters, TGenerationKeys& Keys);
+TGenerationParameters GenerationParametersOf(const TSavedGeneration& Saved);
+// The other way: the parameters as they are saved.
+TSavedGeneration SavedGenerationOf(const TGenerationParameters& Parameters);
+
+// The generation that Settings and Options hold, and the same stored into them.
+TSavedGeneration SavedGeneration();
+void StoreSavedGeneration(const TSavedGeneration& Saved);

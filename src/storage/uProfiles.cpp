@@ -6,7 +6,7 @@
 #include "base/uResourceStrings.h"
 #include "base/uTextFile.h"
 #include "base/uTextUtils.h"
-#include "storage/uSettings.h"
+#include "storage/uGenerationKeys.h"
 #include "storage/uStorage.h"
 
 #include <QDir>
@@ -81,16 +81,16 @@ QString TProfiles::Find(const QString& Name) const
     return It == Listed.end() ? QString() : *It;
 }
 
-void TProfiles::Apply(const QString& Name, TGenerationKeys& Keys, QString& PasswordRules) const
+void TProfiles::Apply(const QString& Name, TSavedGeneration& Generation) const
 {
-    Keys.LoadKeys(FIni, Name);
-    PasswordRules = FIni.ReadString(Name, PasswordRulesKey, PasswordRules);
+    Generation.Keys.LoadKeys(FIni, Name);
+    Generation.PasswordRules = FIni.ReadString(Name, PasswordRulesKey, Generation.PasswordRules);
 }
 
-void TProfiles::Store(const QString& Name, const TGenerationKeys& Keys, const QString& PasswordRules)
+void TProfiles::Store(const QString& Name, const TSavedGeneration& Generation)
 {
-    Keys.SaveKeys(FIni, Name);
-    FIni.WriteString(Name, PasswordRulesKey, PasswordRules);
+    Generation.Keys.SaveKeys(FIni, Name);
+    FIni.WriteString(Name, PasswordRulesKey, Generation.PasswordRules);
 }
 
 void TProfiles::Rename(const QString& Name, const QString& NewName)

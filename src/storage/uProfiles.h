@@ -12,7 +12,7 @@
 #include <QStringList>
 #include <functional>
 
-struct TGenerationKeys;
+struct TSavedGeneration;
 
 class TProfiles
 {
@@ -30,10 +30,10 @@ public:
     QStringList Names() const;
     // The listed spelling of Name; empty when there is no such profile.
     QString Find(const QString& Name) const;
-    // Lays the profile over Keys and PasswordRules: each key it holds replaces its value.
-    void Apply(const QString& Name, TGenerationKeys& Keys, QString& PasswordRules) const;
+    // Lays the profile over Generation: each key it holds replaces its value.
+    void Apply(const QString& Name, TSavedGeneration& Generation) const;
     // Writes every key into the profile Name, which is added at the end when it is new.
-    void Store(const QString& Name, const TGenerationKeys& Keys, const QString& PasswordRules);
+    void Store(const QString& Name, const TSavedGeneration& Generation);
     void Rename(const QString& Name, const QString& NewName);
     void Remove(const QString& Name);
 

@@ -4,53 +4,18 @@
 #pragma once
 
 #include "storage/uFormLocation.h"
+#include "storage/uGenerationKeys.h"
 
 #include <QString>
-#include <QStringView>
-#include <memory>
 
 class QIODevice;
 class TIniFile;
 
-// The generation keys of section "General", which the profiles of Profiles.ini use too: read and
-// written in one place, so every file spells them and writes their values the same way.
-struct TGenerationKeys
-{
-    // Each key that Section holds with a usable value replaces its field; the others stay.
-    void LoadKeys(const TIniFile& Ini, QStringView Section);
-    void SaveKeys(TIniFile& Ini, QStringView Section) const;
-
-    // Quoted, with inner quotes doubled, so that blanks survive the file's trimming.
-    static QString EncodeWordDelimiter(const QString& S);
-    static QString DecodeWordDelimiter(const QString& S);
-
-    // Fields, named as their keys, in the file's order.
-    qint32 GeneratorType = 0;
-    qint32 PasswordLength = 0;
-    qint32 NumberOfPasswords = 0;
-    bool UseLowerLetters = false;
-    bool UseUpperLetters = false;
-    bool UseDigits = false;
-    bool DoubleDigitProbability = false;
-    bool NoSimilarChars = false;
-    QString CustomChars;
-    QString CustomFormat;
-    bool UseCustomChars = false;
-    bool UseCustomFormat = false;
-    qint32 NumberOfWords = 0;
-    QString WordDelimiter;
-    QString WordListName;
-    // The ordinal of a TPwdGenCase value, taken without a range test.
-    qint32 WordCase = 0;
-    bool AddRandomDigitAndSymbol = false;
-};
-
 class TSettings : public TGenerationKeys
 {
 public:
-    // Every field zero, false or empty and the tracker attached to no window; Reset gives defaults.
-    TSettings();
-    ~TSettings();
+    // Every field zero, false or empty; Reset gives the defaults.
+    TSettings() = default;
     TSettings(const TSettings&) = delete;
     TSettings& operator=(const TSettings&) = delete;
 
@@ -59,22 +24,24 @@ public:
     // exists but cannot be read.
     bool LoadFromFile(const QString& FileName);
     // Writes the whole file atomically; false on any failure, never raises. The previous file
-    // stays as it was when the save fails, and a read-only file is never replaced.
-    bool SaveToFile(const QString& FileName);
+    // stays as it was when the save fails, and a read-only file is never replaced. A file that
+    // holds the written form already is not touched (its bytes and time stay).
+    bool SaveToFile(const QString& FileName) const;
     void LoadFromStream(QIODevice& Stream);
     // Cuts the stream to zero length, then writes the written form of every field; false when
     // the stream takes less than all of it.
-    bool SaveToStream(QIODevice& Stream);
+    bool SaveToStream(QIODevice& Stream) const;
     void LoadFromIni(const TIniFile& Ini);
-    void SaveToIni(TIniFile& Ini);
+    void SaveToIni(TIniFile& Ini) const;
     // The whole file content of the written form.
-    QByteArray SaveToBytes();
+    QByteArray SaveToBytes() const;
 
     // The fields of section "General" before the generation keys, in the file's order.
     QString LanguageCode;
     QString BiDiCode;
-    // The main window's placement: key "Main" of section "Location".
-    const std::unique_ptr<TFormLocationTracker> LocationTracker;
+    // The main window's placement: key "Main" of section "Location". The window's tracker keeps
+    // it current while the window is open.
+    TFormLocation MainLocation;
 };
 
 // The process-wide settings: constructed before main() and destroyed after it.

@@ -4,10 +4,10 @@
 #include "base/uBuildConfig.h"
 #include "base/uConfig.h"
 #include "base/uVersionInfo.h"
-#include "i18n/uTranslationKit.h"
 #include "ui/uDialogFrame.h"
 #include "ui/uFunctions.h"
 #include "ui/uProgramIcon.h"
+#include "ui/uWindowTranslator.h"
 
 #include "ui_fAbout.h"
 

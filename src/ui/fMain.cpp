@@ -23,7 +23,9 @@
 #include "ui/uAccessibleNames.h"
 #include "ui/uActionShortcuts.h"
 #include "ui/uClipboardClearer.h"
+#include "ui/uFormLocationTracker.h"
 #include "ui/uFunctions.h"
+#include "ui/uLanguageMenu.h"
 #include "ui/uMessages.h"
 #include "ui/uMnemonics.h"
 #include "ui/uOneLineText.h"
@@ -33,6 +35,7 @@
 #include "ui/uSecretClipboard.h"
 #include "ui/uStrengthIndicator.h"
 #include "ui/uUpdateGuards.h"
+#include "ui/uWindowTranslator.h"
 #include "ui/uWordCaseItems.h"
 
 #include <QApplication>
@@ -203,11 +206,12 @@ void TFormMain::FormCreate()
 {
     SetSizeConstraints();
     FillWordCaseItems(FUi->ComboBox_WordCase);
-    SetGeneratorType(1);
+    SetGeneratorType(gtCharacters);
     QStringList WordLists;
     ListWordLists(WordLists);
     FUi->ComboBox_WordListName->addItems(WordLists);
-    Settings.LocationTracker->SetForm(this);
+    // A child: it outlives every event the window sends while it is destroyed.
+    new TFormLocationTracker(Settings.MainLocation, this);
     // What password rules decide instead of the class switches, custom characters and template.
     new TRuleField(FUi->Edit_PasswordRules, SiteRulesFile(DataFolder()),
                    {FUi->CB_UseLowerLetters, FUi->CB_UseUpperLetters, FUi->CB_UseDigits, FUi->CB_DoubleDigitProbability,
@@ -215,16 +219,14 @@ void TFormMain::FormCreate()
     LoadFromSettings();
     auto* Profiles = new TProfilesMenu(FUi->MI_Profiles, FUi->ActionSaveProfile, FUi->ActionManageProfiles, this);
     Profiles->CurrentParameters = [this] { return GenerationParameters(); };
-    Profiles->ShowProfile = [this](const TGenerationKeys& Keys, const QString& PasswordRules) {
-        LoadFromKeys(Keys, PasswordRules);
-    };
+    Profiles->ShowProfile = [this](const TSavedGeneration& Generation) { LoadFromKeys(Generation); };
 
     Languages.SetOnLanguageSelected(
         [this](const QString& LangCode) { RunGuarded([&] { LanguageSelected(LangCode); }, this); });
     Languages.SetOnHowToTranslate([this](QObject* Sender) { RunGuarded([&] { HowToTranslate(Sender); }, this); });
     const QString LanguagesFolder = DataFolder() + QLatin1String("Languages");
     Languages.ScanLanguages(LanguagesFolder, LanguagesFolder + QDir::separator() + QLatin1String("Flags"));
-    Languages.BuildLanguageMenu(FUi->MI_Language, &ImageList_Languages);
+    BuildLanguageMenu(Languages, FUi->MI_Language, &ImageList_Languages);
     AddMissingMnemonics(FUi->MI_Language);
 }
 
@@ -269,21 +271,21 @@ void TFormMain::SetSizeConstraints()
     move(Bounds.topLeft());
 }
 
-int TFormMain::GetGeneratorType() const
+TGeneratorType TFormMain::GetGeneratorType() const
 {
     const QWidget* Page = FUi->PageControl_Parameters->currentWidget();
     if (Page == FUi->TabSheet_Characters)
-        return 1;
+        return gtCharacters;
     if (Page == FUi->TabSheet_Words)
-        return 2;
-    return 0;
+        return gtWords;
+    return gtNone;
 }
 
-void TFormMain::SetGeneratorType(int Code)
+void TFormMain::SetGeneratorType(TGeneratorType Type)
 {
-    if (Code == 1)
+    if (Type == gtCharacters)
         FUi->PageControl_Parameters->setCurrentWidget(FUi->TabSheet_Characters);
-    else if (Code == 2)
+    else if (Type == gtWords)
         FUi->PageControl_Parameters->setCurrentWidget(FUi->TabSheet_Words);
 }
 
@@ -354,14 +356,16 @@ TFormSettings* TFormMain::SettingsDialog()
 
 void TFormMain::LoadFromSettings()
 {
-    LoadFromKeys(Settings, Options.PasswordRules);
+    LoadFromKeys(SavedGeneration());
 }
 
-void TFormMain::LoadFromKeys(const TGenerationKeys& Keys, const QString& PasswordRules)
+void TFormMain::LoadFromKeys(const TSavedGeneration& Generation)
 {
+    const TGenerationKeys& Keys = Generation.Keys;
     // The spin edits clamp a loaded value into their limits. The texts come before their check
     // boxes, so that the stored check box states win over the coupling rules.
-    SetGeneratorType(Keys.GeneratorType);
+    // The stored number as it is: an unknown one leaves the page as it is.
+    SetGeneratorType(TGeneratorType(Keys.GeneratorType));
     FUi->SpinEdit_PasswordLength->setValue(Keys.PasswordLength);
     FUi->SpinEdit_NumberOfPasswords->setValue(Keys.NumberOfPasswords);
     FUi->CB_UseLowerLetters->setChecked(Keys.UseLowerLetters);
@@ -378,16 +382,14 @@ void TFormMain::LoadFromKeys(const TGenerationKeys& Keys, const QString& Passwor
     FUi->Edit_WordDelimiter->setText(Keys.WordDelimiter);
     FUi->ComboBox_WordCase->setCurrentIndex(IndexOfWordCase(FUi->ComboBox_WordCase, Keys.WordCase));
     FUi->CheckBox_AddRandomDigitAndSymbol->setChecked(Keys.AddRandomDigitAndSymbol);
-    FUi->Edit_PasswordRules->setText(PasswordRules);
+    FUi->Edit_PasswordRules->setText(Generation.PasswordRules);
     // Also when no control changed: the figure follows the loaded values.
     ParametersChanged();
 }
 
 void TFormMain::SaveToSettings()
 {
-    const TGenerationParameters P = GenerationParameters();
-    StoreGenerationParameters(P, Settings);
-    Options.PasswordRules = P.PasswordRules;
+    StoreSavedGeneration(SavedGenerationOf(GenerationParameters()));
 }
 
 void TFormMain::closeEvent(QCloseEvent* Event)

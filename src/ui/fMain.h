@@ -5,7 +5,7 @@
 
 #include "base/uResourceStrings.h"
 #include "generator/uGenerationParameters.h"
-#include "i18n/uImageList.h"
+#include "ui/uImageList.h"
 
 #include <QMainWindow>
 #include <QStringList>
@@ -17,7 +17,7 @@ class TFormAbout;
 class TFormSettings;
 class TClipboardClearer;
 class TStrengthIndicator;
-struct TGenerationKeys;
+struct TSavedGeneration;
 
 namespace Ui {
 class TFormMain;
@@ -37,13 +37,13 @@ public:
     explicit TFormMain(QWidget* Parent = nullptr);
     ~TFormMain() override;
 
-    // 1 for the Characters page, 2 for the Words page, 0 for any other.
-    int GetGeneratorType() const;
-    // Activates the page of code 1 or 2; any other code changes nothing.
-    void SetGeneratorType(int Code);
+    // The type of the active page; gtNone for any other.
+    TGeneratorType GetGeneratorType() const;
+    // Activates the page of the type; any other type changes nothing.
+    void SetGeneratorType(TGeneratorType Type);
     // Every parameter as the controls hold it, the active page as the generator type.
     TGenerationParameters GenerationParameters() const;
-    // A generator configured from the active page, or none for type 0. Throws EVornakError when
+    // A generator configured from the active page, or none for gtNone. Throws EVornakError when
     // the parameters cannot produce a password.
     std::unique_ptr<TPwdGen> CreateGenerator();
     // Fills Lines with SpinEdit_NumberOfPasswords passwords, one per line, without a line break
@@ -63,7 +63,7 @@ public:
     void SaveToSettings();
     // The controls from generation keys as Settings.ini holds them, and the password rules; a
     // profile is shown the same way.
-    void LoadFromKeys(const TGenerationKeys& Keys, const QString& PasswordRules);
+    void LoadFromKeys(const TSavedGeneration& Generation);
 
     // The file dialogs are made on first use (they cost start-up time a batch run never needs)
     // and then kept, so they reopen in the folder and with the name the user chose last.

@@ -5,10 +5,10 @@
 #include "base/uFormat.h"
 #include "base/uResourceStrings.h"
 #include "base/uTextUtils.h"
-#include "i18n/uTranslationKit.h"
 #include "storage/uProfiles.h"
 #include "ui/uMessages.h"
 #include "ui/uPrompts.h"
+#include "ui/uWindowTranslator.h"
 
 #include "ui_fProfiles.h"
 

@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/fSettings.h"
 
-#include "i18n/uTranslationKit.h"
-#include "storage/uFormLocation.h"
 #include "storage/uOptions.h"
 #include "storage/uSettings.h"
 #include "ui/uDialogFrame.h"
 #include "ui/uRightToLeft.h"
+#include "ui/uWindowTranslator.h"
 
 #include "ui_fSettings.h"
 
@@ -35,7 +34,7 @@ void TFormSettings::showEvent(QShowEvent* Event)
 
 void TFormSettings::FormShow()
 {
-    FUi->CheckBox_RememberLocationMainWindow->setChecked(Settings.LocationTracker->Remember());
+    FUi->CheckBox_RememberLocationMainWindow->setChecked(Settings.MainLocation.Remember);
     FUi->SpinEdit_ClearClipboard->setMaximum(TOptions::MaxClearClipboardAfterSeconds);
     FUi->SpinEdit_ClearClipboard->setValue(Options.ClearClipboardAfterSeconds);
 }
@@ -43,7 +42,7 @@ void TFormSettings::FormShow()
 void TFormSettings::BB_SaveClick()
 {
     // Only the values change now; the files receive them when the run ends.
-    Settings.LocationTracker->SetRemember(FUi->CheckBox_RememberLocationMainWindow->isChecked());
+    Settings.MainLocation.Remember = FUi->CheckBox_RememberLocationMainWindow->isChecked();
     Options.ClearClipboardAfterSeconds = FUi->SpinEdit_ClearClipboard->value();
     accept();
 }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The Settings dialog: the one preference without a place in the main window,
-// whether the main window's placement is remembered. Shown modally; only Save
-// changes the setting.
+// The Settings dialog: the preferences without a place in the main window (whether
+// the main window's placement is remembered, the delay before a copied password is
+// cleared from the clipboard). Shown modally; only Save changes them.
 #pragma once
 
 #include <QDialog>

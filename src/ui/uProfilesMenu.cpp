@@ -75,11 +75,8 @@ void TProfilesMenu::SaveAsExecute()
         !Existing.isEmpty() &&
         !AskYesNo(FWindow, sSaveProfileTitle.Text(), FormatMessage(sReplaceProfileQuestion.Text(), {Existing})))
         return;
-    const TGenerationParameters Parameters = CurrentParameters();
-    TGenerationKeys Keys;
-    StoreGenerationParameters(Parameters, Keys);
-    UpdateProfilesFile(ProfilesFileName(),
-                       [&](TProfiles& Profiles) { Profiles.Store(Name, Keys, Parameters.PasswordRules); });
+    const TSavedGeneration Generation = SavedGenerationOf(CurrentParameters());
+    UpdateProfilesFile(ProfilesFileName(), [&](TProfiles& Profiles) { Profiles.Store(Name, Generation); });
     ListProfiles();
 }
 
@@ -101,8 +98,7 @@ void TProfilesMenu::ApplyProfile(const QString& Name)
         ListProfiles();
         return;
     }
-    TGenerationKeys Keys = Settings;
-    QString PasswordRules = Options.PasswordRules;
-    Profiles.Apply(Name, Keys, PasswordRules);
-    ShowProfile(Keys, PasswordRules);
+    TSavedGeneration Generation = SavedGeneration();
+    Profiles.Apply(Name, Generation);
+    ShowProfile(Generation);
 }

@@ -14,7 +14,7 @@ class QAction;
 class QMenu;
 class QWidget;
 class TFormProfiles;
-struct TGenerationKeys;
+struct TSavedGeneration;
 
 class TProfilesMenu : public QObject
 {
@@ -25,7 +25,7 @@ public:
     // What "Save as profile..." saves: the parameters the window holds.
     std::function<TGenerationParameters()> CurrentParameters;
     // Puts a profile's keys and rules into the window's controls.
-    std::function<void(const TGenerationKeys& Keys, const QString& PasswordRules)> ShowProfile;
+    std::function<void(const TSavedGeneration& Generation)> ShowProfile;
 
     // The profile items again, from the file; none when it cannot be read.
     void ListProfiles();

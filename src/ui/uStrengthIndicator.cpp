@@ -96,7 +96,7 @@ void TStrengthIndicator::SetParameters(const TGenerationParameters& Parameters)
         return;
     }
     bool NewList = false;
-    if (FParameters.GeneratorType == 2) {
+    if (FParameters.GeneratorType == gtWords) {
         try {
             NewList = ListKey(WordListFileOf(FParameters)) != FListKey;
         } catch (const EVornakError&) {
@@ -119,11 +119,11 @@ void TStrengthIndicator::Refresh()
     FStale = false;
     try {
         switch (FParameters.GeneratorType) {
-        case 1:
+        case gtCharacters:
             // The pipeline's own generator, with its refusal of an empty set; it reads no file.
             ShowStrength(GeneratorStrength(*CreateGenerator(FParameters)));
             break;
-        case 2:
+        case gtWords:
             ShowStrength(WordStrength());
             break;
         default:

@@ -1,44 +1,48 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The entry points of the window library, which the executable loads at run time (QLibrary) only
-// when it needs a window, an error box or the clipboard. Looked up by these names; the executable
-// and the library come from the same build, so C++ types may cross.
+// The contract between the executable and the window library, which the executable loads at run
+// time (QLibrary) only when it needs a window, an error box or the clipboard. The library exports
+// one function, VornakWindowEntries, that returns this table; every entry is typed here once, so a
+// caller and the library cannot disagree on a signature and still compile. The executable and the
+// library come from the same build, so C++ types may cross.
 #pragma once
 
 #include <QString>
 
 class QCoreApplication;
 
-// The start-up steps that the executable shares between its batch runs and the window: read the
-// settings and choose the language (may throw EVornakError), save the settings, release what the
-// steps set up (while the application object still exists).
-struct TStartUpSteps
+// Raised whenever an entry is added, removed or changes its signature; the loader refuses a
+// library whose table carries another number (a stale library beside a newer executable).
+inline constexpr int WindowEntriesVersion = 1;
+
+struct TWindowEntries
 {
-    void (*LoadState)();
-    void (*SaveState)();
-    void (*ReleaseState)();
+    // First, and an int, in every version: the loader reads it before anything else.
+    int Version;
+
+    // The window: the application object, the start-up steps, the main window and its message
+    // loop. Returns the exit status (0 after a normal end; 1 when start-up failed, reported on
+    // standard error and in a box).
+    int (*RunWindow)(int* Argc, char** Argv);
+
+    // The clipboard holder process (X11 and XWayland): reads the text from standard input, owns
+    // the clipboard until another program takes it. Returns the exit status.
+    int (*RunClipboardHolder)(int* Argc, char** Argv);
+
+    // A GUI application object for a batch run that needs the clipboard in its own process
+    // (Windows, macOS: the system keeps the text after the program ends); null when no display
+    // can be reached.
+    QCoreApplication* (*CreateGuiApplication)(int* Argc, char** Argv);
+    // Puts Text on the clipboard of that application object, marked as a secret.
+    void (*CopyToClipboard)(const QString* Text);
+
+    // An error box for a failed batch run, shown when a display can be reached (and not on Qt's
+    // offscreen platform); does nothing otherwise. Needs no application object of the caller's.
+    void (*ShowErrorBox)(int* Argc, char** Argv, const QString* Text);
 };
 
+// The one exported symbol of the window library, looked up by this name.
+inline constexpr const char* WindowEntriesSymbol = "VornakWindowEntries";
 extern "C" {
-// The window: the application object, the steps, the main window and its message loop. Returns the
-// exit status (0 after a normal end; 1 when start-up failed, reported on standard error and in a box).
-using TRunWindow = int (*)(int* Argc, char** Argv, const TStartUpSteps* Steps);
-int VornakRunWindow(int* Argc, char** Argv, const TStartUpSteps* Steps);
-
-// The clipboard holder process (X11 and XWayland): reads the text from standard input, owns the
-// clipboard until another program takes it. Returns the exit status.
-using TRunClipboardHolder = int (*)(int* Argc, char** Argv);
-int VornakRunClipboardHolder(int* Argc, char** Argv);
-
-// A GUI application object for a batch run that needs the clipboard in its own process (Windows,
-// macOS: the system keeps the text after the program ends); null when no display can be reached.
-using TCreateGuiApplication = QCoreApplication* (*)(int* Argc, char** Argv);
-QCoreApplication* VornakCreateGuiApplication(int* Argc, char** Argv);
-// Puts Text on the clipboard of that application object, marked as a secret.
-using TCopyToClipboard = void (*)(const QString* Text);
-void VornakCopyToClipboard(const QString* Text);
-
-// An error box for a failed batch run, shown when a display can be reached (and not on Qt's
-// offscreen platform); does nothing otherwise. Needs no application object of the caller's.
-using TShowErrorBox = void (*)(int* Argc, char** Argv, const QString* Text);
-void VornakShowErrorBox(int* Argc, char** Argv, const QString* Text);
+using TGetWindowEntries = const TWindowEntries* (*)();
+const TWindowEntries* VornakWindowEntries();
 }

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The window library's entry points (see uWindowEntry.h): the window start-up, the clipboard
+// The window library's entry table (see uWindowEntry.h): the window start-up, the clipboard
 // holder, the in-process clipboard of Windows and macOS, and the error box of a failed batch run.
 #include "ui/uWindowEntry.h"
 
@@ -10,6 +10,7 @@
 #include "base/uFormat.h"
 #include "i18n/uLanguages.h"
 #include "i18n/uTranslationKit.h"
+#include "startup/uStartUp.h"
 #include "ui/fMain.h"
 #include "ui/uMessages.h"
 #include "ui/uProgramIcon.h"
@@ -169,15 +170,14 @@ void WatchDisplay(xcb_connection_t* Connection)
     }).detach();
 }
 #endif
-} // namespace
 
-int VornakRunWindow(int* Argc, char** Argv, const TStartUpSteps* Steps)
+int RunWindow(int* Argc, char** Argv)
 {
     const bool Fallback = AllowPlatformFallback();
     QApplication App(*Argc, Argv);
     int Status = 0;
     try {
-        Steps->LoadState();
+        LoadProgramState();
         TranslateLateResourceStrings();
         if (const std::optional<Qt::LayoutDirection> Direction = Languages.LayoutDirection())
             QGuiApplication::setLayoutDirection(*Direction);
@@ -185,7 +185,7 @@ int VornakRunWindow(int* Argc, char** Argv, const TStartUpSteps* Steps)
             throw EVornakError(DisplayUnreachableText());
         ShowMainWindow(App);
         // The file is written once, at the end, while the windows still exist; a failed save is silent.
-        Steps->SaveState();
+        SaveProgramState();
     } catch (const EVornakError& Error) {
         ReportStartupError(Error.Message());
         Status = 1;
@@ -193,11 +193,11 @@ int VornakRunWindow(int* Argc, char** Argv, const TStartUpSteps* Steps)
         ReportStartupError(QString::fromLocal8Bit(Error.what()));
         Status = 1;
     }
-    Steps->ReleaseState();
+    ReleaseProgramState();
     return Status;
 }
 
-int VornakRunClipboardHolder(int* Argc, char** Argv)
+int RunClipboardHolder(int* Argc, char** Argv)
 {
 #ifdef VORNAK_CLIPBOARD_HOLDER
     // No core file and no same-user ptrace or /proc/PID/mem: the text is a secret.
@@ -255,7 +255,7 @@ int VornakRunClipboardHolder(int* Argc, char** Argv)
 #endif
 }
 
-QCoreApplication* VornakCreateGuiApplication(int* Argc, char** Argv)
+QCoreApplication* CreateGuiApplication(int* Argc, char** Argv)
 {
     const bool Fallback = AllowPlatformFallback();
     std::unique_ptr<QApplication> App = StartQuietly<QApplication>(Argc, Argv);
@@ -264,12 +264,12 @@ QCoreApplication* VornakCreateGuiApplication(int* Argc, char** Argv)
     return App.release();
 }
 
-void VornakCopyToClipboard(const QString* Text)
+void CopyToClipboard(const QString* Text)
 {
     CopySecretText(*Text);
 }
 
-void VornakShowErrorBox(int* Argc, char** Argv, const QString* Text)
+void ShowErrorBox(int* Argc, char** Argv, const QString* Text)
 {
     AllowPlatformFallback();
     const std::unique_ptr<QApplication> App = StartQuietly<QApplication>(Argc, Argv);
@@ -277,4 +277,18 @@ void VornakShowErrorBox(int* Argc, char** Argv, const QString* Text)
         return;
     TranslateLateResourceStrings();
     ShowMessage(TMessageKind::Error, *Text);
+}
+} // namespace
+
+const TWindowEntries* VornakWindowEntries()
+{
+    static constexpr TWindowEntries Entries{
+        .Version = WindowEntriesVersion,
+        .RunWindow = RunWindow,
+        .RunClipboardHolder = RunClipboardHolder,
+        .CreateGuiApplication = CreateGuiApplication,
+        .CopyToClipboard = CopyToClipboard,
+        .ShowErrorBox = ShowErrorBox,
+    };
+    return &Entries;
 }

@@ -71,6 +71,23 @@ private slots:
         QCOMPARE(Written.count("\r\n"), DefaultGeneral.count("\r\n") + 1);
     }
 
+    void SecondBatchRun_LeavesTheUnchangedSettingsFileAlone()
+    {
+        TProgramFolder Folder;
+        QCOMPARE(Folder.Run({"--stdout"}).ExitCode, 0);
+        const QByteArray Written = Folder.ReadFile("Settings.ini");
+        const QDateTime Old = QDateTime::currentDateTime().addDays(-3);
+        {
+            QFile File(Folder.Path("Settings.ini"));
+            QVERIFY(File.open(QIODevice::ReadWrite));
+            QVERIFY(File.setFileTime(Old, QFileDevice::FileModificationTime));
+        }
+        // Options of the run change nothing that is saved.
+        QCOMPARE(Folder.Run({"--stdout", "--count", "2", "--length", "20"}).ExitCode, 0);
+        QCOMPARE(Folder.ReadFile("Settings.ini"), Written);
+        QCOMPARE(QFileInfo(Folder.Path("Settings.ini")).lastModified(), Old);
+    }
+
     void FirstInteractiveRun_ClosedAtOnce_WritesTheDefaultSettings()
     {
         if (QStandardPaths::findExecutable("xdotool").isEmpty())
@@ -242,6 +259,21 @@ private slots:
         QVERIFY2(Run.Err.contains("Settings.ini"), Run.Err.constData());
         QCOMPARE(Folder.ReadFile("Settings.ini"), Original);
         QVERIFY(!QFile::exists(Folder.Path("out.txt")));
+    }
+
+    void StaleWindowLibrary_IsRefusedWithAMessage()
+    {
+        TProgramFolder Folder;
+        const QStringList Window = QDir(Folder.Path(".")).entryList({QStringLiteral("*vornak-window*")});
+        QCOMPARE(Window.size(), 1);
+        QVERIFY(QFile::remove(Folder.Path(Window.first())));
+        QVERIFY(QFile::copy(QStringLiteral(VORNAK_STALE_WINDOW_LIBRARY), Folder.Path(Window.first())));
+        // The window start on Qt's offscreen platform: nothing of the stale table may be called.
+        const TRunResult Run = Folder.Run({}, {"QT_QPA_PLATFORM=offscreen"}, {}, 10000);
+        QVERIFY(!Run.Crashed);
+        QCOMPARE(Run.ExitCode, 1);
+        QVERIFY2(Run.Err.contains("belongs to another version of the program"), Run.Err.constData());
+        QVERIFY(!QFile::exists(Folder.Path("Settings.ini")));
     }
 
     void NoDisplay_FileWorksAndTheWindowExplainsItself_data()

@@ -96,24 +96,24 @@ private slots:
     void Apply_ChoosesTheGeneratorAndKeepsTheRest()
     {
         TGenerationParameters Saved;
-        Saved.GeneratorType = 2;
+        Saved.GeneratorType = gtWords;
         Saved.WordListName = QStringLiteral("Mine");
         Saved.NumberOfPasswords = 5;
 
         TGenerationParameters Characters = Saved;
         ApplyCommandLine(ParseCommandLine({"vornak", "--stdout", "--length", "20", "--format", "4-*"}), Characters,
                          QStringLiteral("English"));
-        QCOMPARE(Characters.GeneratorType, 1);
+        QCOMPARE(Characters.GeneratorType, gtCharacters);
         QCOMPARE(Characters.PasswordLength, 20);
         QVERIFY(Characters.UseCustomFormat);
         QCOMPARE(Characters.CustomFormat, QStringLiteral("4-*"));
         QCOMPARE(Characters.NumberOfPasswords, 5);
 
-        Saved.GeneratorType = 1;
+        Saved.GeneratorType = gtCharacters;
         TGenerationParameters Words = Saved;
         ApplyCommandLine(ParseCommandLine({"vornak", "--stdout", "--words", "4", "--count", "9"}), Words,
                          QStringLiteral("English"));
-        QCOMPARE(Words.GeneratorType, 2);
+        QCOMPARE(Words.GeneratorType, gtWords);
         QCOMPARE(Words.NumberOfWords, 4);
         QCOMPARE(Words.WordListName, QStringLiteral("Mine"));
         QCOMPARE(Words.NumberOfPasswords, 9);
@@ -134,12 +134,13 @@ private slots:
         File.close();
         const QString Sites = QStringLiteral(VORNAK_SOURCE_DIR "/data/Rules/password-rules.json");
         const auto Apply = [&](const QStringList& Arguments, QString& PasswordRules) {
-            TGenerationKeys Keys;
-            Keys.PasswordLength = 10;
-            Keys.NumberOfWords = 4;
-            ApplyProfileAndRules(ParseCommandLine(QStringList{"vornak", "--stdout"} + Arguments), Keys, PasswordRules,
-                                 Profiles, Sites);
-            return Keys;
+            TSavedGeneration Generation{TGenerationKeys(), PasswordRules};
+            Generation.Keys.PasswordLength = 10;
+            Generation.Keys.NumberOfWords = 4;
+            ApplyProfileAndRules(ParseCommandLine(QStringList{"vornak", "--stdout"} + Arguments), Generation, Profiles,
+                                 Sites);
+            PasswordRules = Generation.PasswordRules;
+            return Generation.Keys;
         };
 
         QString Rules = QStringLiteral("saved");

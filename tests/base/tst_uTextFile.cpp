@@ -4,15 +4,18 @@
 #include "base/uTextFile.h"
 #ifdef Q_OS_UNIX
 #include "tst_uTextFile_Receivers.h"
+#include "tst_uTextFile_SharedFolder.h"
 #endif
 
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
 #include <csignal>
 #include <memory>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
@@ -51,6 +54,12 @@ public:
 private:
     mode_t FSaved;
 };
+
+// -1 stands for the writer, this process.
+uid_t UserOf(int Uid)
+{
+    return Uid < 0 ? geteuid() : uid_t(Uid);
+}
 #endif
 } // namespace
 
@@ -77,6 +86,10 @@ private Q_SLOTS:
     void NewFileIsPrivate_data();
     void NewFileIsPrivate();
     void ReplacedFileKeepsModeAndOwner();
+    void WriteInSharedFolder_data();
+    void WriteInSharedFolder();
+    void WriteNamesRefusedLinkOfChain();
+    void WriteInSharedFolderWhileSwapped();
     void FormatMessage_data();
     void FormatMessage();
     void CommandLineHelpHasFourLines();
@@ -443,6 +456,147 @@ void tst_uTextFile::ReplacedFileKeepsModeAndOwner()
         qInfo("Not root: the owner kept is the writer itself");
 #else
     QSKIP("File modes and owners are POSIX");
+#endif
+}
+
+void tst_uTextFile::WriteInSharedFolder_data()
+{
+    // The entry "x" planted in a folder of FolderOwner with FolderMode by Owner (-1: the writer).
+    QTest::addColumn<QString>("Kind");
+    QTest::addColumn<int>("Owner");
+    QTest::addColumn<int>("FolderOwner");
+    QTest::addColumn<int>("FolderMode");
+    QTest::addColumn<bool>("Refused");
+#ifdef Q_OS_UNIX
+    const int Stranger = int(TSharedFolder::Stranger);
+    QTest::newRow("stranger's link to a file") << "link" << Stranger << -1 << 01777 << true;
+    QTest::newRow("stranger's dangling link") << "dangling" << Stranger << -1 << 01777 << true;
+    QTest::newRow("stranger's named pipe") << "fifo" << Stranger << -1 << 01777 << true;
+    QTest::newRow("stranger's socket") << "socket" << Stranger << -1 << 01777 << true;
+    QTest::newRow("stranger's file") << "file" << Stranger << -1 << 01777 << true;
+    QTest::newRow("stranger's link, sticky group folder") << "link" << Stranger << -1 << 01770 << true;
+    QTest::newRow("own link to a file") << "link" << -1 << -1 << 01777 << false;
+    QTest::newRow("own dangling link") << "dangling" << -1 << -1 << 01777 << false;
+    QTest::newRow("own named pipe") << "fifo" << -1 << -1 << 01777 << false;
+    QTest::newRow("own file") << "file" << -1 << -1 << 01777 << false;
+    QTest::newRow("folder owner's link") << "link" << 65532 << 65532 << 01777 << false;
+    QTest::newRow("folder owner's file") << "file" << 65532 << 65532 << 01777 << false;
+    // Outside sticky folders whoever may write the folder is trusted with it.
+    QTest::newRow("stranger's link, folder not sticky") << "link" << Stranger << -1 << 0777 << false;
+    QTest::newRow("stranger's file, folder not sticky") << "file" << Stranger << -1 << 0777 << false;
+#endif
+}
+
+void tst_uTextFile::WriteInSharedFolder()
+{
+#ifdef Q_OS_UNIX
+    QFETCH(QString, Kind);
+    QFETCH(int, Owner);
+    QFETCH(int, FolderOwner);
+    QFETCH(int, FolderMode);
+    QFETCH(bool, Refused);
+    if (geteuid() != 0 && (Owner >= 0 || FolderOwner >= 0))
+        QSKIP("Planting another user's entry needs root");
+    TSharedFolder Folder(geteuid(), UserOf(FolderOwner), mode_t(FolderMode));
+    QVERIFY(Folder.IsValid());
+    QVERIFY(Folder.Plant(Kind, UserOf(Owner)));
+    const struct stat Planted = TSharedFolder::EntryStatus(Folder.Entry());
+    QString Error;
+    const bool Written = WriteFileBytes(Folder.Entry(), "new\r\n", &Error);
+    QCOMPARE(Written, !Refused);
+    if (Refused) {
+        const QString Reason = Kind == QLatin1String("link") || Kind == QLatin1String("dangling")
+                                   ? QStringLiteral("a symbolic link of another user in a shared folder, not followed")
+                                   : QStringLiteral("belongs to another user in a shared folder, not written");
+        QCOMPARE(Error, Folder.Entry() + QStringLiteral(": ") + Reason);
+        const struct stat After = TSharedFolder::EntryStatus(Folder.Entry());
+        QCOMPARE(After.st_ino, Planted.st_ino);
+        QCOMPARE(After.st_mode, Planted.st_mode);
+        if (Kind == QLatin1String("file"))
+            QCOMPARE(TSharedFolder::Read(Folder.Entry()), TSharedFolder::PlantedContent);
+        if (Kind == QLatin1String("fifo"))
+            QCOMPARE(Folder.PipeReceived(), QByteArray());
+        QCOMPARE(TSharedFolder::Read(Folder.Victim()), TSharedFolder::VictimContent);
+        QVERIFY(!QFile::exists(Folder.Missing()));
+    } else {
+        QVERIFY2(Written, qPrintable(Error));
+        const QString Receiver = Kind == QLatin1String("link")       ? Folder.Victim()
+                                 : Kind == QLatin1String("dangling") ? Folder.Missing()
+                                                                     : Folder.Entry();
+        QCOMPARE(Kind == QLatin1String("fifo") ? Folder.PipeReceived() : TSharedFolder::Read(Receiver),
+                 QByteArray("new\r\n"));
+        QCOMPARE(TSharedFolder::EntryStatus(Folder.Entry()).st_mode & S_IFMT, Planted.st_mode & S_IFMT);
+    }
+    // No temporary file is left behind, whatever happened.
+    QCOMPARE(QDir(Folder.Shared()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("x")});
+#else
+    QSKIP("Sticky folders and owners are POSIX");
+#endif
+}
+
+void tst_uTextFile::WriteNamesRefusedLinkOfChain()
+{
+#ifdef Q_OS_UNIX
+    // The writer's own link leads into the shared folder, onto a stranger's link: that one is named.
+    if (geteuid() != 0)
+        QSKIP("Planting another user's entry needs root");
+    TSharedFolder Folder(geteuid(), geteuid(), 01777);
+    QVERIFY(Folder.IsValid());
+    QVERIFY(Folder.Plant(QStringLiteral("link"), TSharedFolder::Stranger));
+    const QString Own = Folder.Private(QStringLiteral("own"));
+    QCOMPARE(symlink(Native(Folder.Entry()).constData(), Native(Own).constData()), 0);
+    QString Error;
+    QVERIFY(!WriteFileBytes(Own, "new\r\n", &Error));
+    QCOMPARE(Error, Own + QStringLiteral(": ") + Folder.Entry() +
+                        QStringLiteral(": a symbolic link of another user in a shared folder, not followed"));
+    QCOMPARE(TSharedFolder::Read(Folder.Victim()), TSharedFolder::VictimContent);
+#else
+    QSKIP("Symbolic links are made with symlink");
+#endif
+}
+
+void tst_uTextFile::WriteInSharedFolderWhileSwapped()
+{
+#ifdef Q_OS_UNIX
+    // A stranger's link to the victim and a file of the writer take turns at the name, swapped in
+    // by rename as fast as can be, while the writer saves there again and again: whatever it
+    // looked at, the victim is never reached through the link.
+    if (geteuid() != 0)
+        QSKIP("Planting another user's link needs root");
+    TSharedFolder Folder(geteuid(), geteuid(), 01777);
+    QVERIFY(Folder.IsValid());
+    const QByteArray Name = Native(Folder.Entry());
+    const QByteArray Link = Native(Folder.Shared(QStringLiteral("link")));
+    const QByteArray File = Native(Folder.Shared(QStringLiteral("file")));
+    const QByteArray Victim = Native(Folder.Victim());
+    std::atomic<bool> Stop = false;
+    std::atomic<int> Swaps = 0;
+    std::thread Swapper([&] {
+        while (!Stop) {
+            if (symlink(Victim.constData(), Link.constData()) == 0 &&
+                lchown(Link.constData(), TSharedFolder::Stranger, TSharedFolder::Stranger) == 0)
+                rename(Link.constData(), Name.constData());
+            if (const int Descriptor = open(File.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600); Descriptor >= 0) {
+                close(Descriptor);
+                rename(File.constData(), Name.constData());
+            }
+            ++Swaps;
+        }
+    });
+    while (Swaps == 0)
+        std::this_thread::yield();
+    // At least 200 saves, and on until the writer has met both the link and its own file.
+    int Outcomes[2] = {0, 0};
+    for (int I = 0; I < 20000 && (I < 200 || Outcomes[0] == 0 || Outcomes[1] == 0); ++I)
+        ++Outcomes[WriteFileBytes(Folder.Entry(), "new\r\n") ? 1 : 0];
+    Stop = true;
+    Swapper.join();
+    qInfo("%d saves refused, %d done, %d swaps", Outcomes[0], Outcomes[1], int(Swaps));
+    QCOMPARE(TSharedFolder::Read(Folder.Victim()), TSharedFolder::VictimContent);
+    QVERIFY(Outcomes[0] > 0 && Outcomes[1] > 0);
+#else
+    QSKIP("Symbolic links are made with symlink");
 #endif
 }
 

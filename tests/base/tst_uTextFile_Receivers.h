@@ -37,9 +37,8 @@ public:
     }
     ~TPipeReceiver()
     {
-        Release();
         if (FBytes.valid())
-            FBytes.wait();
+            Release();
         close(FKeeper);
     }
     TPipeReceiver(const TPipeReceiver&) = delete;
@@ -53,13 +52,16 @@ public:
     }
 
 private:
-    // A writer opened and closed through the keeper lets a reader still waiting for one go on.
-    void Release() const
+    // A writer opened and closed through the keeper lets a reader still waiting for one go on;
+    // again until the reader is done, as one that came before the reader began to wait is missed.
+    void Release()
     {
-        const int Writer =
-            open(QByteArray("/proc/self/fd/" + QByteArray::number(FKeeper)).constData(), O_WRONLY | O_NONBLOCK);
-        if (Writer >= 0)
-            close(Writer);
+        while (FBytes.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready) {
+            const int Writer =
+                open(QByteArray("/proc/self/fd/" + QByteArray::number(FKeeper)).constData(), O_WRONLY | O_NONBLOCK);
+            if (Writer >= 0)
+                close(Writer);
+        }
     }
 
     QByteArray FPath;

@@ -323,7 +323,7 @@ void tst_uPasswordGenerator::WordsDrawOrder_data()
     QTest::newRow("empty delimiter") << Three << 2 << "" << pgcNone << false << Bytes({1, 1}) << "twotwo";
     QTest::newRow("long delimiter") << Three << 2 << " + " << pgcNone << false << Bytes({0, 2}) << "one + three";
     QTest::newRow("index rejection") << Three << 1 << "" << pgcNone << false << Bytes({255, 4}) << "two";
-    QTest::newRow("capitalize") << QStringList{"HELLO", "x"} << 2 << " " << pwcCapitalize << false << Bytes({0, 1})
+    QTest::newRow("capitalize") << QStringList{"HELLO", "x"} << 2 << " " << pgcCapitalize << false << Bytes({0, 1})
                                 << "Hello X";
     // Per word its index and its coin (0 lower, 1 upper); a list of one word needs no index.
     QTest::newRow("random case per word")
@@ -400,12 +400,12 @@ void tst_uPasswordGenerator::ApplyWordCase_data()
     QTest::newRow("original") << "MiXed" << pgcNone << "MiXed";
     QTest::newRow("lower") << QStringLiteral("MiXed \u00c4\u00d6") << pgcLower << QStringLiteral("mixed \u00e4\u00f6");
     QTest::newRow("upper") << QStringLiteral("mixed \u00e4\u00f6") << pgcUpper << QStringLiteral("MIXED \u00c4\u00d6");
-    QTest::newRow("capitalize capitals") << "HELLO" << pwcCapitalize << "Hello";
-    QTest::newRow("capitalize one letter") << "a" << pwcCapitalize << "A";
-    QTest::newRow("capitalize empty") << "" << pwcCapitalize << "";
-    QTest::newRow("capitalize accented") << QStringLiteral("\u00e9LAN") << pwcCapitalize << QStringLiteral("\u00c9lan");
+    QTest::newRow("capitalize capitals") << "HELLO" << pgcCapitalize << "Hello";
+    QTest::newRow("capitalize one letter") << "a" << pgcCapitalize << "A";
+    QTest::newRow("capitalize empty") << "" << pgcCapitalize << "";
+    QTest::newRow("capitalize accented") << QStringLiteral("\u00e9LAN") << pgcCapitalize << QStringLiteral("\u00c9lan");
     QTest::newRow("capitalize outside the BMP")
-        << QStringLiteral("\U00010428\U00010400") << pwcCapitalize << QStringLiteral("\U00010400\U00010428");
+        << QStringLiteral("\U00010428\U00010400") << pgcCapitalize << QStringLiteral("\U00010400\U00010428");
     QTest::newRow("upper outside the BMP") << QStringLiteral("\U00010428") << pgcUpper << QStringLiteral("\U00010400");
     QTest::newRow("no case stays") << "12-_!" << pgcUpper << "12-_!";
     // Simple mapping: one code point each, no locale rules.
@@ -468,7 +468,7 @@ void tst_uPasswordGenerator::WordCaseName()
     QCOMPARE(::WordCaseName(pgcNone), QStringLiteral("Original"));
     QCOMPARE(::WordCaseName(pgcLower), QStringLiteral("Lower case"));
     QCOMPARE(::WordCaseName(pgcUpper), QStringLiteral("Upper case"));
-    QCOMPARE(::WordCaseName(pwcCapitalize), QStringLiteral("Capitalize words"));
+    QCOMPARE(::WordCaseName(pgcCapitalize), QStringLiteral("Capitalize words"));
     QCOMPARE(::WordCaseName(pgcRandom), QStringLiteral("Random case per word"));
     QCOMPARE(::WordCaseName(-1), QString());
     QCOMPARE(::WordCaseName(5), QString());

@@ -209,7 +209,7 @@ void tst_uPasswordStrength::WordsFigure_data()
         << Fruit << pgcNone << 1 << "-" << false << std::log2(3.0) << true;
     QTest::newRow("upper case merges them") << Fruit << pgcUpper << 1 << "-" << false << Binary(1.0 / 3.0) << true;
     QTest::newRow("capitalize merges them")
-        << Fruit << pwcCapitalize << 2 << "-" << false << 2 * Binary(1.0 / 3.0) << true;
+        << Fruit << pgcCapitalize << 2 << "-" << false << 2 * Binary(1.0 / 3.0) << true;
     QTest::newRow("random case on 123 adds nothing")
         << QStringList{"123"} << pgcRandom << 4 << "-" << false << 0.0 << true;
     QTest::newRow("random case: 123, ab, AB")

@@ -4,7 +4,6 @@
 // are in the Qt catalogues, and a German start translates the windows, menus and message boxes.
 #include "MenuTexts.h"
 #include "base/uResourceStrings.h"
-#include "i18n/uImageList.h"
 #include "i18n/uLanguages.h"
 #include "i18n/uPOFile.h"
 #include "i18n/uTranslationKit.h"
@@ -13,6 +12,9 @@
 #include "ui/fMain.h"
 #include "ui/fProfiles.h"
 #include "ui/fSettings.h"
+#include "ui/uImageList.h"
+#include "ui/uLanguageMenu.h"
+#include "ui/uWindowTranslator.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -264,7 +266,7 @@ void tst_ShippedTranslations::LanguageMenuOfTheShippedCatalogue()
     Catalogue.SetOnHowToTranslate([](QObject*) {});
     TImageList Flags(16, 11);
     QMenu Menu;
-    Catalogue.BuildLanguageMenu(&Menu, &Flags);
+    BuildLanguageMenu(Catalogue, &Menu, &Flags);
     // The Qt catalogues in LCLStrConsts are no languages of their own.
     QCOMPARE(MenuTexts(Menu), QStringList({"Original (English) [x]", "Autodetect", "-", "French - Français [flag]",
                                            "German - Deutsch [flag]", "-", "How to translate?"}));

@@ -2,9 +2,10 @@
 #include "MenuTexts.h"
 #include "base/uResourceStrings.h"
 #include "base/uTextFile.h"
-#include "i18n/uImageList.h"
 #include "i18n/uLanguages.h"
 #include "i18n/uTranslationKit.h"
+#include "ui/uImageList.h"
+#include "ui/uLanguageMenu.h"
 
 #include <QAction>
 #include <QFile>
@@ -615,12 +616,12 @@ void tst_uLanguages::MenuWithEmptyCatalogue()
     TImageList Flags(16, 11);
     {
         QMenu Menu;
-        Catalogue.BuildLanguageMenu(&Menu, &Flags);
+        BuildLanguageMenu(Catalogue, &Menu, &Flags);
         QCOMPARE(MenuTexts(Menu), QStringList({"Original (English) [x]"}));
     }
     Catalogue.SetOnHowToTranslate([](QObject*) {});
     QMenu Menu;
-    Catalogue.BuildLanguageMenu(&Menu, &Flags);
+    BuildLanguageMenu(Catalogue, &Menu, &Flags);
     QCOMPARE(MenuTexts(Menu), QStringList({"Original (English) [x]", "-", "How to translate?"}));
     QCOMPARE(Flags.Count(), 0);
 }
@@ -635,7 +636,7 @@ void tst_uLanguages::MenuWithFullCatalogue()
     TImageList Flags(16, 11);
     QMenu Menu;
     Menu.addAction(QStringLiteral("Kept"));
-    Catalogue.BuildLanguageMenu(&Menu, &Flags);
+    const TLanguageMenu* LanguageMenu = BuildLanguageMenu(Catalogue, &Menu, &Flags);
     // Portugal's flag file is missing; the checked item never shows a flag.
     QCOMPARE(MenuTexts(Menu),
              QStringList({"Kept", "Original (English)", "Autodetect", "-", "French - Français [flag]",
@@ -644,7 +645,7 @@ void tst_uLanguages::MenuWithFullCatalogue()
     QCOMPARE(Flags.Image(1).pixelColor(0, 0), QColor(0, 0, 0));    // German: black on top
     QCOMPARE(Flags.Image(0).pixelColor(0, 5), QColor(0, 85, 164)); // French, scaled from 32 x 22: blue at the left
     QCOMPARE(Flags.Image(0).size(), QSize(16, 11));
-    QCOMPARE(Catalogue.ItemCodes(), QStringList({"DEFAULT", "AUTOMATIC", "fr", "de", "pt"}));
+    QCOMPARE(LanguageMenu->ItemCodes(), QStringList({"DEFAULT", "AUTOMATIC", "fr", "de", "pt"}));
     QCOMPARE(ItemOf(Menu, QStringLiteral("German - Deutsch"))->data().toInt(), 3);
 }
 
@@ -672,7 +673,7 @@ void tst_uLanguages::MenuCheckMark()
     Catalogue.Initialize(Dir.path(), Setting, QString());
     Catalogue.ScanLanguages(Dir.path(), FixtureFlags);
     QMenu Menu;
-    Catalogue.BuildLanguageMenu(&Menu, nullptr);
+    BuildLanguageMenu(Catalogue, &Menu, nullptr);
     QStringList Found;
     for (const QAction* Item : Menu.actions())
         if (Item->isChecked())
@@ -690,7 +691,7 @@ void tst_uLanguages::MenuClicks()
     Catalogue.SetOnLanguageSelected([&](const QString& Code) { Selected << Code; });
     Catalogue.SetOnHowToTranslate([&](QObject* Sender) { HowToSenders << Sender; });
     QMenu Menu;
-    Catalogue.BuildLanguageMenu(&Menu, nullptr);
+    BuildLanguageMenu(Catalogue, &Menu, nullptr);
 
     QAction* German = ItemOf(Menu, QStringLiteral("German - Deutsch"));
     German->trigger();
@@ -725,7 +726,7 @@ void tst_uLanguages::FlagsWithoutImageListAndBadFlags()
     Catalogue.Initialize(Dir.path(), QStringLiteral("DEFAULT"), QString());
     Catalogue.ScanLanguages(Dir.path(), Dir.path());
     QMenu Menu;
-    Catalogue.BuildLanguageMenu(&Menu, nullptr);
+    BuildLanguageMenu(Catalogue, &Menu, nullptr);
     QCOMPARE(MenuTexts(Menu),
              QStringList({"Original (English) [x]", "Autodetect", "-", "Dutch", "French", "German [flag]"}));
     QCOMPARE(ItemOf(Menu, QStringLiteral("German"))->icon().availableSizes().value(0), QSize(16, 11));

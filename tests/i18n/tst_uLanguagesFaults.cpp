@@ -3,8 +3,9 @@
 // start-up translation, the catalogue and the menu must get through it without a crash or a hang,
 // keeping the files that are good.
 #include "base/uResourceStrings.h"
-#include "i18n/uImageList.h"
 #include "i18n/uLanguages.h"
+#include "ui/uImageList.h"
+#include "ui/uLanguageMenu.h"
 #include "tst_uLanguagesFaults_Junk.h"
 
 #include <QApplication>
@@ -31,7 +32,7 @@ int ChildMain(int argc, char** argv)
     Catalogue.ScanLanguages(Folder, Folder + QStringLiteral("/Flags"));
     QMenu Menu;
     TImageList Flags(16, 11);
-    Catalogue.BuildLanguageMenu(&Menu, &Flags);
+    BuildLanguageMenu(Catalogue, &Menu, &Flags);
     QStringList Codes;
     for (const TLanguageInfo& Info : Catalogue.LanguageList())
         Codes.append(Info.Code);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "base/uResourceStrings.h"
 #include "i18n/uTranslationKit.h"
+#include "ui/uWindowTranslator.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -70,24 +70,23 @@ void tst_uProfiles::RoundTripsThroughTheFile()
     QTemporaryDir Folder;
     const QString FileName = Folder.filePath(QStringLiteral("sub/Profiles.ini"));
     TProfiles Saved;
-    Saved.Store(QStringLiteral("Büro & Bank 2"), Unusual(), QStringLiteral("minlength: 8; required: [-]]];"));
+    Saved.Store(QStringLiteral("Büro & Bank 2"), {Unusual(), QStringLiteral("minlength: 8; required: [-]]];")});
     TGenerationKeys Plain;
     Plain.PasswordLength = 12;
-    Saved.Store(QStringLiteral("plain"), Plain, QString());
+    Saved.Store(QStringLiteral("plain"), {Plain, QString()});
     Saved.SaveToFile(FileName);
 
     TProfiles Loaded;
     Loaded.LoadFromFile(FileName);
     QCOMPARE(Loaded.Names(), QStringList({"Büro & Bank 2", "plain"}));
-    TGenerationKeys Keys;
-    QString Rules = QStringLiteral("not kept");
-    Loaded.Apply(QStringLiteral("Büro & Bank 2"), Keys, Rules);
-    CompareKeys(Keys, Unusual());
-    QCOMPARE(Rules, QStringLiteral("minlength: 8; required: [-]]];"));
+    TSavedGeneration Generation{TGenerationKeys(), QStringLiteral("not kept")};
+    Loaded.Apply(QStringLiteral("Büro & Bank 2"), Generation);
+    CompareKeys(Generation.Keys, Unusual());
+    QCOMPARE(Generation.PasswordRules, QStringLiteral("minlength: 8; required: [-]]];"));
     // An empty rule is a value too: it turns a saved rule off.
-    Loaded.Apply(QStringLiteral("plain"), Keys, Rules);
-    CompareKeys(Keys, Plain);
-    QCOMPARE(Rules, QString());
+    Loaded.Apply(QStringLiteral("plain"), Generation);
+    CompareKeys(Generation.Keys, Plain);
+    QCOMPARE(Generation.PasswordRules, QString());
 }
 
 void tst_uProfiles::WritesTheKeysAsSettingsDoes()
@@ -99,7 +98,7 @@ void tst_uProfiles::WritesTheKeysAsSettingsDoes()
     General = General.mid(3, General.indexOf(QString()) - 3); // past [General], LanguageCode and BiDiCode
 
     TProfiles Profiles;
-    Profiles.Store(QStringLiteral("p"), Unusual(), QStringLiteral("minlength: 8;"));
+    Profiles.Store(QStringLiteral("p"), {Unusual(), QStringLiteral("minlength: 8;")});
     const QStringList Expected = QStringList{"[p]"} + General + QStringList{"PasswordRules=minlength: 8;", QString()};
     QCOMPARE(Lines(Profiles.SaveToBytes()), Expected);
 }
@@ -114,19 +113,18 @@ void tst_uProfiles::HandWrittenProfileNamesOnlyWhatDiffers()
     QCOMPARE(Profiles.Find(QStringLiteral("Bankx")), QString());
 
     const TGenerationKeys Base = Unusual();
-    TGenerationKeys Keys = Base;
-    QString Rules = QStringLiteral("saved rule");
-    Profiles.Apply(QStringLiteral("bank"), Keys, Rules);
+    TSavedGeneration Generation{Base, QStringLiteral("saved rule")};
+    Profiles.Apply(QStringLiteral("bank"), Generation);
     TGenerationKeys Expected = Base;
     Expected.PasswordLength = 20;
     Expected.UseDigits = false; // an unusable value (NumberOfWords) keeps the base's
-    CompareKeys(Keys, Expected);
-    QCOMPARE(Rules, QStringLiteral("required: digit;"));
+    CompareKeys(Generation.Keys, Expected);
+    QCOMPARE(Generation.PasswordRules, QStringLiteral("required: digit;"));
 
-    Keys = Base;
-    Profiles.Apply(QStringLiteral("Mail"), Keys, Rules);
-    CompareKeys(Keys, Base);
-    QCOMPARE(Rules, QStringLiteral("required: digit;"));
+    Generation.Keys = Base;
+    Profiles.Apply(QStringLiteral("Mail"), Generation);
+    CompareKeys(Generation.Keys, Base);
+    QCOMPARE(Generation.PasswordRules, QStringLiteral("required: digit;"));
 }
 
 void tst_uProfiles::RenameAndRemoveKeepTheOthers()
@@ -139,7 +137,7 @@ void tst_uProfiles::RenameAndRemoveKeepTheOthers()
     QCOMPARE(Profiles.SaveToBytes(),
              QByteArray("[Alpha]\r\nPasswordLength=5\r\nComment=kept\r\n\r\n[C]\r\nPasswordRules=x\r\n"));
     // Storing under a listed name in another case replaces that profile in place.
-    Profiles.Store(QStringLiteral("ALPHA"), Unusual(), QString());
+    Profiles.Store(QStringLiteral("ALPHA"), {Unusual(), QString()});
     QCOMPARE(Profiles.Names(), QStringList({"Alpha", "C"}));
 }
 

@@ -58,7 +58,7 @@ QVariantMap Values(TSettings& S)
     QVariantMap Map;
     for (const TField& Field : Fields)
         std::visit([&](auto Member) { Map[QLatin1String(Field.Name)] = QVariant::fromValue(S.*Member); }, Field.Member);
-    Map[QStringLiteral("Main")] = S.LocationTracker->AsString();
+    Map[QStringLiteral("Main")] = S.MainLocation.AsString();
     return Map;
 }
 
@@ -66,7 +66,7 @@ void Apply(TSettings& S, const QVariantMap& Changes)
 {
     for (auto It = Changes.begin(); It != Changes.end(); ++It) {
         if (It.key() == QLatin1String("Main")) {
-            S.LocationTracker->SetAsString(It.value().toString());
+            S.MainLocation.SetAsString(It.value().toString());
             continue;
         }
         for (const TField& Field : Fields)
@@ -193,6 +193,7 @@ private Q_SLOTS:
     void Load_data();
     void Load();
     void FileWithoutLocationClearsPlacement();
+    void FullFileWrittenBackByteForByte();
     void RoundTrip_data();
     void RoundTrip();
     void WordDelimiterCoding_data();
@@ -203,6 +204,7 @@ private Q_SLOTS:
     void EncodingsRoundTrip();
     void SaveToStreamCutsTheStream();
     void HugeGarbageFileLoads();
+    void UnchangedFileIsNotRewritten();
     void SaveToFileFolderCannotBeCreated();
     void FailedWriteKeepsPreviousFile();
     void ReadOnlyFileIsLeftUntouched();
@@ -222,7 +224,6 @@ void tst_uSettings::ConstructorLeavesFieldsEmpty()
             Field.Member);
     TSettings S;
     QCOMPARE(Values(S), Empty);
-    QCOMPARE(S.LocationTracker->Form(), nullptr);
 }
 
 void tst_uSettings::DefaultsWrittenForm()
@@ -306,15 +307,51 @@ void tst_uSettings::FileWithoutLocationClearsPlacement()
     QVERIFY(WriteTestFile(Name, "[General]\r\nPasswordLength=7\r\n"));
     TSettings S;
     S.Reset();
-    S.LocationTracker->SetAsString(QStringLiteral("1,10,20,300,200,0"));
+    S.MainLocation.SetAsString(QStringLiteral("1,10,20,300,200,0"));
     QVERIFY(S.LoadFromFile(Name));
     QCOMPARE(S.PasswordLength, 7);
-    QVERIFY(!S.LocationTracker->Remember());
-    QVERIFY(!S.LocationTracker->Location().Valid);
+    QVERIFY(!S.MainLocation.Remember);
+    QVERIFY(!S.MainLocation.Valid);
     // The next save writes every key again.
     S.PasswordLength = 10;
     QVERIFY(S.SaveToFile(Name));
     QCOMPARE(FileBytes(Name), FileBytes(FixtureDir + QStringLiteral("Defaults.ini")));
+}
+
+void tst_uSettings::FullFileWrittenBackByteForByte()
+{
+    // Every key away from its default, in the written form: read and written again, not one byte moves.
+    const QByteArray Full = "[General]\r\n"
+                            "LanguageCode=de\r\n"
+                            "BiDiCode=RTL\r\n"
+                            "GeneratorType=2\r\n"
+                            "PasswordLength=17\r\n"
+                            "NumberOfPasswords=3\r\n"
+                            "UseLowerLetters=0\r\n"
+                            "UseUpperLetters=0\r\n"
+                            "UseDigits=0\r\n"
+                            "DoubleDigitProbability=0\r\n"
+                            "NoSimilarChars=0\r\n"
+                            "CustomChars=\xC3\xA4;=[]\r\n"
+                            "CustomFormat=4-*-4\r\n"
+                            "UseCustomChars=1\r\n"
+                            "UseCustomFormat=1\r\n"
+                            "NumberOfWords=6\r\n"
+                            "WordDelimiter=\" \"\"x\"\" \"\r\n"
+                            "WordListName=/home/me/My Words.wordlist\r\n"
+                            "WordCase=3\r\n"
+                            "AddRandomDigitAndSymbol=1\r\n"
+                            "\r\n"
+                            "[Location]\r\n"
+                            "Main=1,-10,20,300,200,2\r\n";
+    QByteArray Bytes = Full;
+    QBuffer Buffer(&Bytes);
+    QVERIFY(Buffer.open(QIODevice::ReadOnly));
+    TSettings S;
+    S.Reset();
+    S.LoadFromStream(Buffer);
+    QCOMPARE(S.WordDelimiter, QStringLiteral(" \"x\" "));
+    QCOMPARE(QString::fromUtf8(S.SaveToBytes()), QString::fromUtf8(Full));
 }
 
 void tst_uSettings::RoundTrip_data()
@@ -500,6 +537,31 @@ void tst_uSettings::HugeGarbageFileLoads()
     S.Reset();
     QVERIFY(S.LoadFromFile(Name));
     QCOMPARE(Values(S), Merged(Defaults(), {{"PasswordLength", 7}}));
+}
+
+void tst_uSettings::UnchangedFileIsNotRewritten()
+{
+    QTemporaryDir Dir;
+    const QString Name = Dir.filePath(QStringLiteral("Settings.ini"));
+    const QByteArray Defaults = FileBytes(FixtureDir + QStringLiteral("Defaults.ini"));
+    QVERIFY(WriteTestFile(Name, Defaults));
+    const QDateTime Old = QDateTime::currentDateTime().addDays(-3);
+    {
+        QFile File(Name);
+        QVERIFY(File.open(QIODevice::ReadWrite));
+        QVERIFY(File.setFileTime(Old, QFileDevice::FileModificationTime));
+    }
+    TSettings S;
+    S.Reset();
+    QVERIFY(S.SaveToFile(Name));
+    QCOMPARE(FileBytes(Name), Defaults);
+    QCOMPARE(QFileInfo(Name).lastModified(), Old);
+    // A changed setting is written, by the atomic replacement.
+    S.PasswordLength = 11;
+    QVERIFY(S.SaveToFile(Name));
+    QVERIFY(FileBytes(Name).contains("\r\nPasswordLength=11\r\n"));
+    QVERIFY(QFileInfo(Name).lastModified() > Old);
+    QCOMPARE(QDir(Dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Settings.ini")});
 }
 
 void tst_uSettings::SaveToFileFolderCannotBeCreated()

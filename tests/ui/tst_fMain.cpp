@@ -163,7 +163,7 @@ private slots:
         for (const QString& Line : Lines())
             QVERIFY2(Shape.match(Line).hasMatch(), qPrintable(Line));
 
-        FForm->SetGeneratorType(2);
+        FForm->SetGeneratorType(gtWords);
         W<QComboBox>("ComboBox_WordListName")->setEditText(QStringLiteral("basic"));
         W<QSpinBox>("SpinEdit_NumWords")->setValue(2);
         W<QLineEdit>("Edit_WordDelimiter")->setText(QStringLiteral("+"));
@@ -216,7 +216,7 @@ private slots:
         SelectOnlySources(false, false, false, UseCustom, Custom);
         W<QCheckBox>("CB_UseCustomChars")->setChecked(UseCustom);
         W<QComboBox>("ComboBox_WordListName")->setEditText(WordList);
-        FForm->SetGeneratorType(Page);
+        FForm->SetGeneratorType(TGeneratorType(Page));
         Generate();
         ExpectError(Message);
         QCOMPARE(W<QPlainTextEdit>("Memo_Passwords")->toPlainText(), QStringLiteral("kept\nas it was"));
@@ -232,7 +232,7 @@ private slots:
         QCOMPARE(Items, (QStringList{"basic", "Empty", "Small"}));
         QCOMPARE(W<QComboBox>("ComboBox_WordCase")->count(), 5);
 
-        FForm->SetGeneratorType(2);
+        FForm->SetGeneratorType(gtWords);
         W<QComboBox>("ComboBox_WordListName")->setEditText(QStringLiteral("  Small "));
         W<QSpinBox>("SpinEdit_NumWords")->setValue(3);
         W<QLineEdit>("Edit_WordDelimiter")->setText(QString());
@@ -300,7 +300,7 @@ private slots:
         QCOMPARE(QDir(Folder), QDir(QDir::tempPath()));
         QCOMPARE(W<QComboBox>("ComboBox_WordListName")->currentText(), QDir::toNativeSeparators(Picked));
         // Taken as a path because it holds a delimiter, whatever its ending: not a word list.
-        FForm->SetGeneratorType(2);
+        FForm->SetGeneratorType(gtWords);
         Generate();
         QVERIFY(FMessages.isEmpty());
         QVERIFY(Lines().first().startsWith(QStringLiteral("not a list")));
@@ -352,7 +352,7 @@ private slots:
         Settings.UseCustomFormat = true;
         FForm->LoadFromSettings();
 
-        QCOMPARE(FForm->GetGeneratorType(), GeneratorType == 2 ? 2 : 1);
+        QCOMPARE(FForm->GetGeneratorType(), GeneratorType == gtWords ? gtWords : gtCharacters);
         QCOMPARE(W<QSpinBox>("SpinEdit_PasswordLength")->value(), Shown);
         QCOMPARE(W<QSpinBox>("SpinEdit_NumberOfPasswords")->value(), Shown);
         QCOMPARE(W<QSpinBox>("SpinEdit_NumWords")->value(), Shown);
@@ -448,7 +448,7 @@ private slots:
         Settings.Reset();
         Settings.LoadFromIni(File);
         FForm->LoadFromSettings();
-        QCOMPARE(FForm->GenerationParameters(), GenerationParametersOf(Settings));
+        QCOMPARE(FForm->GenerationParameters(), GenerationParametersOf(SavedGeneration()));
     }
 
     void SavedList_KeepsTheGeneratedCharacters()

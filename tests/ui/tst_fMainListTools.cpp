@@ -233,7 +233,7 @@ void tst_fMainListTools::SelectAllByFocusedControl()
     W<QLineEdit>("Edit_CustomChars")->setText(QStringLiteral("%&/"));
     W<QLineEdit>("Edit_WordDelimiter")->setText(QStringLiteral("--"));
     ShowForm();
-    FForm->SetGeneratorType(GeneratorType);
+    FForm->SetGeneratorType(TGeneratorType(GeneratorType));
     QWidget* Widget = W<QWidget>(Control.toLatin1().constData());
     Widget->setFocus();
     QVERIFY(Widget->hasFocus() || Widget->isAncestorOf(QApplication::focusWidget()));
@@ -259,7 +259,7 @@ void tst_fMainListTools::SelectAllByFocusedControl()
 void tst_fMainListTools::CtrlAInWordCaseListDoesNothing()
 {
     ShowForm();
-    FForm->SetGeneratorType(2);
+    FForm->SetGeneratorType(gtWords);
     auto* WordCase = W<QComboBox>("ComboBox_WordCase");
     WordCase->setCurrentIndex(2);
     Memo()->setPlainText(QStringLiteral("abc"));
@@ -376,7 +376,7 @@ void tst_fMainListTools::AboutIsNotModalAndComesBack()
 
 void tst_fMainListTools::SettingsIsModal()
 {
-    Settings.LocationTracker->SetRemember(true);
+    Settings.MainLocation.Remember = true;
     QVERIFY(!FForm->findChild<TFormSettings*>());
     bool WasModal = false;
     QTimer::singleShot(0, this, [&] {
@@ -387,7 +387,7 @@ void tst_fMainListTools::SettingsIsModal()
     });
     W<QAction>("ActionSettings")->trigger();
     QVERIFY(WasModal);
-    QVERIFY(Settings.LocationTracker->Remember());
+    QVERIFY(Settings.MainLocation.Remember);
 }
 
 void tst_fMainListTools::CopiedPasswordsAreMarkedSecret()

@@ -33,7 +33,7 @@ private:
 
 void tst_fSettings::init()
 {
-    Settings.LocationTracker->SetRemember(false);
+    Settings.MainLocation.Remember = false;
     FForm = std::make_unique<TFormSettings>();
 }
 
@@ -54,7 +54,7 @@ void tst_fSettings::ShowLoadsTheCheckBox()
     QFETCH(bool, Remember);
     QCOMPARE(FForm->windowTitle(), QStringLiteral("Settings"));
     QVERIFY(FForm->isModal());
-    Settings.LocationTracker->SetRemember(Remember);
+    Settings.MainLocation.Remember = Remember;
     CheckBox()->setChecked(!Remember);
     ShowForm();
     QCOMPARE(CheckBox()->isChecked(), Remember);
@@ -92,7 +92,7 @@ void tst_fSettings::OnlySaveChangesRemember()
 
     QVERIFY(!FForm->isVisible());
     QCOMPARE(FForm->result(), Saved ? QDialog::Accepted : QDialog::Rejected);
-    QCOMPARE(Settings.LocationTracker->Remember(), Saved);
+    QCOMPARE(Settings.MainLocation.Remember, Saved);
     // The next showing reloads the check box from the flag, whatever was left ticked.
     ShowForm();
     QCOMPARE(CheckBox()->isChecked(), Saved);

@@ -153,7 +153,7 @@ private slots:
     void WordParametersUpdateTheFigure()
     {
         FForm->show();
-        FForm->SetGeneratorType(2);
+        FForm->SetGeneratorType(gtWords);
         W<QComboBox>("ComboBox_WordListName")->setEditText(QStringLiteral("Sixteen"));
         W<QSpinBox>("SpinEdit_NumWords")->setValue(5);
         W<QLineEdit>("Edit_WordDelimiter")->setText(QStringLiteral(" "));
@@ -187,7 +187,7 @@ private slots:
     void WordListIsReadOncePerList()
     {
         FForm->show();
-        FForm->SetGeneratorType(2);
+        FForm->SetGeneratorType(gtWords);
         W<QSpinBox>("SpinEdit_NumWords")->setValue(5);
         QComboBox* ListName = W<QComboBox>("ComboBox_WordListName");
         ListName->clearEditText();
@@ -221,7 +221,7 @@ private slots:
     void HiddenWindowReadsNothing()
     {
         // As in a batch run: the window is never shown.
-        FForm->SetGeneratorType(2);
+        FForm->SetGeneratorType(gtWords);
         W<QComboBox>("ComboBox_WordListName")->setEditText(QStringLiteral("Sixteen"));
         QTest::qWait(400);
         QCOMPARE(Indicator()->WordListReads(), 0);

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "i18n/uImageList.h"
+#include "ui/uImageList.h"
 
 #include <QPainter>
 #include <QPixmap>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The window translator's walk over a window's widgets and actions. Part of the window library;
-// the catalogues and the resource strings are in uTranslationKit.cpp.
+#include "ui/uWindowTranslator.h"
+
 #include "i18n/uTranslationKit.h"
 
 #include <QAbstractButton>
@@ -129,23 +129,18 @@ QList<TTranslatableText> ListTranslatableTexts(QWidget* Window)
     return Texts;
 }
 
-void TTranslator::TranslateWindow(QWidget* Window) const
-{
-    ForEachTranslatableText(Window, [this, Window](QObject* Component, const QString& PropertyName, QString& Text) {
-        TranslateProperty(Window, Component, PropertyName, Text);
-    });
-}
-
 void TranslateWindow(QWidget* Window)
 {
     if (const TWindowObserver& Observer = WindowObserver())
         Observer(Window);
     if (const TTranslator* Translator = InstalledTranslator())
-        Translator->TranslateWindow(Window);
+        ForEachTranslatableText(Window,
+                                [Translator, Window](QObject* Component, const QString& PropertyName, QString& Text) {
+                                    Translator->TranslateProperty(Window, Component, PropertyName, Text);
+                                });
 }
 
 TWindowObserver SetTranslateWindowObserver(TWindowObserver Observer)
 {
     return std::exchange(WindowObserver(), std::move(Observer));
 }
-

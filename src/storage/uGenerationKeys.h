@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The generation keys of Settings.ini (section "General"), which the profiles of Profiles.ini
+// use too, and a generation as saved: those keys with what is kept beside them. Every key is
+// described once, in one table of name, field and default (uGenerationKeys.cpp) that loading,
+// saving and resetting walk, so every file spells the keys and writes their values the same way.
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+class TIniFile;
+
+struct TGenerationKeys
+{
+    // Each key that Section holds with a usable value replaces its field; the others stay.
+    void LoadKeys(const TIniFile& Ini, QStringView Section);
+    void SaveKeys(TIniFile& Ini, QStringView Section) const;
+    // Every field to its default.
+    void ResetKeys();
+
+    // Quoted, with inner quotes doubled, so that blanks survive the file's trimming.
+    static QString EncodeWordDelimiter(const QString& S);
+    static QString DecodeWordDelimiter(const QString& S);
+
+    // Fields, named as their keys, in the file's order; zero, false or empty until ResetKeys.
+    // The number of a TGeneratorType, taken without a range test.
+    qint32 GeneratorType = 0;
+    qint32 PasswordLength = 0;
+    qint32 NumberOfPasswords = 0;
+    bool UseLowerLetters = false;
+    bool UseUpperLetters = false;
+    bool UseDigits = false;
+    bool DoubleDigitProbability = false;
+    bool NoSimilarChars = false;
+    QString CustomChars;
+    QString CustomFormat;
+    bool UseCustomChars = false;
+    bool UseCustomFormat = false;
+    qint32 NumberOfWords = 0;
+    QString WordDelimiter;
+    QString WordListName;
+    // The ordinal of a TPwdGenCase value, taken without a range test.
+    qint32 WordCase = 0;
+    bool AddRandomDigitAndSymbol = false;
+};
+
+// A generation as saved: the keys of Settings.ini or of a profile, and what is kept beside them
+// (the password rules: [Generator] PasswordRules of Options.ini, or the profile's PasswordRules).
+// Whatever is saved of a generation travels as this one value.
+struct TSavedGeneration
+{
+    TGenerationKeys Keys;
+    QString PasswordRules;
+};

@@ -1,0 +1,21 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The log that the preloaded sync shim (SyncLogShim.cpp) writes: the fsync and rename calls of a
+// process in their order, and the check that a saved file was synced before it took its name.
+#pragma once
+
+#include <QList>
+#include <QString>
+
+struct TSyncCall
+{
+    QString Call; // "fsync" or "rename"
+    QString Path;
+    QString NewPath; // of a rename
+};
+
+// The calls logged in FileName; none when there is no log.
+QList<TSyncCall> ReadSyncLog(const QString& FileName);
+
+// Empty when the file now at Target (an absolute path without links) was synced under its
+// temporary name before it was renamed to Target, and its folder after; else what is wrong.
+QString SyncOrderFault(const QList<TSyncCall>& Calls, const QString& Target);
