@@ -37,7 +37,7 @@ bool Save(const QString& Kind, const QString& FileName, int Round)
     }
     if (Kind == QLatin1String("Profiles.ini")) {
         TProfiles Profiles;
-        Profiles.Store(QStringLiteral("Bank"), Settings, QString());
+        Profiles.Store(QStringLiteral("Bank"), {Settings, QString()});
         Profiles.SaveToFile(FileName);
         return true;
     }
