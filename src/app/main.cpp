@@ -35,28 +35,11 @@ std::unique_ptr<QCoreApplication> CreateBatchApplication(const TCommandLine& Com
     return std::make_unique<QCoreApplication>(Argc, Argv);
 }
 
-// Windows always has a desktop (a run started from a shortcut has no standard error to read);
-// elsewhere an X or Wayland display must be named.
-bool DesktopNamed()
+// A question (the strength of a setting or of passwords, the help) leaves every file as it was;
+// a run that makes passwords saves the settings, as the window does when it closes.
+bool SavesSettings(TRunMode Mode)
 {
-#ifdef Q_OS_WIN
-    return true;
-#else
-    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
-#endif
-}
-
-// A failed batch run: its message on standard error, and in an error box when a display can be
-// reached (after the batch's own application object has gone).
-void ReportBatchError(const QString& Text, int& Argc, char** Argv)
-{
-    PrintToStandardError(Text);
-    try {
-        if (DesktopNamed())
-            WindowEntries().ShowErrorBox(&Argc, Argv, &Text);
-    } catch (const EVornakError&) {
-        // No window library: standard error has the message already.
-    }
+    return Mode == TRunMode::File || Mode == TRunMode::Stdout || Mode == TRunMode::Clipboard;
 }
 
 int RunBatchMode(const TCommandLine& CommandLine, int& Argc, char** Argv)
@@ -69,7 +52,7 @@ int RunBatchMode(const TCommandLine& CommandLine, int& Argc, char** Argv)
             App = CreateBatchApplication(CommandLine, Argc, Argv);
             LoadProgramState();
             Status = RunBatch(CommandLine, ErrorText);
-            if (Status == 0 && CommandLine.Mode != TRunMode::Help)
+            if (Status == 0 && SavesSettings(CommandLine.Mode))
                 SaveProgramState();
         } catch (const EVornakError& Error) {
             ErrorText = Error.Message();
@@ -79,8 +62,9 @@ int RunBatchMode(const TCommandLine& CommandLine, int& Argc, char** Argv)
         if (App)
             ReleaseProgramState();
     }
+    // Standard error only: a command line is answered where it was typed, never in an error box.
     if (Status == 1)
-        ReportBatchError(ErrorText, Argc, Argv);
+        PrintToStandardError(ErrorText);
     return Status;
 }
 } // namespace
@@ -104,7 +88,8 @@ int main(int Argc, char** Argv)
             WriteConsoleText(stdout, QLatin1String(Config::ApplicationName) + u' ' + GetVersionString() + u'\n');
             return 0;
         }
-        if (CommandLine.IsBatch())
+        // A bad command line is answered like a batch run's, in the chosen language, never with a window.
+        if (CommandLine.IsBatch() || CommandLine.Error)
             return RunBatchMode(CommandLine, Argc, Argv);
         if (!CanStartWindow(Arguments))
             return 1;

@@ -1,14 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/uBatch.h"
 
+#include "app/uPasswordCheck.h"
 #include "app/uWindowLoader.h"
 #include "base/uConfig.h"
 #include "base/uConsole.h"
 #include "base/uError.h"
 #include "base/uFormat.h"
 #include "base/uTextFile.h"
+#include "base/uTextUtils.h"
 #include "generator/uGenerationParameters.h"
 #include "generator/uPasswordRules.h"
+#include "generator/uRuleGenerator.h"
 #include "generator/uSiteRules.h"
 #include "generator/uWordLists.h"
 #include "storage/uGenerationSettings.h"
@@ -69,6 +72,18 @@ TResourceString sStrengthLine("ubatch.sstrengthline", "bits (%s)");
 TResourceString sClipboardDisplayUnreachable("ubatch.sclipboarddisplayunreachable",
                                              "The clipboard cannot be reached: the display %s does not answer.");
 TResourceString sWlCopyFailed("ubatch.swlcopyfailed", "wl-copy could not put the passwords on the clipboard: %s");
+TResourceString sUnknownWordList("ubatch.sunknownwordlist", "There is no word list named \"%s\". The lists found: %s.");
+TResourceString sFormatWithRules("ubatch.sformatwithrules",
+                                 "The option %s cannot shape passwords made by the password rules \"%s\"; "
+                                 "give the rules or the template.");
+TResourceString sLengthClamped("ubatch.slengthclamped",
+                               "The password rules hold the length to %s characters (%s were asked).");
+TResourceString sCopiedAndCleared("ubatch.scopiedandcleared",
+                                  "%s passwords are on the clipboard; it is cleared in %s seconds.");
+TResourceString sCopiedAndKept("ubatch.scopiedandkept", "%s passwords are on the clipboard; it is not cleared.");
+TResourceString sParametersUsed("ubatch.sparametersused", "Parameters: %s");
+TResourceString sStrengthOfRun("ubatch.sstrengthofrun", "Strength: %s");
+TResourceString sCannotReadInput("ubatch.scannotreadinput", "The passwords could not be read from standard input.");
 
 const char* const HolderVariable = "VORNAK_CLIPBOARD_HOLDER";
 // The list that --words uses when the settings name none.
@@ -308,30 +323,167 @@ void CopyToClipboard(const QString& Text)
 #endif
 }
 
-void WarnWhenWeak(const TPwdGen& Generator)
+void WarnWhenWeak(const TPwdGen& Generator, const TCommandLine& CommandLine)
 {
+    if (CommandLine.Quiet)
+        return;
     const TPasswordStrength Strength = GeneratorStrength(Generator);
     if (StrengthBand(Strength.Bits) == sbWeak)
         PrintToStandardError(FormatMessage(sWeakPasswords.Text(), {QString::number(std::floor(Strength.Bits + 1e-9), 'f', 0)}));
 }
 
-// The saved settings and rules, then the profile, the password rules and the options of the command
-// line. What the command line names but is not there (a profile, a site, rules that do not parse)
-// is reported here, and the run ends with status 2.
-std::optional<TGenerationParameters> ParametersOfRun(const TCommandLine& CommandLine)
+// A word list the command line or the settings name that is not there is a bad command line; the
+// message lists the lists there are, by name.
+void CheckWordList(const TGenerationParameters& Parameters)
 {
     try {
-        TSavedGeneration Generation = SavedGeneration();
-        ApplyProfileAndRules(CommandLine, Generation, ProfilesFileName(), SiteRulesFile(DataFolder()));
-        TGenerationParameters Parameters = GenerationParametersOf(Generation);
-        ApplyCommandLine(CommandLine, Parameters, ShippedWordList);
-        if (RulesApply(Parameters))
-            ParsePasswordRules(Parameters.PasswordRules);
-        return Parameters;
-    } catch (const EVornakError& Error) {
-        PrintToStandardError(Error.Message());
-        return std::nullopt;
+        WordListFileOf(Parameters);
+    } catch (const EVornakError&) {
+        QStringList Names;
+        ListWordLists(Names);
+        throw EBadCommandLine(FormatMessage(sUnknownWordList.Text(),
+                                            {TrimBlanks(Parameters.WordListName), Names.join(QStringLiteral(", "))}));
     }
+}
+
+// Rules that do not parse are a mistake on the command line (or in the profile it names).
+TPasswordRules ParseRulesOfRun(const QString& Text)
+{
+    try {
+        return ParsePasswordRules(Text);
+    } catch (const EVornakError& Error) {
+        throw EBadCommandLine(Error.Message());
+    }
+}
+
+// The saved settings and rules, then the profile, the password rules and the options of the command
+// line. What the command line names but is not there (a profile, a site, a word list, rules that do
+// not parse, a template beside rules) throws EBadCommandLine.
+TGenerationParameters ParametersOfRun(const TCommandLine& CommandLine)
+{
+    TSavedGeneration Generation = SavedGeneration();
+    ApplyProfileAndRules(CommandLine, Generation, ProfilesFileName(), SiteRulesFile(DataFolder()));
+    TGenerationParameters Parameters = GenerationParametersOf(Generation);
+    Parameters.ExcludedCharacters = Options.ExcludedCharacters;
+    ApplyCommandLine(CommandLine, Parameters, ShippedWordList);
+    if (RulesApply(Parameters)) {
+        ParseRulesOfRun(Parameters.PasswordRules);
+        // The rules decide the characters, so a template would be silently ignored.
+        if (CommandLine.Format)
+            throw EBadCommandLine(FormatMessage(sFormatWithRules.Text(), {Switch("format"), Parameters.PasswordRules}));
+    }
+    if (Parameters.GeneratorType == gtWords)
+        CheckWordList(Parameters);
+    return Parameters;
+}
+
+// The rules a --check compares with: those of --rules, --site or the profile, not the saved ones.
+std::optional<TPasswordRules> RulesToCheck(const TCommandLine& CommandLine)
+{
+    TSavedGeneration Generation{Settings, QString()};
+    ApplyProfileAndRules(CommandLine, Generation, ProfilesFileName(), SiteRulesFile(DataFolder()));
+    if (TrimBlanks(Generation.PasswordRules).isEmpty())
+        return std::nullopt;
+    return ParseRulesOfRun(Generation.PasswordRules);
+}
+
+void RunCheck(const TCommandLine& CommandLine)
+{
+    const std::optional<TPasswordRules> Rules = RulesToCheck(CommandLine);
+    if (!CheckPasswords(stdin, stdout, Rules))
+        throw EVornakError(sCannotReadInput.Text());
+}
+
+// A length the rules moved is said, so a user who asked for 20 and got 5 knows why.
+void ReportClampedLength(const TPwdGen& Generator, const TGenerationParameters& Parameters,
+                         const TCommandLine& CommandLine)
+{
+    const auto* Rules = dynamic_cast<const TPwdGenRules*>(&Generator);
+    if (!Rules || CommandLine.Quiet)
+        return;
+    const std::int32_t Used = Rules->Counter().Space().Length;
+    if (Used != Rules->PasswordLength())
+        PrintToStandardError(
+            FormatMessage(sLengthClamped.Text(), {QString::number(Used), QString::number(Parameters.PasswordLength)}));
+}
+
+// The parameters of the run, written as the options that would ask for them.
+QString ParametersText(const TGenerationParameters& P)
+{
+    const auto Flag = [](const char* Name, bool On) {
+        return OptionPrefix() + (On ? QString() : QStringLiteral("no-")) + QLatin1String(Name);
+    };
+    const auto Quoted = [](const QString& Text) { return u'"' + Text + u'"'; };
+    QStringList Words{Switch("count") + u' ' + QString::number(P.NumberOfPasswords)};
+    if (P.GeneratorType == gtWords) {
+        Words << Switch("words") + u' ' + QString::number(P.NumberOfWords)
+              << Switch("wordlist") + u' ' + Quoted(P.WordListName)
+              << Switch("delimiter") + u' ' + Quoted(P.WordDelimiter)
+              << Switch("case") + u' ' + WordCaseValues().value(int(P.WordCase))
+              << Flag("digit-and-symbol", P.AddRandomDigitAndSymbol);
+        return Words.join(u' ');
+    }
+    Words << Switch("length") + u' ' + QString::number(P.PasswordLength);
+    if (RulesApply(P))
+        Words << Switch("rules") + u' ' + Quoted(P.PasswordRules);
+    else
+        Words << Flag("lower", P.UseLowerLetters) << Flag("upper", P.UseUpperLetters) << Flag("digits", P.UseDigits)
+              << Flag("double-digits", P.DoubleDigitProbability);
+    Words << Flag("similar", !P.NoSimilarChars);
+    if (!RulesApply(P) && P.UseCustomChars)
+        Words << Switch("custom") + u' ' + Quoted(P.CustomChars);
+    if (!P.ExcludedCharacters.isEmpty())
+        Words << Switch("exclude") + u' ' + Quoted(P.ExcludedCharacters);
+    if (!RulesApply(P) && P.UseCustomFormat)
+        Words << Switch("format") + u' ' + Quoted(P.CustomFormat);
+    return Words.join(u' ');
+}
+
+void ReportParameters(const TPwdGen& Generator, const TGenerationParameters& Parameters)
+{
+    PrintToStandardError(FormatMessage(sParametersUsed.Text(), {ParametersText(Parameters)}));
+    PrintToStandardError(FormatMessage(sStrengthOfRun.Text(), {StrengthLine(GeneratorStrength(Generator))}));
+}
+
+// On a terminal a user sees what went onto the clipboard and for how long.
+void ReportClipboard(std::int64_t Count, const TCommandLine& CommandLine)
+{
+    if (CommandLine.Quiet || !IsTerminal(stderr))
+        return;
+    const int Seconds = Options.ClearClipboardAfterSeconds;
+    PrintToStandardError(
+        Seconds > 0 ? FormatMessage(sCopiedAndCleared.Text(), {QString::number(Count), QString::number(Seconds)})
+                    : FormatMessage(sCopiedAndKept.Text(), {QString::number(Count)}));
+}
+
+void Generate(const TCommandLine& CommandLine)
+{
+    const TGenerationParameters Parameters = ParametersOfRun(CommandLine);
+    const std::int64_t Count = CommandLine.Count.value_or(Parameters.NumberOfPasswords);
+    const std::unique_ptr<TPwdGen> Generator = CreateGenerator(Parameters);
+    if (!Generator)
+        return;
+    ReportClampedLength(*Generator, Parameters, CommandLine);
+    if (CommandLine.Verbose)
+        ReportParameters(*Generator, Parameters);
+    switch (CommandLine.Mode) {
+    case TRunMode::Strength:
+        WriteToStandardOutput(StrengthLine(GeneratorStrength(*Generator)) + u'\n');
+        return;
+    case TRunMode::File:
+        WriteToFile(*Generator, Count, CommandLine.FileName);
+        break;
+    case TRunMode::Stdout:
+        WriteToStandardOutput(*Generator, Count);
+        break;
+    case TRunMode::Clipboard:
+        CopyToClipboard(GeneratePasswordText(*Generator, Count, u"\r\n"));
+        ReportClipboard(Count, CommandLine);
+        break;
+    default:
+        return;
+    }
+    WarnWhenWeak(*Generator, CommandLine);
 }
 
 } // namespace
@@ -373,42 +525,23 @@ bool CanStartWindow(const QStringList& Arguments)
 int RunBatch(const TCommandLine& CommandLine, QString& ErrorText)
 {
     if (CommandLine.Mode == TRunMode::Help) {
-        WriteToStandardOutput(FullCommandLineHelp().replace(QLatin1String("\r\n"), QLatin1String("\n")) + u'\n');
+        WriteToStandardOutput(
+            FullCommandLineHelp(ConsoleColumns(stdout)).replace(QLatin1String("\r\n"), QLatin1String("\n")) + u'\n');
         return 0;
     }
     if (CommandLine.Error) {
         PrintToStandardError(CommandLine.ErrorText());
         return 2;
     }
-    const std::optional<TGenerationParameters> RunParameters = ParametersOfRun(CommandLine);
-    if (!RunParameters)
-        return 2;
     try {
-        const TGenerationParameters& Parameters = *RunParameters;
-        const std::int64_t Count = CommandLine.Count.value_or(Parameters.NumberOfPasswords);
-        const std::unique_ptr<TPwdGen> Generator = CreateGenerator(Parameters);
-        if (Generator) {
-            switch (CommandLine.Mode) {
-            case TRunMode::Strength:
-                WriteToStandardOutput(StrengthLine(GeneratorStrength(*Generator)) + u'\n');
-                break;
-            case TRunMode::File:
-                WriteToFile(*Generator, Count, CommandLine.FileName);
-                WarnWhenWeak(*Generator);
-                break;
-            case TRunMode::Stdout:
-                WriteToStandardOutput(*Generator, Count);
-                WarnWhenWeak(*Generator);
-                break;
-            case TRunMode::Clipboard:
-                CopyToClipboard(GeneratePasswordText(*Generator, Count, u"\r\n"));
-                WarnWhenWeak(*Generator);
-                break;
-            default:
-                break;
-            }
-        }
+        if (CommandLine.Mode == TRunMode::Check)
+            RunCheck(CommandLine);
+        else
+            Generate(CommandLine);
         return 0;
+    } catch (const EBadCommandLine& Error) {
+        PrintToStandardError(Error.Message());
+        return 2;
     } catch (const EVornakError& Error) {
         ErrorText = Error.Message();
     } catch (const std::exception& Error) {

@@ -10,13 +10,19 @@
 #include "storage/uIniFile.h"
 #include "storage/uProfiles.h"
 
+#include <QUrl>
+
 TResourceString sNoFileName("fmain.snofilename", "No file name was given to save the passwords to.");
 
 namespace {
 TResourceString sUnknownOption("ucommandline.sunknownoption", "Unknown option: %s");
 TResourceString sMissingValue("ucommandline.smissingvalue", "The option %s needs a value.");
+TResourceString sNoValue("ucommandline.snovalue", "The option %s takes no value.");
 TResourceString sValueOutOfRange("ucommandline.svalueoutofrange",
                                  "The option %s takes a whole number from %s to %s, not \"%s\".");
+TResourceString sUnknownChoice("ucommandline.sunknownchoice", "The option %s takes one of %s, not \"%s\".");
+TResourceString sNeedsSwitch("ucommandline.sneedsswitch",
+                             "The option %s changes a batch run: give a switch such as %s first.");
 TResourceString sConflictingOptions("ucommandline.sconflictingoptions",
                                     "The options %s and %s choose different generators; give one of them.");
 TResourceString sBothRules("ucommandline.sbothrules",
@@ -25,64 +31,84 @@ TResourceString sUnknownProfile("ucommandline.sunknownprofile", "There is no pro
 TResourceString sUnknownSite("ucommandline.sunknownsite",
                              "No password rules are listed for %s or a domain it belongs to.");
 TResourceString sSeeHelp("ucommandline.sseehelp", "%s lists the options.");
-
-TResourceString sHelpStdout("ucommandline.shelpstdout",
-                            "%s - generate passwords and write them to standard output, one per line.");
-TResourceString sHelpStrength("ucommandline.shelpstrength",
-                              "%s - print the strength of one password of the current settings in bits.");
-TResourceString sHelpHelp("ucommandline.shelphelp", "%s, %s - print this help.");
-TResourceString sHelpVersion("ucommandline.shelpversion", "%s - print the version.");
-TResourceString sHelpLanguage("ucommandline.shelplanguage", "%s <code> - the language of this run, such as de.");
-TResourceString sHelpOptions("ucommandline.shelpoptions",
-                             "Options after a switch change that run only and are never saved:");
-TResourceString sHelpCount("ucommandline.shelpcount", "%s <n> - the number of passwords (1 to %s).");
-TResourceString sHelpLength("ucommandline.shelplength", "%s <n> - the length of a character password (1 to %s).");
-TResourceString sHelpFormat("ucommandline.shelpformat", "%s <template> - shape the passwords by a format template.");
-TResourceString sHelpWords("ucommandline.shelpwords", "%s <n> - join n words of the word list (1 to %s).");
-TResourceString sHelpWordList("ucommandline.shelpwordlist", "%s <name or path> - the word list to use.");
-TResourceString sHelpProfile("ucommandline.shelpprofile",
-                             "%s <name> - start from a saved profile instead of the saved settings.");
-TResourceString sHelpRules("ucommandline.shelprules",
-                           "%s <rules> - passwords that satisfy these password rules, such as \"%s\".");
-TResourceString sHelpSite("ucommandline.shelpsite",
-                          "%s <domain> - the password rules listed for this website (or the domain it belongs to).");
-TResourceString sHelpFileDash("ucommandline.shelpfiledash", "%s - the same as %s.");
-TResourceString sHelpWindowsPrograms("ucommandline.shelpwindowsprograms",
-                                     "%s opens no console window; %s is the program for the command line.");
+TResourceString
+    sCheckReadsInput("ucommandline.scheckreadsinput",
+                     "%s reads the passwords from standard input, one per line, never from the command line.");
 
 QString Option(const char* Name)
 {
     return OptionPrefix() + QLatin1String(Name);
 }
 
-// The options that take a value, in the order the help lists them.
-enum class TValueOption
+// Qt's documented options of a window start, and whether each takes a value. Qt reads them with
+// one or two dashes.
+struct TQtOption
 {
-    Count,
-    Length,
-    Format,
-    Words,
-    WordList,
-    Profile,
-    Rules,
-    Site
-};
-
-struct TOptionInfo
-{
-    TValueOption Id;
     const char* Name;
-    std::int32_t Maximum; // 0 for a text value
+    bool TakesValue;
+};
+constexpr TQtOption QtOptions[] = {
+    {"platform", true},        {"platformpluginpath", true},
+    {"platformtheme", true},   {"plugin", true},
+    {"qwindowgeometry", true}, {"qwindowicon", true},
+    {"qwindowtitle", true},    {"session", true},
+    {"display", true},         {"geometry", true},
+    {"style", true},           {"stylesheet", true},
+    {"qmljsdebugger", false},  {"reverse", false},
+    {"widgetcount", false},    {"nograb", false},
+    {"dograb", false},         {"sync", false},
 };
 
-constexpr TOptionInfo ValueOptions[] = {
-    {TValueOption::Count, "count", MaxBatchCount}, {TValueOption::Length, "length", MaxWindowCount},
-    {TValueOption::Format, "format", 0},           {TValueOption::Words, "words", MaxWindowCount},
-    {TValueOption::WordList, "wordlist", 0},
-    {TValueOption::Profile, "profile", 0},
-    {TValueOption::Rules, "rules", 0},
-    {TValueOption::Site, "site", 0},
+const TQtOption* FindQtOption(const QString& Name)
+{
+    if (!Name.startsWith(u'-'))
+        return nullptr;
+    const QString Bare = Name.mid(Name.startsWith(OptionPrefix()) ? 2 : 1);
+    for (const TQtOption& Qt : QtOptions)
+        if (Bare == QLatin1String(Qt.Name))
+            return &Qt;
+    return nullptr;
+}
+
+// The option that an argument names, and whether it names the "--no-" form.
+struct TFoundOption
+{
+    const TOptionSpec* Spec = nullptr;
+    bool Negated = false;
 };
+
+TFoundOption FindRunOption(const QString& Name)
+{
+    for (const TOptionSpec& Spec : RunOptionSpecs()) {
+        if (Name == LongOptionName(Spec) || (Spec.ShortName && Name == ShortOptionName(Spec.ShortName)))
+            return {&Spec, false};
+        if (IsToggle(Spec) &&
+            (Name == NegatedOptionName(Spec) || (Spec.NegatedShort && Name == ShortOptionName(Spec.NegatedShort))))
+            return {&Spec, true};
+    }
+    return {};
+}
+
+bool IsGiven(const TRunOptions& Options, const TOptionSpec& Spec)
+{
+    return std::visit(
+        [&](auto Member) {
+            if constexpr (std::is_same_v<decltype(Member), bool TRunOptions::*>)
+                return Options.*Member;
+            else
+                return (Options.*Member).has_value();
+        },
+        Spec.Field);
+}
+
+// The first option given that belongs to Generator, if any.
+const TOptionSpec* FirstOptionOf(const TRunOptions& Options, TOptionGenerator Generator)
+{
+    for (const TOptionSpec& Spec : RunOptionSpecs())
+        if (Spec.Generator == Generator && IsGiven(Options, Spec))
+            return &Spec;
+    return nullptr;
+}
 
 class TParser
 {
@@ -92,12 +118,11 @@ public:
     TCommandLine Parse()
     {
         FIndex = 1;
+        SkipLanguage();
         ReadSwitch();
         while (FIndex < FArguments.size())
             ReadArgument();
-        if (FResult.Mode == TRunMode::Window)
-            ClearError();
-        else if (!Failed())
+        if (!Failed())
             CheckGenerators();
         return FResult;
     }
@@ -123,7 +148,7 @@ private:
     void SplitArgument(QString& Name, std::optional<QString>& Value) const
     {
         const QString& Argument = FArguments[FIndex];
-        const qsizetype Equals = Argument.startsWith(OptionPrefix()) ? Argument.indexOf(u'=') : -1;
+        const qsizetype Equals = Argument.startsWith(u'-') ? Argument.indexOf(u'=') : -1;
         Name = Equals < 0 ? Argument : Argument.left(Equals);
         Value.reset();
         if (Equals >= 0)
@@ -142,10 +167,25 @@ private:
         return std::nullopt;
     }
 
-    // A batch switch counts only as the first argument, compared exactly.
+    // --LANG and its value, read by the language choice, are passed over wherever they stand; a
+    // last --LANG without a value is ignored, as the language choice ignores it.
+    bool SkipLanguage()
+    {
+        if (FIndex >= FArguments.size())
+            return false;
+        QString Name;
+        std::optional<QString> Inline;
+        SplitArgument(Name, Inline);
+        if (Name.compare(Option("LANG"), Qt::CaseInsensitive) != 0)
+            return false;
+        FIndex += Inline || FIndex + 1 >= FArguments.size() ? 1 : 2;
+        return true;
+    }
+
+    // A batch switch is the first argument but for --LANG, compared exactly.
     void ReadSwitch()
     {
-        if (FArguments.size() < 2)
+        if (FIndex >= FArguments.size())
             return;
         QString Name;
         std::optional<QString> Inline;
@@ -165,7 +205,10 @@ private:
         {
             const char* Name;
             TRunMode Mode;
-        } Switches[] = {{"stdout", TRunMode::Stdout}, {"clipboard", TRunMode::Clipboard}, {"strength", TRunMode::Strength}};
+        } Switches[] = {{"stdout", TRunMode::Stdout},
+                        {"clipboard", TRunMode::Clipboard},
+                        {"strength", TRunMode::Strength},
+                        {"check", TRunMode::Check}};
         for (const auto& Switch : Switches)
             if (Name == Option(Switch.Name) && !Inline) {
                 FResult.Mode = Switch.Mode;
@@ -173,115 +216,154 @@ private:
             }
     }
 
+    // --help and --version answer whatever else the line holds.
+    bool ReadAnswer(const QString& Name, bool HasValue)
+    {
+        if (HasValue)
+            return false;
+        if (Name == Option("help") || Name == QLatin1String("-h"))
+            FResult.Mode = TRunMode::Help;
+        else if (Name == Option("version") || Name == QLatin1String("-V"))
+            FResult.Mode = TRunMode::Version;
+        else
+            return false;
+        ClearError();
+        FIndex = FArguments.size();
+        return true;
+    }
+
     void ReadArgument()
     {
+        if (SkipLanguage())
+            return;
         QString Name;
         std::optional<QString> Inline;
         SplitArgument(Name, Inline);
-        if ((Name == Option("help") || Name == QLatin1String("-h")) && !Inline) {
-            FResult.Mode = TRunMode::Help;
-            ClearError();
-            FIndex = FArguments.size();
+        if (ReadAnswer(Name, Inline.has_value()))
             return;
-        }
-        if (Name == Option("version") && !Inline) {
-            FResult.Mode = TRunMode::Version;
-            ClearError();
-            FIndex = FArguments.size();
-            return;
-        }
-        if (Name.compare(Option("LANG"), Qt::CaseInsensitive) == 0) {
-            // Read by the language choice; here it only has to be passed over with its value.
-            TakeValue(Name, Inline);
-            return;
-        }
-        for (const TOptionInfo& Info : ValueOptions)
-            if (Name == Option(Info.Name)) {
-                if (const std::optional<QString> Value = TakeValue(Name, Inline))
-                    Store(Info, Name, *Value);
+        if (!FResult.IsBatch()) {
+            if (const TQtOption* Qt = FindQtOption(Name)) {
+                // Left in the arguments for Qt's application object to read.
+                FIndex += Qt->TakesValue && !Inline ? 2 : 1;
                 return;
             }
-        Fail(sUnknownOption, {FArguments[FIndex]});
-        ++FIndex;
-    }
-
-    void Store(const TOptionInfo& Info, const QString& Name, const QString& Value)
-    {
-        if (Value.isEmpty()) {
-            Fail(sMissingValue, {Name});
+        }
+        const TFoundOption Found = FindRunOption(Name);
+        if (!Found.Spec && !Inline && SplitShortOptions(Name))
+            return;
+        if (!Found.Spec && FResult.Mode == TRunMode::Check) {
+            // What does not belong may be a password: it is never repeated in a message.
+            Fail(sCheckReadsInput, {Option("check")});
+            ++FIndex;
             return;
         }
-        if (std::optional<QString>* Text = TextOption(Info.Id)) {
-            *Text = Value;
+        if (!Found.Spec) {
+            Fail(sUnknownOption, {FArguments[FIndex]});
+            ++FIndex;
             return;
+        }
+        if (!FResult.IsBatch())
+            Fail(sNeedsSwitch, {Name, Option("stdout")});
+        Store(*Found.Spec, Found.Negated, Name, Inline);
+    }
+
+    // Short options written together, as pwgen and keepassxc-cli read them: "-lUn" is "-l -U -n",
+    // and "-L20" is "-L 20". The argument at FIndex is replaced by its pieces, which are read next.
+    bool SplitShortOptions(const QString& Name)
+    {
+        if (Name.size() < 3 || Name.startsWith(OptionPrefix()) || !Name.startsWith(u'-'))
+            return false;
+        QStringList Pieces;
+        const TFoundOption First = FindRunOption(Name.left(2));
+        if (First.Spec && *First.Spec->ValueName) {
+            Pieces = {Name.left(2), Name.mid(2)};
+        } else {
+            for (const QChar Letter : Name.mid(1)) {
+                const QString Piece = QString(u'-') + Letter;
+                const TFoundOption Found = FindRunOption(Piece);
+                if (!Found.Spec || *Found.Spec->ValueName)
+                    return false;
+                Pieces.append(Piece);
+            }
+        }
+        FArguments.remove(FIndex);
+        for (qsizetype I = 0; I < Pieces.size(); ++I)
+            FArguments.insert(FIndex + I, Pieces[I]);
+        return true;
+    }
+
+    void Store(const TOptionSpec& Spec, bool Negated, const QString& Name, const std::optional<QString>& Inline)
+    {
+        std::visit(
+            [&](auto Member) {
+                using TMember = decltype(Member);
+                if constexpr (std::is_same_v<TMember, bool TRunOptions::*>) {
+                    StoreFlag(Name, Inline, [&] { FResult.*Member = true; });
+                } else if constexpr (std::is_same_v<TMember, std::optional<bool> TRunOptions::*>) {
+                    StoreFlag(Name, Inline, [&] { FResult.*Member = !Negated; });
+                } else {
+                    const std::optional<QString> Value = TakeValue(Name, Inline);
+                    if (!Value)
+                        return;
+                    if (Value->isEmpty() && !Spec.EmptyAllowed)
+                        Fail(sMissingValue, {Name});
+                    else if constexpr (std::is_same_v<TMember, std::optional<QString> TRunOptions::*>)
+                        FResult.*Member = *Value;
+                    else if (const std::optional<std::int32_t> Number = NumberOf(Spec, Name, *Value))
+                        FResult.*Member = *Number;
+                }
+            },
+            Spec.Field);
+    }
+
+    template <typename TSet> void StoreFlag(const QString& Name, const std::optional<QString>& Inline, TSet Set)
+    {
+        ++FIndex;
+        if (Inline)
+            Fail(sNoValue, {Name});
+        else
+            Set();
+    }
+
+    // A whole number in the option's range, or the index of one of its choices.
+    std::optional<std::int32_t> NumberOf(const TOptionSpec& Spec, const QString& Name, const QString& Value)
+    {
+        if (Spec.Choices) {
+            const QStringList Choices = QString::fromLatin1(Spec.Choices).split(u'|');
+            const qsizetype Index = Choices.indexOf(Value.toLower());
+            if (Index >= 0)
+                return std::int32_t(Index);
+            Fail(sUnknownChoice, {Name, Choices.join(QStringLiteral(", ")), Value});
+            return std::nullopt;
         }
         qint32 Number = 0;
-        if (!TryStrToInt32(Value, Number) || Number < 1 || Number > Info.Maximum) {
-            Fail(sValueOutOfRange, {Name, QStringLiteral("1"), QString::number(Info.Maximum), Value});
-            return;
-        }
-        if (std::optional<qint32>* Field = NumberOption(Info.Id))
-            *Field = Number;
-    }
-
-    // Both switches list every option and have no default: an option missing from them is a
-    // compiler warning (-Wswitch), never a value stored into the field of another.
-    std::optional<QString>* TextOption(TValueOption Id)
-    {
-        switch (Id) {
-        case TValueOption::Format:
-            return &FResult.Format;
-        case TValueOption::WordList:
-            return &FResult.WordList;
-        case TValueOption::Profile:
-            return &FResult.Profile;
-        case TValueOption::Rules:
-            return &FResult.Rules;
-        case TValueOption::Site:
-            return &FResult.Site;
-        case TValueOption::Count:
-        case TValueOption::Length:
-        case TValueOption::Words:
-            break;
-        }
-        return nullptr;
-    }
-
-    std::optional<qint32>* NumberOption(TValueOption Id)
-    {
-        switch (Id) {
-        case TValueOption::Count:
-            return &FResult.Count;
-        case TValueOption::Length:
-            return &FResult.Length;
-        case TValueOption::Words:
-            return &FResult.Words;
-        case TValueOption::Format:
-        case TValueOption::WordList:
-        case TValueOption::Profile:
-        case TValueOption::Rules:
-        case TValueOption::Site:
-            break;
-        }
-        return nullptr;
+        if (TryStrToInt32(Value, Number) && Number >= Spec.Minimum && Number <= Spec.Maximum)
+            return Number;
+        Fail(sValueOutOfRange, {Name, QString::number(Spec.Minimum), QString::number(Spec.Maximum), Value});
+        return std::nullopt;
     }
 
     void CheckGenerators()
     {
-        // Password rules are followed by the character generator.
-        const char* Rules = FResult.Rules ? "rules" : FResult.Site ? "site" : nullptr;
-        const char* Characters = FResult.Length ? "length" : FResult.Format ? "format" : Rules;
-        const char* Words = FResult.Words ? "words" : FResult.WordList ? "wordlist" : nullptr;
+        const TOptionSpec* Characters = FirstOptionOf(FResult, TOptionGenerator::Characters);
+        const TOptionSpec* Words = FirstOptionOf(FResult, TOptionGenerator::Words);
         if (Characters && Words)
-            Fail(sConflictingOptions, {Option(Characters), Option(Words)});
+            Fail(sConflictingOptions, {LongOptionName(*Characters), LongOptionName(*Words)});
         if (FResult.Rules && FResult.Site)
             Fail(sBothRules, {Option("rules"), Option("site")});
     }
 
-    const QStringList& FArguments;
+    // A copy: grouped short options are split in place.
+    QStringList FArguments;
     qsizetype FIndex = 1;
     TCommandLine FResult;
 };
+
+template <typename T> void Assign(T& Target, const std::optional<T>& Value)
+{
+    if (Value)
+        Target = *Value;
+}
 } // namespace
 
 QString TCommandLine::ErrorText() const
@@ -300,25 +382,51 @@ TCommandLine ParseCommandLine(const QStringList& Arguments)
 void ApplyCommandLine(const TCommandLine& CommandLine, TGenerationParameters& Parameters,
                       const QString& DefaultWordList)
 {
-    if (CommandLine.Count)
-        Parameters.NumberOfPasswords = *CommandLine.Count;
-    if (CommandLine.Length || CommandLine.Format || CommandLine.Rules || CommandLine.Site)
+    if (FirstOptionOf(CommandLine, TOptionGenerator::Characters))
         Parameters.GeneratorType = gtCharacters;
-    if (CommandLine.Length)
-        Parameters.PasswordLength = *CommandLine.Length;
-    if (CommandLine.Format) {
-        Parameters.CustomFormat = *CommandLine.Format;
-        Parameters.UseCustomFormat = true;
-    }
-    if (CommandLine.Words || CommandLine.WordList) {
+    if (FirstOptionOf(CommandLine, TOptionGenerator::Words)) {
         Parameters.GeneratorType = gtWords;
         if (Parameters.WordListName.trimmed().isEmpty())
             Parameters.WordListName = DefaultWordList;
     }
-    if (CommandLine.Words)
-        Parameters.NumberOfWords = *CommandLine.Words;
-    if (CommandLine.WordList)
-        Parameters.WordListName = *CommandLine.WordList;
+    Assign(Parameters.NumberOfPasswords, CommandLine.Count);
+    Assign(Parameters.PasswordLength, CommandLine.Length);
+    if (CommandLine.Format) {
+        Parameters.CustomFormat = *CommandLine.Format;
+        Parameters.UseCustomFormat = true;
+    }
+    Assign(Parameters.UseLowerLetters, CommandLine.Lower);
+    Assign(Parameters.UseUpperLetters, CommandLine.Upper);
+    Assign(Parameters.UseDigits, CommandLine.Digits);
+    Assign(Parameters.DoubleDigitProbability, CommandLine.DoubleDigits);
+    if (CommandLine.Similar)
+        Parameters.NoSimilarChars = !*CommandLine.Similar;
+    if (CommandLine.Custom) {
+        Parameters.CustomChars = *CommandLine.Custom;
+        Parameters.UseCustomChars = true;
+    }
+    Assign(Parameters.ExcludedCharacters, CommandLine.Exclude);
+    Assign(Parameters.NumberOfWords, CommandLine.Words);
+    Assign(Parameters.WordListName, CommandLine.WordList);
+    Assign(Parameters.WordDelimiter, CommandLine.Delimiter);
+    if (CommandLine.Case)
+        Parameters.WordCase = TPwdGenCase(*CommandLine.Case);
+    Assign(Parameters.AddRandomDigitAndSymbol, CommandLine.DigitAndSymbol);
+}
+
+QString SiteDomain(const QString& Address)
+{
+    QString Host = Address.trimmed();
+    // Without a scheme QUrl would read "example.com:443" as a scheme and a path.
+    if (!Host.contains(QLatin1String("://")))
+        Host.prepend(QLatin1String("https://"));
+    const QUrl Url(Host);
+    Host = Url.isValid() && !Url.host().isEmpty() ? Url.host() : Address.trimmed().toLower();
+    while (Host.endsWith(u'.'))
+        Host.chop(1);
+    if (Host.startsWith(QLatin1String("www.")))
+        Host.remove(0, 4);
+    return Host;
 }
 
 void ApplyProfileAndRules(const TCommandLine& CommandLine, TSavedGeneration& Generation, const QString& ProfilesFile,
@@ -329,7 +437,7 @@ void ApplyProfileAndRules(const TCommandLine& CommandLine, TSavedGeneration& Gen
         Profiles.LoadFromFile(ProfilesFile);
         const QString Name = Profiles.Find(TrimBlanks(*CommandLine.Profile));
         if (Name.isEmpty())
-            throw EVornakError(FormatMessage(sUnknownProfile.Text(), {*CommandLine.Profile}));
+            throw EBadCommandLine(FormatMessage(sUnknownProfile.Text(), {*CommandLine.Profile}));
         Profiles.Apply(Name, Generation);
     }
     if (CommandLine.Rules)
@@ -337,39 +445,9 @@ void ApplyProfileAndRules(const TCommandLine& CommandLine, TSavedGeneration& Gen
     if (CommandLine.Site) {
         TSiteRules Sites;
         Sites.LoadFromFile(SiteRulesFile);
-        const std::optional<TSiteRule> Site = Sites.Find(*CommandLine.Site);
+        const std::optional<TSiteRule> Site = Sites.Find(SiteDomain(*CommandLine.Site));
         if (!Site)
-            throw EVornakError(FormatMessage(sUnknownSite.Text(), {*CommandLine.Site}));
+            throw EBadCommandLine(FormatMessage(sUnknownSite.Text(), {*CommandLine.Site}));
         Generation.PasswordRules = Site->Rules;
     }
-}
-
-QString FullCommandLineHelp()
-{
-    const QString CrLf = QStringLiteral("\r\n");
-    const auto Line = [](const TResourceString& Text, const QStringList& Arguments) {
-        return FormatMessage(Text.Text(), Arguments);
-    };
-    const QString Max = QString::number(MaxWindowCount);
-    QStringList Lines{CommandLineHelp(),
-                      Line(sHelpStdout, {Option("stdout")}),
-                      Line(sHelpStrength, {Option("strength")}),
-                      Line(sHelpHelp, {Option("help"), QStringLiteral("-h")}),
-                      Line(sHelpVersion, {Option("version")}),
-                      Line(sHelpLanguage, {Option("LANG")}),
-                      QString(),
-                      sHelpOptions.Text(),
-                      Line(sHelpCount, {Option("count"), QString::number(MaxBatchCount)}),
-                      Line(sHelpLength, {Option("length"), Max}),
-                      Line(sHelpFormat, {Option("format")}),
-                      Line(sHelpWords, {Option("words"), Max}),
-                      Line(sHelpWordList, {Option("wordlist")}),
-                      Line(sHelpProfile, {Option("profile")}),
-                      Line(sHelpRules, {Option("rules"), QStringLiteral("minlength: 12; required: digit;")}),
-                      Line(sHelpSite, {Option("site")}),
-                      Line(sHelpFileDash, {Option("file") + QLatin1String(" -"), Option("stdout")})};
-#ifdef Q_OS_WIN
-    Lines << QString() << Line(sHelpWindowsPrograms, {QStringLiteral("vornak.exe"), QStringLiteral("vornak.com")});
-#endif
-    return Lines.join(CrLf);
 }

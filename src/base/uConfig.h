@@ -7,6 +7,7 @@
 #include "base/uResourceStrings.h"
 
 #include <QString>
+#include <cstdint>
 
 namespace Config {
 inline constexpr const char* VendorName = "Orvane";
@@ -17,6 +18,11 @@ inline constexpr const char* SettingsFileTitle = "Settings.ini";
 inline constexpr const char* StorageFileTitle = "Storage.ini";
 } // namespace Config
 
+// The limit of every count of the window: passwords, characters and words per run.
+inline constexpr std::int32_t MaxWindowCount = 1000;
+// The most passwords one batch run makes.
+inline constexpr std::int32_t MaxBatchCount = 10'000'000;
+
 extern TResourceString sCommandLineParameters;
 extern TResourceString sCommandLineHelp_GenerateToFile;
 extern TResourceString sCommandLineHelp_GenerateToClipboard;
@@ -25,3 +31,9 @@ extern TResourceString sCommandLineHelp_GenerateToClipboard;
 QString OptionPrefix();
 // Heading, empty line, the --file line and the --clipboard line, joined by CR LF.
 QString CommandLineHelp();
+// Everything a user of the command line needs, wrapped at Width columns and joined by CR LF: the
+// usage, CommandLineHelp and the other switches, the options of a run, the exit statuses, the
+// template syntax and examples.
+QString FullCommandLineHelp(int Width);
+// The width of the help in the window's Help menu.
+inline constexpr int CommandLineHelpWidth = 100;

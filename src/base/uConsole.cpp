@@ -3,10 +3,15 @@
 
 #include "base/uConfig.h"
 
+#include <algorithm>
+
 #ifdef Q_OS_WIN
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
+#else
+#include <sys/ioctl.h>
+#include <unistd.h>
 #endif
 
 namespace {
@@ -22,6 +27,14 @@ bool WriteToConsole(std::FILE* Stream, const QString& Text)
     const std::wstring Wide = Text.toStdWString();
     DWORD Written = 0;
     return WriteConsoleW(Handle, Wide.data(), DWORD(Wide.size()), &Written, nullptr) != 0;
+}
+
+// A console program always has one; a GUI-subsystem program only when its caller gave it one (a
+// redirection) or it attached to its caller's console.
+bool HasStandardHandle(DWORD Which)
+{
+    const HANDLE Handle = GetStdHandle(Which);
+    return Handle && Handle != INVALID_HANDLE_VALUE;
 }
 #endif
 } // namespace
@@ -43,18 +56,15 @@ void WriteConsoleText(std::FILE* Stream, const QString& Text)
 void AttachParentConsole()
 {
 #ifdef Q_OS_WIN
-    const auto Redirected = [](DWORD Which) {
-        const HANDLE Handle = GetStdHandle(Which);
-        return Handle && Handle != INVALID_HANDLE_VALUE;
-    };
-    const bool Out = Redirected(STD_OUTPUT_HANDLE);
-    const bool Err = Redirected(STD_ERROR_HANDLE);
+    const bool Out = HasStandardHandle(STD_OUTPUT_HANDLE);
+    const bool Err = HasStandardHandle(STD_ERROR_HANDLE);
     if ((Out && Err) || !AttachConsole(ATTACH_PARENT_PROCESS))
         return;
-    if (!Out)
-        std::freopen("CONOUT$", "w", stdout);
-    if (!Err)
-        std::freopen("CONOUT$", "w", stderr);
+    // The standard handles too: they tell the later writes that there is somewhere to write.
+    if (!Out && std::freopen("CONOUT$", "w", stdout))
+        SetStdHandle(STD_OUTPUT_HANDLE, HANDLE(_get_osfhandle(_fileno(stdout))));
+    if (!Err && std::freopen("CONOUT$", "w", stderr))
+        SetStdHandle(STD_ERROR_HANDLE, HANDLE(_get_osfhandle(_fileno(stderr))));
 #endif
 }
 
@@ -72,5 +82,44 @@ void PrintToStandardError(const QString& Text)
 {
     QString Line = Text;
     Line.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+#ifdef Q_OS_WIN
+    // vornak.exe started from a shortcut has nowhere to write: the message is shown instead.
+    if (!HasStandardHandle(STD_ERROR_HANDLE)) {
+        MessageBoxW(nullptr, reinterpret_cast<const wchar_t*>(Line.utf16()),
+                    reinterpret_cast<const wchar_t*>(QString::fromLatin1(Config::ApplicationName).utf16()),
+                    MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
+        return;
+    }
+#endif
     WriteConsoleText(stderr, QLatin1String(Config::ApplicationName) + QLatin1String(": ") + Line + u'\n');
+}
+
+bool IsTerminal(std::FILE* Stream)
+{
+#ifdef Q_OS_WIN
+    DWORD Mode = 0;
+    return GetConsoleMode(HANDLE(_get_osfhandle(_fileno(Stream))), &Mode) != 0;
+#else
+    return isatty(fileno(Stream)) == 1;
+#endif
+}
+
+int ConsoleColumns(std::FILE* Stream)
+{
+    // Narrower than this, no column of the help would hold a word.
+    const int Narrowest = 40;
+    bool IsNumber = false;
+    const int Columns = qEnvironmentVariable("COLUMNS").toInt(&IsNumber);
+    if (IsNumber && Columns > 0)
+        return std::max(Columns, Narrowest);
+#ifdef Q_OS_WIN
+    CONSOLE_SCREEN_BUFFER_INFO Info;
+    if (GetConsoleScreenBufferInfo(HANDLE(_get_osfhandle(_fileno(Stream))), &Info))
+        return std::max(int(Info.srWindow.Right - Info.srWindow.Left + 1), Narrowest);
+#else
+    winsize Size{};
+    if (isatty(fileno(Stream)) == 1 && ioctl(fileno(Stream), TIOCGWINSZ, &Size) == 0 && Size.ws_col > 0)
+        return std::max(int(Size.ws_col), Narrowest);
+#endif
+    return 80;
 }

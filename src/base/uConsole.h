@@ -16,3 +16,8 @@ void WriteConsoleText(std::FILE* Stream, const QString& Text);
 void AttachParentConsole();
 // Bytes pass unchanged from now on: on Windows no LF becomes CR LF on the way.
 void SetBinaryOutput(std::FILE* Stream);
+// Whether Stream is a terminal (on Windows: a console).
+bool IsTerminal(std::FILE* Stream);
+// The width that help text is wrapped to: COLUMNS when it holds a number, else the terminal's width,
+// else 80 (a pipe or a file).
+int ConsoleColumns(std::FILE* Stream);

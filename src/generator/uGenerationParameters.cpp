@@ -23,10 +23,21 @@ std::int32_t WindowCount(std::int32_t Value)
     return std::clamp(Value, 1, MaxWindowCount);
 }
 
+// The rules' classes without the excluded characters: a class that loses all of them leaves a
+// demand nobody can meet, which the counter reports.
+TPasswordRules WithoutExcluded(TPasswordRules Rules, const QString& Excluded)
+{
+    const TCharSet Gone = TCharSet::Of(Excluded);
+    Rules.Allowed = Rules.Allowed.Without(Gone);
+    for (TCharSet& Required : Rules.Required)
+        Required = Required.Without(Gone);
+    return Rules;
+}
+
 std::unique_ptr<TPwdGen> CreateRulesGenerator(const TGenerationParameters& P)
 {
     auto Generator = std::make_unique<TPwdGenRules>();
-    Generator->SetRules(ParsePasswordRules(P.PasswordRules));
+    Generator->SetRules(WithoutExcluded(ParsePasswordRules(P.PasswordRules), P.ExcludedCharacters));
     Generator->SetPasswordLength(WindowCount(P.PasswordLength));
     Generator->SetNoSimilarChars(P.NoSimilarChars);
     // Counted now, so that a rule nobody can satisfy is refused before the first password.
@@ -45,6 +56,7 @@ std::unique_ptr<TPwdGen> CreateCharacterGenerator(const TGenerationParameters& P
     Generator->SetNoSimilarChars(P.NoSimilarChars);
     Generator->SetUseCustomChars(P.UseCustomChars);
     Generator->SetCustomChars(P.CustomChars);
+    Generator->SetExcludedChars(P.ExcludedCharacters);
     Generator->SetUsePasswordFormat(P.UseCustomFormat);
     Generator->SetPasswordFormat(P.CustomFormat);
     if (Generator->GetCharacters().isEmpty())

@@ -4,6 +4,7 @@
 // strength. The window, the saved settings, a profile and the command line all produce this value.
 #pragma once
 
+#include "base/uConfig.h"
 #include "base/uResourceStrings.h"
 #include "generator/uPasswordGenerator.h"
 #include "generator/uPasswordStrength.h"
@@ -19,9 +20,6 @@ extern TResourceString sNoPasswordCharacters;
 extern TResourceString sNoWordListSelected;
 extern TResourceString sWordListFileNotFound;
 extern TResourceString sWordListIsEmpty;
-
-// The limit of every count of the window: passwords, characters and words per run.
-inline constexpr std::int32_t MaxWindowCount = 1000;
 
 // Which generator a run uses; stored as its number (GeneratorType of Settings.ini and profiles).
 // Any other number generates nothing.
@@ -46,6 +44,8 @@ struct TGenerationParameters
     QString CustomFormat;
     bool UseCustomChars = false;
     bool UseCustomFormat = false;
+    // Never drawn, whatever else chooses the characters (the set, custom characters, rules).
+    QString ExcludedCharacters;
     std::int32_t NumberOfWords = 1;
     QString WordDelimiter;
     // A list name of the Words folder, or a path.

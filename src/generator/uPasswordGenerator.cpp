@@ -100,6 +100,14 @@ void TPwdGenCharacters::SetCustomChars(const QString& Value)
     InvalidateCharacters();
 }
 
+void TPwdGenCharacters::SetExcludedChars(const QString& Value)
+{
+    if (FExcludedChars == Value)
+        return;
+    FExcludedChars = Value;
+    InvalidateCharacters();
+}
+
 void TPwdGenCharacters::InvalidateCharacters()
 {
     FCharactersValid = false;
@@ -125,7 +133,8 @@ QString TPwdGenCharacters::GetCharacters() const
     // After the filter: custom characters are the user's explicit choice and always stay.
     if (FUseCustomChars)
         Characters += FCustomChars;
-    FCharacters = Characters;
+    // Last: what the user excludes never comes back, not even as a custom character.
+    FCharacters = WithoutCharacters(Characters, FExcludedChars);
     FCharactersValid = true;
     return FCharacters;
 }
@@ -133,6 +142,16 @@ QString TPwdGenCharacters::GetCharacters() const
 QString TPwdGenCharacters::DoGenerate()
 {
     return DrawCharacters(FPasswordLength, GetCharacters());
+}
+
+QString WithoutCharacters(const QString& Text, const QString& Excluded)
+{
+    if (Excluded.isEmpty())
+        return Text;
+    const QList<uint> Gone = Excluded.toUcs4();
+    QList<uint> Kept = Text.toUcs4();
+    Kept.removeIf([&](uint Ch) { return Gone.contains(Ch); });
+    return QString::fromUcs4(reinterpret_cast<const char32_t*>(Kept.constData()), Kept.size());
 }
 
 QString DrawCharacters(std::int32_t Length, const QString& Characters)

@@ -54,6 +54,9 @@ public:
     void SetUseCustomChars(bool Value);
     QString CustomChars() const { return FCustomChars; }
     void SetCustomChars(const QString& Value);
+    // Characters never drawn, whichever source holds them.
+    QString ExcludedChars() const { return FExcludedChars; }
+    void SetExcludedChars(const QString& Value);
     std::int32_t PasswordLength() const { return FPasswordLength; }
     void SetPasswordLength(std::int32_t Value) { FPasswordLength = Value; }
 
@@ -78,10 +81,14 @@ private:
     bool FNoSimilarChars = false;
     bool FUseCustomChars = false;
     QString FCustomChars;
+    QString FExcludedChars;
     std::int32_t FPasswordLength = 0;
     mutable QString FCharacters;
     mutable bool FCharactersValid = false;
 };
+
+// Text without every code point that Excluded holds.
+QString WithoutCharacters(const QString& Text, const QString& Excluded);
 
 // Length characters (code points) drawn independently and uniformly from the code points of
 // Characters. A character outside the Basic Multilingual Plane is drawn whole. Empty when Length

@@ -53,12 +53,14 @@ void TOptions::LoadFromIni(const TIniFile& Ini)
     ClearClipboardAfterSeconds = std::clamp(Ini.ReadInteger(Clipboard, u"ClearAfterSeconds", ClearClipboardAfterSeconds),
                                             0, MaxClearClipboardAfterSeconds);
     PasswordRules = Ini.ReadString(Generator, u"PasswordRules", PasswordRules);
+    ExcludedCharacters = Ini.ReadString(Generator, u"ExcludedCharacters", ExcludedCharacters);
 }
 
 void TOptions::SaveToIni(TIniFile& Ini) const
 {
     Ini.WriteInteger(Clipboard, u"ClearAfterSeconds", ClearClipboardAfterSeconds);
     Ini.WriteString(Generator, u"PasswordRules", PasswordRules);
+    Ini.WriteString(Generator, u"ExcludedCharacters", ExcludedCharacters);
 }
 
 QString OptionsFileName()

@@ -25,6 +25,8 @@ public:
     static constexpr int MaxClearClipboardAfterSeconds = 3600;
     // [Generator] PasswordRules: the rule text the character generator follows; blank for none.
     QString PasswordRules;
+    // [Generator] ExcludedCharacters: characters no generator draws; empty for none.
+    QString ExcludedCharacters;
 };
 
 extern TOptions Options;

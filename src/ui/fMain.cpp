@@ -181,7 +181,8 @@ void TFormMain::ConnectStrengthIndicator()
                            FUi->CB_DoubleDigitProbability, FUi->CB_NoSimilarChars, FUi->CB_UseCustomChars,
                            FUi->CB_UseCustomFormat, FUi->CheckBox_AddRandomDigitAndSymbol})
         connect(Box, &QCheckBox::toggled, this, Changed);
-    for (QLineEdit* Edit : {FUi->Edit_CustomChars, FUi->Edit_WordDelimiter, FUi->Edit_PasswordRules})
+    for (QLineEdit* Edit :
+         {FUi->Edit_CustomChars, FUi->Edit_WordDelimiter, FUi->Edit_PasswordRules, FUi->Edit_ExcludedChars})
         connect(Edit, &QLineEdit::textChanged, this, Changed);
     for (QComboBox* Box : {FUi->CB_CustomFormat, FUi->ComboBox_WordListName})
         connect(Box, &QComboBox::editTextChanged, this, Changed);
@@ -310,6 +311,7 @@ TGenerationParameters TFormMain::GenerationParameters() const
     P.WordCase = WordCaseAt(FUi->ComboBox_WordCase, FUi->ComboBox_WordCase->currentIndex());
     P.AddRandomDigitAndSymbol = FUi->CheckBox_AddRandomDigitAndSymbol->isChecked();
     P.PasswordRules = FUi->Edit_PasswordRules->text();
+    P.ExcludedCharacters = FUi->Edit_ExcludedChars->text();
     return P;
 }
 
@@ -356,6 +358,8 @@ TFormSettings* TFormMain::SettingsDialog()
 
 void TFormMain::LoadFromSettings()
 {
+    // Not a generation key of Settings.ini or a profile: a preference kept in Options.ini.
+    FUi->Edit_ExcludedChars->setText(Options.ExcludedCharacters);
     LoadFromKeys(SavedGeneration());
 }
 
@@ -389,7 +393,9 @@ void TFormMain::LoadFromKeys(const TSavedGeneration& Generation)
 
 void TFormMain::SaveToSettings()
 {
-    StoreSavedGeneration(SavedGenerationOf(GenerationParameters()));
+    const TGenerationParameters P = GenerationParameters();
+    StoreSavedGeneration(SavedGenerationOf(P));
+    Options.ExcludedCharacters = P.ExcludedCharacters;
 }
 
 void TFormMain::closeEvent(QCloseEvent* Event)
@@ -454,9 +460,10 @@ void TFormMain::ActionVersionHistoryExecute()
     ShellOpen(Target);
 }
 
+// The whole command-line help, as --help prints it; wide, since a message box wraps by itself.
 void TFormMain::MI_CommandLineHelpClick()
 {
-    ShowMessage(TMessageKind::Information, CommandLineHelp(), this);
+    ShowMessage(TMessageKind::Information, FullCommandLineHelp(CommandLineHelpWidth), this);
 }
 
 void TFormMain::Edit_CustomCharsChange(const QString& Text)

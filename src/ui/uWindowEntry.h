@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The contract between the executable and the window library, which the executable loads at run
-// time (QLibrary) only when it needs a window, an error box or the clipboard. The library exports
+// time (QLibrary) only when it needs a window or the clipboard. The library exports
 // one function, VornakWindowEntries, that returns this table; every entry is typed here once, so a
 // caller and the library cannot disagree on a signature and still compile. The executable and the
 // library come from the same build, so C++ types may cross.
@@ -12,7 +12,7 @@ class QCoreApplication;
 
 // Raised whenever an entry is added, removed or changes its signature; the loader refuses a
 // library whose table carries another number (a stale library beside a newer executable).
-inline constexpr int WindowEntriesVersion = 1;
+inline constexpr int WindowEntriesVersion = 2;
 
 struct TWindowEntries
 {
@@ -34,10 +34,6 @@ struct TWindowEntries
     QCoreApplication* (*CreateGuiApplication)(int* Argc, char** Argv);
     // Puts Text on the clipboard of that application object, marked as a secret.
     void (*CopyToClipboard)(const QString* Text);
-
-    // An error box for a failed batch run, shown when a display can be reached (and not on Qt's
-    // offscreen platform); does nothing otherwise. Needs no application object of the caller's.
-    void (*ShowErrorBox)(int* Argc, char** Argv, const QString* Text);
 };
 
 // The one exported symbol of the window library, looked up by this name.

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The window library's entry table (see uWindowEntry.h): the window start-up, the clipboard
-// holder, the in-process clipboard of Windows and macOS, and the error box of a failed batch run.
+// The window library's entry points (see uWindowEntry.h): the window start-up, the clipboard
+// holder, the in-process clipboard of Windows and macOS.
 #include "ui/uWindowEntry.h"
 
 #include "base/uBuildConfig.h"
@@ -45,13 +45,22 @@ bool IsOffscreen()
     return Platform == QLatin1String("offscreen") || Platform == QLatin1String("minimal");
 }
 
+// Whether the command line chooses Qt's platform (-platform NAME), which Qt prefers to QT_QPA_PLATFORM.
+bool PlatformChosen(int Argc, char** Argv)
+{
+    for (int I = 1; I < Argc; ++I)
+        if (qstrcmp(Argv[I], "-platform") == 0 || qstrcmp(Argv[I], "--platform") == 0)
+            return true;
+    return false;
+}
+
 // Qt aborts when its platform cannot start. Unless the user chose one, the desktop's platforms
 // are tried in turn, ending on the offscreen one that always starts; the platform name then
 // tells whether a display was reached.
-bool AllowPlatformFallback()
+bool AllowPlatformFallback(int Argc, char** Argv)
 {
 #if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
-    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || PlatformChosen(Argc, Argv))
         return false;
     QByteArray Platforms;
     if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
@@ -61,6 +70,8 @@ bool AllowPlatformFallback()
     qputenv("QT_QPA_PLATFORM", Platforms + "offscreen");
     return true;
 #else
+    Q_UNUSED(Argc);
+    Q_UNUSED(Argv);
     return false;
 #endif
 }
@@ -173,7 +184,7 @@ void WatchDisplay(xcb_connection_t* Connection)
 
 int RunWindow(int* Argc, char** Argv)
 {
-    const bool Fallback = AllowPlatformFallback();
+    const bool Fallback = AllowPlatformFallback(*Argc, Argv);
     QApplication App(*Argc, Argv);
     int Status = 0;
     try {
@@ -257,7 +268,7 @@ int RunClipboardHolder(int* Argc, char** Argv)
 
 QCoreApplication* CreateGuiApplication(int* Argc, char** Argv)
 {
-    const bool Fallback = AllowPlatformFallback();
+    const bool Fallback = AllowPlatformFallback(*Argc, Argv);
     std::unique_ptr<QApplication> App = StartQuietly<QApplication>(Argc, Argv);
     if (Fallback && IsOffscreen())
         return nullptr;
@@ -269,15 +280,6 @@ void CopyToClipboard(const QString* Text)
     CopySecretText(*Text);
 }
 
-void ShowErrorBox(int* Argc, char** Argv, const QString* Text)
-{
-    AllowPlatformFallback();
-    const std::unique_ptr<QApplication> App = StartQuietly<QApplication>(Argc, Argv);
-    if (IsOffscreen())
-        return;
-    TranslateLateResourceStrings();
-    ShowMessage(TMessageKind::Error, *Text);
-}
 } // namespace
 
 const TWindowEntries* VornakWindowEntries()
@@ -288,7 +290,6 @@ const TWindowEntries* VornakWindowEntries()
         .RunClipboardHolder = RunClipboardHolder,
         .CreateGuiApplication = CreateGuiApplication,
         .CopyToClipboard = CopyToClipboard,
-        .ShowErrorBox = ShowErrorBox,
     };
     return &Entries;
 }

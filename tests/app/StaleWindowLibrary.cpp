@@ -9,7 +9,6 @@ const TWindowEntries* VornakWindowEntries()
                                             .RunWindow = nullptr,
                                             .RunClipboardHolder = nullptr,
                                             .CreateGuiApplication = nullptr,
-                                            .CopyToClipboard = nullptr,
-                                            .ShowErrorBox = nullptr};
+                                            .CopyToClipboard = nullptr};
     return &Entries;
 }

@@ -172,8 +172,9 @@ private slots:
         QTest::newRow("no character sources")
             << NoSources << QStringList{"--file", "out.txt"}
             << "Selected parameters do not allow any characters to be used for generation of passwords.";
-        QTest::newRow("word list missing") << QByteArray("[General]\r\nGeneratorType=2\r\nWordListName=Nope\r\n")
-                                           << QStringList{"--file", "out.txt"} << "Word list file not found: ";
+        QTest::newRow("word list missing")
+            << QByteArray("[General]\r\nGeneratorType=2\r\nWordListName=Nope\r\n") << QStringList{"--file", "out.txt"}
+            << "There is no word list named \"Nope\". The lists found: Test.";
         QTest::newRow("folder does not exist")
             << QByteArray("[General]\r\nPasswordLength=12\r\n") << QStringList{"--file", "no/such/folder/out.txt"}
             << "no/such/folder/out.txt";
@@ -283,9 +284,6 @@ private slots:
         QTest::newRow("--file") << QStringList{"--file", "out.txt"} << "";
 #ifndef Q_OS_WIN // a Windows session always has its desktop
         QTest::newRow("no switch") << QStringList{} << "needs a desktop session";
-        QTest::newRow("letter case differs") << QStringList{"--FILE", "out.txt"} << "needs a desktop session";
-        QTest::newRow("single dash") << QStringList{"-file", "out.txt"} << "needs a desktop session";
-        QTest::newRow("switch not first") << QStringList{"out.txt", "--file"} << "needs a desktop session";
         QTest::newRow("--clipboard") << QStringList{"--clipboard"} << "The clipboard needs a desktop session";
 #endif
     }

@@ -139,7 +139,8 @@ void tst_uBatchSharedFolder::FileInSharedFolderWhileSwapped()
 void tst_uBatchSharedFolder::FilesSyncedBeforeRename()
 {
     // The first run makes the password file, Settings.ini and Options.ini; the second replaces the
-    // first two (an unchanged Options.ini is left alone).
+    // password file (unchanged settings files are left alone; their replacement is checked in
+    // tst_uSaveOrder).
     TProgramFolder Program;
     QVERIFY(Program.IsValid());
     const QString Log = Program.Path(QStringLiteral("sync.log"));
@@ -150,7 +151,7 @@ void tst_uBatchSharedFolder::FilesSyncedBeforeRename()
         QStringLiteral("ASAN_OPTIONS=%1:verify_asan_link_order=0").arg(qEnvironmentVariable("ASAN_OPTIONS"))};
     const QList<QStringList> Saved{
         {QStringLiteral("out.txt"), QStringLiteral("Settings.ini"), QStringLiteral("Options.ini")},
-        {QStringLiteral("out.txt"), QStringLiteral("Settings.ini")}};
+        {QStringLiteral("out.txt")}};
     for (int Round = 0; Round < 2; ++Round) {
         QFile::remove(Log);
         const QStringList Arguments{QStringLiteral("--file"), QStringLiteral("out.txt"), QStringLiteral("--length"),

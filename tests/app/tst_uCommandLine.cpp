@@ -15,6 +15,24 @@
 Q_DECLARE_METATYPE(TRunMode)
 
 namespace {
+// The value an option's field holds as text, empty when the option was not given.
+QString GivenValue(const TCommandLine& Line, const TOptionSpec& Spec)
+{
+    return std::visit(
+        [&](auto Member) -> QString {
+            using TMember = decltype(Member);
+            if constexpr (std::is_same_v<TMember, bool TRunOptions::*>)
+                return Line.*Member ? QStringLiteral("true") : QString();
+            else if constexpr (std::is_same_v<TMember, std::optional<bool> TRunOptions::*>)
+                return (Line.*Member) ? QString::fromLatin1(*(Line.*Member) ? "true" : "false") : QString();
+            else if constexpr (std::is_same_v<TMember, std::optional<QString> TRunOptions::*>)
+                return (Line.*Member).value_or(QString());
+            else
+                return (Line.*Member) ? QString::number(*(Line.*Member)) : QString();
+        },
+        Spec.Field);
+}
+
 // The shipped site rules in the program folder, where a real one has them.
 bool AddSiteRules(const TProgramFolder& Folder)
 {
@@ -42,16 +60,36 @@ private slots:
             QTest::newRow(Name) << (QStringList{"vornak"} + Arguments) << Mode << FileName << Count << Error;
         };
         Row("nothing: the window", {}, TRunMode::Window);
-        Row("window ignores what it does not know", {"-platform", "xcb", "--bogus", "--count", "x"}, TRunMode::Window);
+        Row("Qt's options reach Qt", {"-platform", "xcb", "--style=Fusion", "-reverse", "-qwindowgeometry", "9x9"},
+            TRunMode::Window);
+        Row("unknown option without a switch", {"-platform", "xcb", "--bogus"}, TRunMode::Window, {}, 0,
+            "ucommandline.sunknownoption");
+        Row("run option without a switch", {"--count", "3"}, TRunMode::Window, {}, 3, "ucommandline.sneedsswitch");
+        Row("short run option without a switch", {"-n"}, TRunMode::Window, {}, 0, "ucommandline.sneedsswitch");
+        Row("a word without a switch", {"out.txt"}, TRunMode::Window, {}, 0, "ucommandline.sunknownoption");
+        Row("Qt's options only for the window", {"--stdout", "-platform", "xcb"}, TRunMode::Stdout, {}, 0,
+            "ucommandline.sunknownoption");
         Row("file", {"--file", "out.txt"}, TRunMode::File, "out.txt");
         Row("file with =", {"--file=out.txt", "--count=7"}, TRunMode::File, "out.txt", 7);
         Row("file name that looks like an option", {"--file", "--count"}, TRunMode::File, "--count");
         Row("file - is standard output", {"--file", "-"}, TRunMode::Stdout, "-");
         Row("file without a name", {"--file"}, TRunMode::File, "", 0, "fmain.snofilename");
         Row("file with an empty name", {"--file="}, TRunMode::File, "", 0, "fmain.snofilename");
-        Row("switch counts only first", {"--LANG", "de", "--stdout"}, TRunMode::Window);
-        Row("switches compare with case", {"--STDOUT"}, TRunMode::Window);
+        Row("language before the switch", {"--LANG", "de", "--stdout", "-N", "4"}, TRunMode::Stdout, "", 4);
+        Row("language with = before the switch", {"--lang=de", "--file", "x"}, TRunMode::File, "x");
+        Row("a last language without a value", {"--stdout", "--LANG"}, TRunMode::Stdout);
+        Row("switches compare with case", {"--STDOUT"}, TRunMode::Window, {}, 0, "ucommandline.sunknownoption");
+        Row("a later switch is no switch", {"--stdout", "--clipboard"}, TRunMode::Stdout, "", 0,
+            "ucommandline.sunknownoption");
+        Row("switch after an argument", {"out.txt", "--file"}, TRunMode::Window, "", 0, "ucommandline.sunknownoption");
         Row("stdout with count", {"--stdout", "--count", "12"}, TRunMode::Stdout, "", 12);
+        Row("short count", {"--stdout", "-N", "12"}, TRunMode::Stdout, "", 12);
+        Row("short value written on", {"--stdout", "-N12"}, TRunMode::Stdout, "", 12);
+        Row("short switches together, a value after", {"--stdout", "-lUnA0B", "-N", "3"}, TRunMode::Stdout, "", 3);
+        Row("a group with an unknown letter", {"--stdout", "-lUz"}, TRunMode::Stdout, "", 0,
+            "ucommandline.sunknownoption");
+        Row("a group with a value in the middle", {"--stdout", "-lN3"}, TRunMode::Stdout, "", 0,
+            "ucommandline.sunknownoption");
         Row("count at the batch limit", {"--stdout", "--count=10000000"}, TRunMode::Stdout, "", 10000000);
         Row("count above it", {"--stdout", "--count=10000001"}, TRunMode::Stdout, "", 0, "ucommandline.svalueoutofrange");
         Row("count zero", {"--stdout", "--count", "0"}, TRunMode::Stdout, "", 0, "ucommandline.svalueoutofrange");
@@ -61,11 +99,14 @@ private slots:
             "ucommandline.svalueoutofrange");
         Row("missing value", {"--stdout", "--length"}, TRunMode::Stdout, "", 0, "ucommandline.smissingvalue");
         Row("empty template", {"--stdout", "--format="}, TRunMode::Stdout, "", 0, "ucommandline.smissingvalue");
+        Row("empty delimiter is a value", {"--stdout", "--delimiter="}, TRunMode::Stdout);
+        Row("unknown case", {"--stdout", "--case", "camel"}, TRunMode::Stdout, "", 0, "ucommandline.sunknownchoice");
+        Row("a switch takes no value", {"--stdout", "--lower=yes"}, TRunMode::Stdout, "", 0, "ucommandline.snovalue");
         Row("unknown option", {"--clipboard", "--colour"}, TRunMode::Clipboard, "", 0, "ucommandline.sunknownoption");
         Row("stray argument", {"--file", "a", "b"}, TRunMode::File, "a", 0, "ucommandline.sunknownoption");
-        Row("a later switch is no switch", {"--stdout", "--clipboard"}, TRunMode::Stdout, "", 0,
-            "ucommandline.sunknownoption");
         Row("both generators", {"--strength", "--length", "8", "--words", "3"}, TRunMode::Strength, "", 0,
+            "ucommandline.sconflictingoptions");
+        Row("a character class beside a word case", {"--stdout", "--no-upper", "-C", "upper"}, TRunMode::Stdout, "", 0,
             "ucommandline.sconflictingoptions");
         Row("rules, site and profile after a switch", {"--stdout", "--rules=minlength: 8;", "--profile", "Bank"},
             TRunMode::Stdout);
@@ -75,9 +116,14 @@ private slots:
             0, "ucommandline.sbothrules");
         Row("empty profile name", {"--stdout", "--profile="}, TRunMode::Stdout, "", 0, "ucommandline.smissingvalue");
         Row("language anywhere, any case", {"--stdout", "--lang", "de", "--LANG=fr"}, TRunMode::Stdout);
+        Row("check", {"--check", "--rules", "minlength: 8"}, TRunMode::Check);
+        Row("check never takes a password argument", {"--check", "hunter2"}, TRunMode::Check, "", 0,
+            "ucommandline.scheckreadsinput");
         Row("help", {"--help"}, TRunMode::Help);
         Row("-h after a switch and an error", {"--stdout", "--bogus", "-h"}, TRunMode::Help);
+        Row("help after a run option without a switch", {"--length", "5", "--help"}, TRunMode::Help);
         Row("version", {"--version"}, TRunMode::Version);
+        Row("-V", {"-V"}, TRunMode::Version);
     }
     void Parse()
     {
@@ -91,6 +137,43 @@ private slots:
         QCOMPARE(Line.FileName, FileName);
         QCOMPARE(Line.Count.value_or(0), Count);
         QCOMPARE(Line.Error ? Line.Error->Identifier() : QString(), Error);
+    }
+
+    // Every option of the table, by each of its names, sets its own field and no other one.
+    void Parse_EachOptionSetsItsOwnField()
+    {
+        for (const TOptionSpec& Spec : RunOptionSpecs()) {
+            QStringList Names{LongOptionName(Spec)};
+            if (Spec.ShortName)
+                Names << ShortOptionName(Spec.ShortName);
+            if (IsToggle(Spec))
+                Names << NegatedOptionName(Spec);
+            if (Spec.NegatedShort)
+                Names << ShortOptionName(Spec.NegatedShort);
+            for (const QString& Name : Names) {
+                const bool Negated = Name.startsWith(QLatin1String("--no-")) ||
+                                     (Spec.NegatedShort && Name == ShortOptionName(Spec.NegatedShort));
+                QStringList Arguments{"vornak", "--stdout", Name};
+                if (*Spec.ValueName)
+                    Arguments << (Spec.Choices   ? QStringLiteral("upper")
+                                  : Spec.Maximum ? QStringLiteral("7")
+                                                 : QStringLiteral("xyz"));
+                const TCommandLine Line = ParseCommandLine(Arguments);
+                QVERIFY2(!Line.Error, qPrintable(Name + u' ' + Line.ErrorText()));
+                for (const TOptionSpec& Other : RunOptionSpecs()) {
+                    const QString Given = GivenValue(Line, Other);
+                    if (&Other != &Spec) {
+                        QVERIFY2(Given.isEmpty(), qPrintable(Name + QStringLiteral(" set ") + Other.Name));
+                        continue;
+                    }
+                    const QString Expected = !*Spec.ValueName ? (Negated ? "false" : "true")
+                                             : Spec.Choices   ? "2"
+                                             : Spec.Maximum   ? "7"
+                                                              : "xyz";
+                    QCOMPARE(Given, Expected);
+                }
+            }
+        }
     }
 
     void Apply_ChoosesTheGeneratorAndKeepsTheRest()
@@ -117,6 +200,24 @@ private slots:
         QCOMPARE(Words.NumberOfWords, 4);
         QCOMPARE(Words.WordListName, QStringLiteral("Mine"));
         QCOMPARE(Words.NumberOfPasswords, 9);
+
+        TGenerationParameters Classes = Saved;
+        ApplyCommandLine(ParseCommandLine({"vornak", "--stdout", "-lA", "--no-digits", "--double-digits", "-B",
+                                           "-c", "#$", "-x", "ab"}),
+                         Classes, QStringLiteral("English"));
+        QCOMPARE(Classes.GeneratorType, 1);
+        QVERIFY(Classes.UseLowerLetters && !Classes.UseUpperLetters && !Classes.UseDigits);
+        QVERIFY(Classes.DoubleDigitProbability && Classes.NoSimilarChars && Classes.UseCustomChars);
+        QCOMPARE(Classes.CustomChars, QStringLiteral("#$"));
+        QCOMPARE(Classes.ExcludedCharacters, QStringLiteral("ab"));
+
+        TGenerationParameters Phrase = Saved;
+        ApplyCommandLine(ParseCommandLine({"vornak", "--stdout", "-d", "", "-C", "Capitalize", "--digit-and-symbol"}),
+                         Phrase, QStringLiteral("English"));
+        QCOMPARE(Phrase.GeneratorType, 2);
+        QCOMPARE(Phrase.WordDelimiter, QString());
+        QCOMPARE(Phrase.WordCase, pgcCapitalize);
+        QVERIFY(Phrase.AddRandomDigitAndSymbol);
 
         Saved.WordListName = QStringLiteral("  ");
         TGenerationParameters Shipped = Saved;
@@ -217,12 +318,19 @@ private slots:
     {
         TProgramFolder Folder;
         const QStringList NoDisplay{"DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM="};
-        const TRunResult Help = Folder.Run({"--help"}, NoDisplay);
+        const TRunResult Help = Folder.Run({"--help"}, NoDisplay + QStringList{"COLUMNS="});
         QCOMPARE(Help.ExitCode, 0);
-        for (const char* Option : {"--file", "--clipboard", "--stdout", "--strength", "--help", "-h", "--version",
-                                   "--count", "--length", "--format", "--words", "--wordlist", "--profile", "--rules",
-                                   "--site", "--LANG"})
+        for (const char* Option : {"--file", "--clipboard", "--stdout", "--strength", "--check", "--help", "-h",
+                                   "--version", "-V", "--LANG", "Usage:", "Exit status:", "4-*-4"})
             QVERIFY2(Help.Out.contains(Option), Option);
+        for (const TOptionSpec& Spec : RunOptionSpecs())
+            QVERIFY2(Help.Out.contains(LongOptionName(Spec).toUtf8() + ' '), Spec.Name);
+        // Not a terminal: 80 columns; COLUMNS when it is set.
+        for (const auto& [Columns, Width] : {std::pair{QString(), 80}, std::pair{QStringLiteral("50"), 50}}) {
+            const TRunResult Wrapped = Folder.Run({"--help"}, NoDisplay + QStringList{"COLUMNS=" + Columns});
+            for (const QByteArray& Line : Wrapped.Out.split('\n'))
+                QVERIFY2(Line.size() <= Width || !Line.trimmed().contains(' '), Line.constData());
+        }
         QCOMPARE(Folder.Run({"-h"}, NoDisplay).Out, Help.Out);
         const TRunResult Version = Folder.Run({"--version"}, NoDisplay);
         QCOMPARE(Version.ExitCode, 0);
@@ -239,6 +347,21 @@ private slots:
         QTest::newRow("out of range") << QStringList{"--file", "out.txt", "--count", "0"} << QByteArray("--count");
         QTest::newRow("missing value") << QStringList{"--stdout", "--words"} << QByteArray("--words");
         QTest::newRow("no file name") << QStringList{"--file"} << QByteArray("file name");
+        QTest::newRow("run option without a switch") << QStringList{"--length", "20"} << QByteArray("--length");
+        QTest::newRow("short option without a switch") << QStringList{"-n", "5"} << QByteArray("-n");
+        QTest::newRow("typo, no switch") << QStringList{"--stodut"} << QByteArray("--stodut");
+        QTest::newRow("switch in capitals") << QStringList{"--FILE", "out.txt"} << QByteArray("--FILE");
+        QTest::newRow("switch with one dash") << QStringList{"-file", "out.txt"} << QByteArray("-file");
+        QTest::newRow("switch not first") << QStringList{"out.txt", "--file"} << QByteArray("out.txt");
+        QTest::newRow("unknown word list, the lists found")
+            << QStringList{"--file", "out.txt", "-w", "Nope"} << QByteArray("The lists found: Test.");
+        QTest::newRow("template beside rules")
+            << QStringList{"--file", "out.txt", "--format", "4-*", "--rules", "minlength: 9"}
+            << QByteArray("--format cannot shape passwords made by the password rules \"minlength: 9\"");
+        QTest::newRow("unknown case") << QStringList{"--file", "out.txt", "--case", "camel"} << QByteArray("camel");
+        QTest::newRow("grouped short options without a switch") << QStringList{"-lUn"} << QByteArray("-l");
+        QTest::newRow("a password as an argument of --check, not repeated")
+            << QStringList{"--check", "hunter2"} << QByteArray("never from the command line");
     }
     void BadCommandLine_ExitTwoAndTouchNothing()
     {
@@ -253,6 +376,196 @@ private slots:
         QCOMPARE(Run.Out, QByteArray());
         QCOMPARE(Folder.ReadFile("Settings.ini"), Hand);
         QVERIFY(!QFile::exists(Folder.Path("out.txt")));
+        QVERIFY(!QFile::exists(Folder.Path("Options.ini")));
+        QVERIFY2(!Run.Err.contains(Folder.Path(QString()).toUtf8()), Run.Err.constData());
+        QVERIFY2(!Run.Err.contains("hunter2"), Run.Err.constData());
+    }
+
+    void FormatBesideSavedRules_ExitTwo()
+    {
+        TProgramFolder Folder;
+        Folder.WriteFile("Options.ini", "[Generator]\r\nPasswordRules=allowed: digit;\r\n");
+        const TRunResult Run = Folder.Run({"--stdout", "--format", "4-*"});
+        QCOMPARE(Run.ExitCode, 2);
+        QVERIFY2(Run.Err.contains("\"allowed: digit;\""), Run.Err.constData());
+        QCOMPARE(Run.Out, QByteArray());
+    }
+
+    void LanguageAnywhere_TheBatchRunsInIt()
+    {
+        TProgramFolder Folder;
+        const TRunResult Before = Folder.Run({"--LANG", "de", "--stdout", "-N", "3", "-L", "8"});
+        QCOMPARE(Before.ExitCode, 0);
+        QCOMPARE(Before.Out.count('\n'), 3);
+        const TRunResult Trailing = Folder.Run({"--stdout", "-N", "2", "--LANG"});
+        QCOMPARE(Trailing.ExitCode, 0);
+        QCOMPARE(Trailing.Out.count('\n'), 2);
+    }
+
+    void Characters_ExcludedNeverDrawnAndCountedExactly_data()
+    {
+        QTest::addColumn<QStringList>("Arguments");
+        QTest::addColumn<QString>("Allowed");
+        QTest::addColumn<double>("Bits");
+        // Lower case without the five vowels: 21 letters, 16 each.
+        QTest::newRow("character set") << QStringList{"-L", "16", "-l", "-A", "-0", "--similar", "-x", "aeiou"}
+                                       << "bcdfghjklmnpqrstvwxyz" << 16 * std::log2(21.0);
+        QTest::newRow("custom characters too")
+            << QStringList{"-L", "10", "--no-lower", "-A", "-0", "-c", "abc#", "-x", "#"} << "abc"
+            << 10 * std::log2(3.0);
+        // Four groups of 2 grouped characters out of digits without 0 and 1.
+        QTest::newRow("template") << QStringList{"-L",        "8",  "--no-lower", "-A",       "-n",
+                                                 "--similar", "-x", "01",         "--format", "2-2-2-2"}
+                                  << "-23456789" << 8 * std::log2(8.0);
+        // Rules: "ab" and required "b" without "b" leaves "a" only... here [abc] without c: 2^4 - 1.
+        QTest::newRow("rules") << QStringList{"-L", "4", "--rules", "allowed: [abc]; required: [bc]", "-x", "c"} << "ab"
+                               << std::log2(15.0);
+    }
+    void Characters_ExcludedNeverDrawnAndCountedExactly()
+    {
+        QFETCH(QStringList, Arguments);
+        QFETCH(QString, Allowed);
+        QFETCH(double, Bits);
+        TProgramFolder Folder;
+        const TRunResult Run = Folder.Run(QStringList{"--stdout", "-N", "200", "-q"} + Arguments);
+        QCOMPARE(Run.ExitCode, 0);
+        const QString Drawn = QString::fromUtf8(Run.Out).remove(u'\n');
+        QCOMPARE(Drawn.size(), 200 * Arguments[1].toInt() + (Arguments.contains("--format") ? 600 : 0));
+        for (const QChar Ch : Drawn)
+            QVERIFY2(Allowed.contains(Ch), qPrintable(QString(Ch)));
+        const TRunResult Strength = Folder.Run(QStringList{"--strength"} + Arguments);
+        QCOMPARE(Strength.ExitCode, 0);
+        QVERIFY2(Strength.Out.startsWith(QByteArray::number(std::floor(Bits * 100 + 1e-7) / 100, 'f', 2) + ' '),
+                 Strength.Out.constData());
+    }
+
+    void Site_WebAddressQuietAndVerbose()
+    {
+        TProgramFolder Folder;
+        QVERIFY(AddSiteRules(Folder));
+        const TRunResult Address =
+            Folder.Run({"--stdout", "--site", "https://www.PayPal.com.:443/signin?x=1", "-L", "30"});
+        QCOMPARE(Address.ExitCode, 0);
+        QCOMPARE(Address.Out.split('\n').first().size(), 20);
+        QVERIFY2(Address.Err.contains("hold the length to 20 characters (30 were asked)"), Address.Err.constData());
+        const TRunResult Quiet = Folder.Run({"--stdout", "--site", "paypal.com", "-L", "30", "-q"});
+        QCOMPARE(Quiet.ExitCode, 0);
+        QCOMPARE(Quiet.Err, QByteArray());
+        const TRunResult Verbose = Folder.Run({"--stdout", "-N", "1", "-L", "12", "-x", "xyz", "-v"});
+        QCOMPARE(Verbose.ExitCode, 0);
+        QVERIFY2(Verbose.Err.contains("Parameters: --count 1 --length 12 ") &&
+                     Verbose.Err.contains("--exclude \"xyz\"") && Verbose.Err.contains("Strength: ") &&
+                     Verbose.Err.contains(" bits ("),
+                 Verbose.Err.constData());
+    }
+
+    void Strength_ChangesNoFileAndMakesNoFolder()
+    {
+        TProgramFolder Folder;
+        const QByteArray Hand = "[General]\nPasswordLength = 7\n";
+        Folder.WriteFile("Settings.ini", Hand);
+        QCOMPARE(Folder.Run({"--strength"}).ExitCode, 0);
+        QCOMPARE(Folder.ReadFile("Settings.ini"), Hand);
+        QVERIFY(!QFile::exists(Folder.Path("Options.ini")));
+        // An installed program's storage folder is not made by a question.
+        QTemporaryDir Config;
+        Folder.WriteFile("Storage.ini", "#XDGCONFIG##APPVENDOR#/#APPNAME#");
+        QCOMPARE(Folder.Run({"--strength"}, {"XDG_CONFIG_HOME=" + Config.path()}).ExitCode, 0);
+        QVERIFY(QDir(Config.path()).isEmpty());
+    }
+
+    void Faults_ExitOneOnStandardErrorOnly()
+    {
+        TProgramFolder Folder;
+        // A folder where Profiles.ini belongs cannot be read: a fault, not a mistake of the command line.
+        QVERIFY(QDir(Folder.Path(QString())).mkdir(QStringLiteral("Profiles.ini")));
+        const TRunResult Profiles = Folder.Run({"--stdout", "--profile", "Bank"});
+        QCOMPARE(Profiles.ExitCode, 1);
+        QVERIFY2(Profiles.Err.contains("Profiles.ini"), Profiles.Err.constData());
+    }
+
+    void Check_EstimatesWithoutEchoingThePasswords()
+    {
+        TProgramFolder Folder;
+        QProcess Process;
+        Process.setWorkingDirectory(Folder.Path(QString()));
+        Process.start(Folder.Program(),
+                      {"--check", "--rules", "minlength: 12; required: digit; allowed: ascii-printable"});
+        Process.write("password\r\nCorrect-Horse-Battery-Staple-42\n\nzzzzzzzzzzzzzzz");
+        Process.closeWriteChannel();
+        QVERIFY(Process.waitForFinished(30000));
+        QCOMPARE(Process.exitCode(), 0);
+        const QByteArray Out = Process.readAllStandardOutput();
+        const QList<QByteArray> Lines = Out.trimmed().split('\n');
+        QCOMPARE(Lines.size(), 4);
+        QVERIFY2(
+            QRegularExpression(
+                "^1: \\d+\\.\\d bits, about 10\\^\\d+\\.\\d guesses \\(weak\\); fails: shorter than minlength: 12$")
+                .match(QString::fromUtf8(Lines[0]))
+                .hasMatch(),
+            Lines[0].constData());
+        QVERIFY2(Lines[1].startsWith("2: ") && Lines[1].endsWith("; complies"), Lines[1].constData());
+        QVERIFY2(Lines[2].startsWith("3: 0.0 bits"), Lines[2].constData());
+        QVERIFY2(Lines[3].endsWith("fails: holds none of required: [0123456789]"), Lines[3].constData());
+        for (const char* Secret : {"password", "Horse", "zzz"})
+            QVERIFY2(!Out.contains(Secret) && !Process.readAllStandardError().contains(Secret), Secret);
+        // The estimate is zxcvbn's: a dictionary word is far weaker than its length suggests.
+        const double Weak = Lines[0].split(' ')[1].toDouble();
+        QVERIFY2(Weak < 20, Lines[0].constData());
+    }
+
+    // On a terminal the run says how many passwords it copied and when they go; in a pipe it is silent.
+    void Clipboard_OnATerminalSaysWhatItCopied()
+    {
+#ifndef Q_OS_LINUX
+        QSKIP("the X11 holder and script(1) are Linux's");
+#endif
+        if (QStandardPaths::findExecutable(QStringLiteral("script")).isEmpty() ||
+            QStandardPaths::findExecutable(QStringLiteral("xclip")).isEmpty())
+            QSKIP("script or xclip is not installed");
+        TXvfb X;
+        if (X.Display().isEmpty())
+            QSKIP("Xvfb is not available");
+        TProgramFolder Folder;
+        QProcess Terminal;
+        QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
+        Env.insert(QStringLiteral("DISPLAY"), X.Display());
+        Env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        Env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        Terminal.setProcessEnvironment(Env);
+        Terminal.setWorkingDirectory(Folder.Path(QString()));
+        Terminal.start(QStringLiteral("script"), {"-qec", Folder.Program() + " --clipboard -N 3 -L 12", "/dev/null"});
+        QVERIFY(Terminal.waitForFinished(30000));
+        const QByteArray Said = Terminal.readAllStandardOutput();
+        QCOMPARE(Terminal.exitCode(), 0);
+        QVERIFY2(Said.contains("3 passwords are on the clipboard; it is cleared in 30 seconds."), Said.constData());
+        QCOMPARE(X.Tool("xclip", {"-o", "-selection", "clipboard"}).Out.count('\n'), 2);
+
+        const TRunResult Piped = Folder.Run({"--clipboard", "-N", "2"}, {"DISPLAY=" + X.Display(), "QT_QPA_PLATFORM="});
+        QCOMPARE(Piped.ExitCode, 0);
+        QCOMPARE(Piped.Err, QByteArray());
+        X.Stop();
+        QVERIFY(WaitFor([&] { return Folder.RunningCopies().isEmpty(); }, 10000));
+    }
+
+    void Window_QtOptionsReachQt()
+    {
+#ifndef Q_OS_LINUX
+        QSKIP("without a display only Linux refuses to start a window");
+#endif
+        TProgramFolder Folder;
+        QProcess Process;
+        QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
+        for (const char* Name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            Env.remove(QLatin1String(Name));
+        Process.setProcessEnvironment(Env);
+        Process.setWorkingDirectory(Folder.Path(QString()));
+        // Without a display Qt starts only when -platform reaches it; a window that is up stays.
+        Process.start(Folder.Program(), {"--LANG", "de", "-platform", "offscreen", "-style", "Fusion", "-reverse"});
+        QVERIFY(Process.waitForStarted());
+        QVERIFY2(!Process.waitForFinished(3000), Process.readAllStandardError().constData());
+        Process.kill();
+        Process.waitForFinished();
     }
 
     void Batch_LoadsNoGuiLibraryAndSaysNothing()
@@ -277,7 +590,7 @@ private slots:
     void Rules_PasswordsThatComplyAndTheirExactCount()
     {
         TProgramFolder Folder;
-        const TRunResult Run = Folder.Run({"--stdout", "--count", "40", "--rules",
+        const TRunResult Run = Folder.Run({"--stdout", "--count", "40", "-L", "12", "--rules",
                                            "minlength: 12; maxlength: 12; required: [#]; "
                                            "required: digit; allowed: lower; max-consecutive: 2"});
         QCOMPARE(Run.ExitCode, 0);

@@ -14,9 +14,11 @@ fail()
     exit 1
 }
 
+# An option stands at the start of a word ("-0", "--no-lower", "--LANG=de"), so "4-*-4" and
+# "look-alike" name none.
 options()
 {
-    grep -oE '(^|[^-A-Za-z])--?[A-Za-z][A-Za-z]*' | grep -oE -- '--?[A-Za-z]+' | sort -u
+    grep -oE '(^|[][ (|,"])--?[A-Za-z0-9][-A-Za-z0-9]*' | grep -oE -- '--?[A-Za-z0-9][-A-Za-z0-9]*' | sort -u
 }
 
 HELP=$(env -i PATH=/usr/bin:/bin LANG=C.UTF-8 "$PROGRAM" --help) || fail "vornak --help failed"
@@ -28,15 +30,15 @@ DIFFERENCE=$(diff <(echo "$FROM_HELP") <(echo "$FROM_MANUAL") || true)
 [ -z "$DIFFERENCE" ] || fail "options of --help (<) and of the manual page (>) differ:
 $DIFFERENCE"
 
-# Every range that --help gives ("--count <n> - ... (1 to 10000000)") stands in the paragraph of
-# that option on the manual page.
+# Every range that --help gives ("-N, --count <n>  the number ... (1 to 10000000)") stands in the
+# paragraph of that option on the manual page.
 while read -r OPTION LIMITS; do
     PARAGRAPH=$(sed 's/\\-/-/g' "$MANUAL" | awk -v option="$OPTION" '
         /^\.(TP|SH)/ { inside = 0 }
         /^\.B/ && index($0, option " ") { inside = 1 }
         inside')
     grep -qF "($LIMITS)" <<<"$PARAGRAPH" || fail "the manual page does not give $OPTION the range ($LIMITS)"
-done < <(sed -nE 's/^(--[a-z]+) .*\((1 to [0-9]+)\)\.?$/\1 \2/p' <<<"$HELP")
+done < <(sed -nE 's/^ *(-[A-Za-z0-9], )?(--[a-z-]+) .*\((1 to [0-9]+)\)\.?$/\2 \3/p' <<<"$HELP")
 
 # What the completion offers after "vornak" and after a switch, together.
 suggest()

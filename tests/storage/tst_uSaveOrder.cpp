@@ -4,6 +4,7 @@
 // this test with the shim in LD_PRELOAD).
 #include "base/uTextFile.h"
 #include "storage/uOptions.h"
+#include "storage/uGenerationKeys.h"
 #include "storage/uProfiles.h"
 #include "storage/uSettings.h"
 #include "support/SyncLog.h"
@@ -37,7 +38,7 @@ bool Save(const QString& Kind, const QString& FileName, int Round)
     }
     if (Kind == QLatin1String("Profiles.ini")) {
         TProfiles Profiles;
-        Profiles.Store(QStringLiteral("Bank"), {Settings, QString()});
+        Profiles.Store(QStringLiteral("Bank"), TSavedGeneration{Settings, QString()});
         Profiles.SaveToFile(FileName);
         return true;
     }

@@ -8,6 +8,7 @@
 #include "i18n/uLanguages.h"
 #include "storage/uGenerationSettings.h"
 #include "storage/uIniFile.h"
+#include "storage/uOptions.h"
 #include "storage/uSettings.h"
 #include "storage/uStorage.h"
 #include "support/TestFiles.h"
@@ -370,6 +371,31 @@ private slots:
         QCOMPARE(Settings.WordCase, SavedWordCase);
     }
 
+    // The excluded characters come from Options.ini, hold for the set and the rules alike, and go back.
+    void ExcludedChars_NeverDrawnAndKeptInOptions()
+    {
+        Options.Reset();
+        Options.ExcludedCharacters = QStringLiteral("abcdefghijklm");
+        FForm->LoadFromSettings();
+        QCOMPARE(W<QLineEdit>("Edit_ExcludedChars")->text(), Options.ExcludedCharacters);
+        SelectOnlySources(true, false, false, false, QString());
+        W<QCheckBox>("CB_NoSimilarChars")->setChecked(false);
+        W<QSpinBox>("SpinEdit_PasswordLength")->setValue(40);
+        Generate();
+        QVERIFY2(QRegularExpression("^[n-z]{40}$").match(Lines().value(0)).hasMatch(), qPrintable(Lines().value(0)));
+        W<QLineEdit>("Edit_PasswordRules")->setText(QStringLiteral("allowed: [ab#]; required: [#]"));
+        Generate();
+        QVERIFY2(QRegularExpression("^#{40}$").match(Lines().value(0)).hasMatch(), qPrintable(Lines().value(0)));
+
+        W<QLineEdit>("Edit_ExcludedChars")->setText(QStringLiteral("#"));
+        FForm->SaveToSettings();
+        QCOMPARE(Options.ExcludedCharacters, QStringLiteral("#"));
+        Generate();
+        QCOMPARE(FMessages.size(), 1);
+        QCOMPARE(FMessages[0].Kind, TMessageKind::Error);
+        Options.Reset();
+    }
+
     void SettingsExchange_RoundTripsEveryControl()
     {
         Settings.GeneratorType = 2;
@@ -569,7 +595,9 @@ private slots:
         W<QAction>("MI_CommandLineHelp")->trigger();
         QCOMPARE(FMessages.size(), 1);
         QCOMPARE(FMessages[0].Kind, TMessageKind::Information);
-        QCOMPARE(FMessages[0].Text, CommandLineHelp());
+        QCOMPARE(FMessages[0].Text, FullCommandLineHelp(CommandLineHelpWidth));
+        QVERIFY(FMessages[0].Text.startsWith(QStringLiteral("Usage:")));
+        QVERIFY(FMessages[0].Text.contains(CommandLineHelp()));
     }
 
     void HelpLinks_OpenTheMakersPages()
