@@ -32,7 +32,7 @@ wine cmd /c "vornak.com --stdout --count 3 --length 12 > passwords.txt" </dev/nu
 
 wine cmd /c "vornak.com --help > help.txt" </dev/null
 grep -q -- '--clipboard' help.txt || fail "vornak.com --help wrote no help: $(cat help.txt)"
-grep -q 'vornak.exe opens no console window; vornak.com is the program for the command line.' help.txt ||
+tr -s ' \n' ' ' <help.txt | grep -q 'vornak.exe opens no console window; vornak.com is the program for the command line.' ||
     fail "the help does not tell the two programs apart: $(cat help.txt)"
 ! grep -q $'\r' help.txt || fail "a redirection gets LF line ends"
 echo "vornak.exe: GUI subsystem; vornak.com: console, stdout redirected by cmd"
