@@ -61,6 +61,44 @@ void BM_StrictRuleCount(benchmark::State& State)
 }
 BENCHMARK(BM_StrictRuleCount)->Arg(20)->Arg(1000)->Unit(benchmark::kMillisecond);
 
+// The hard rules at long lengths: no character twice in a row, twelve required classes, a length
+// the rule itself forces, the strict bank rule, digits in runs of at most two (where the run
+// lengths themselves are drawn), and twelve single required characters (ranked up to about 150
+// characters, where too few random passwords hold all twelve). Arguments: the rule, the length,
+// the count.
+const QString LongRules[] = {
+    QStringLiteral("max-consecutive: 1"),
+    QStringLiteral("required: lower; required: upper; required: digit; required: [!#$]; required: [%&(]; "
+                   "required: [)*+]; required: [-,.]; required: [/:;]; required: [<=>]; required: [?@^]; "
+                   "required: [_{|]; required: [}~]"),
+    QStringLiteral("minlength: 10000; maxlength: 10000; max-consecutive: 1"),
+    QStringLiteral("max-consecutive: 2; required: lower; required: upper; required: digit; required: [!#$%@^_]"),
+    QStringLiteral("allowed: digit; max-consecutive: 2"),
+    QStringLiteral("required: [a]; required: [b]; required: [c]; required: [d]; required: [e]; required: [f]; "
+                   "required: [g]; required: [h]; required: [i]; required: [j]; required: [k]; required: [m]; "
+                   "allowed: ascii-printable"),
+};
+
+// Counting, choosing how to draw and drawing: what one run of the batch or the window pays.
+void BM_LongRuleBatch(benchmark::State& State)
+{
+    const TPasswordRules Rules = ParsePasswordRules(LongRules[State.range(0)]);
+    for (auto _ : State) {
+        TPwdGenRules Gen;
+        Gen.SetRules(Rules);
+        Gen.SetPasswordLength(int(State.range(1)));
+        Gen.Prepare();
+        for (std::int64_t I = 0; I < State.range(2); ++I)
+            benchmark::DoNotOptimize(Gen.Generate());
+    }
+}
+BENCHMARK(BM_LongRuleBatch)
+    ->ArgsProduct({{0, 1, 3, 4}, {1000, 10000}, {Batch}})
+    ->Args({2, 1, Batch})
+    ->Args({5, 100, Batch})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
 } // namespace
 
 BENCHMARK_MAIN();

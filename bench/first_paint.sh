@@ -3,7 +3,8 @@
 # First paint: from the start of the program to the first painting of its window, as the X server
 # sees it (XDamage on a private Xvfb, no window manager), for Vornak and for a minimal shown Qt
 # window, taken in turns in one sitting. Builds build-release/ and prints a Markdown table.
-#   bench/first_paint.sh [RUNS]       (RUNS: 30)
+#   bench/first_paint.sh [RUNS] [PROGRAM_FOLDER]
+# RUNS: 30; PROGRAM_FOLDER: a built program folder to measure instead (an A/B against another build).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$(pwd)
@@ -11,9 +12,12 @@ RUNS=${1:-30}
 . scripts/common.sh
 vornak_install_packages "${VORNAK_BUILD_PACKAGES[@]}" xvfb libxcb-damage0-dev pkg-config
 
-BUILD=build-release
-cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVORNAK_BUILD_TESTS=OFF >/dev/null
-cmake --build "$BUILD" -j6 --target vornak >/dev/null
+BUILT=${2:-}
+if [ -z "$BUILT" ]; then
+    cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DVORNAK_BUILD_TESTS=OFF >/dev/null
+    cmake --build build-release -j4 --target vornak >/dev/null
+    BUILT=build-release/bin
+fi
 
 WORK=$(mktemp -d)
 XVFB_PID=""
@@ -30,7 +34,8 @@ g++ -std=c++20 -O2 -fPIC bench/minimal_window.cpp -o "$WORK/minimal_window" $(pk
 # A program folder of its own with the shipped data and settings of a first start.
 PROGRAM="$WORK/program"
 mkdir -p "$PROGRAM"
-cp -r "$BUILD/bin/." "$PROGRAM/"
+cp -r "$BUILT/." "$PROGRAM/"
+rm -f "$PROGRAM"/*.ini "$PROGRAM"/*.cache
 printf '[General]\r\nLanguageCode=DEFAULT\r\n' >"$PROGRAM/Settings.ini"
 
 exec 3>"$WORK/display"

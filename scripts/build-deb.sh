@@ -30,7 +30,7 @@ export LDFLAGS
 BUILD="$SOURCE/build-deb/tree"
 rm -rf "$BUILD"
 cmake -S "$SOURCE" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=None -DVORNAK_BUILD_TESTS=OFF \
-    -DVORNAK_BUILD_BENCH=OFF >/dev/null
+    -DVORNAK_BUILD_BENCH=OFF -DVORNAK_SYSTEM_QT_CATALOGUES=ON >/dev/null
 cmake --build "$BUILD" -j"${VORNAK_JOBS:-6}"
 rm -f "$OUTPUT"/vornak_*.deb
 cpack -G DEB --config "$BUILD/CPackConfig.cmake" -B "$BUILD/cpack" >/dev/null

@@ -2,6 +2,7 @@
 #include "app/uBatch.h"
 
 #include "app/uPasswordCheck.h"
+#include "app/uProgressLine.h"
 #include "app/uWindowLoader.h"
 #include "base/uConfig.h"
 #include "base/uConsole.h"
@@ -19,6 +20,7 @@
 #include "storage/uProfiles.h"
 #include "storage/uSettings.h"
 #include "storage/uStorage.h"
+#include "storage/uWordListStrength.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -26,6 +28,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -101,10 +104,23 @@ void WriteToStandardOutput(const QString& Text)
     WriteConsoleText(stdout, Text);
 }
 
+// The bytes of Text.toUtf8() appended to Bytes; ASCII, the usual password, goes in place without an
+// array per password.
+void AppendUtf8(QByteArray& Bytes, const QString& Text)
+{
+    if (!std::all_of(Text.begin(), Text.end(), [](QChar Ch) { return Ch.unicode() < 0x80; })) {
+        Bytes += Text.toUtf8();
+        return;
+    }
+    const qsizetype Start = Bytes.size();
+    Bytes.resize(Start + Text.size());
+    std::transform(Text.begin(), Text.end(), Bytes.data() + Start, [](QChar Ch) { return char(Ch.unicode()); });
+}
+
 // Streams Count passwords of Generator onto Device, each followed by LineEnd. A failed write
 // ends the run with the device's reason.
 bool WritePasswords(TPwdGen& Generator, std::int64_t Count, const QByteArray& LineEnd, QIODevice& Device,
-                    QString* ErrorText)
+                    QString* ErrorText, const TGenerationControl& Control)
 {
     QByteArray Chunk;
     Chunk.reserve(ChunkSize + 4096);
@@ -113,37 +129,48 @@ bool WritePasswords(TPwdGen& Generator, std::int64_t Count, const QByteArray& Li
         Written = Written && WriteAll(Device, Chunk, ErrorText);
         Chunk.clear();
     };
-    GeneratePasswords(Generator, Count, [&](const QString& Password) {
-        Chunk += Password.toUtf8();
-        Chunk += LineEnd;
-        if (Chunk.size() >= ChunkSize)
-            Flush();
-    });
+    GeneratePasswords(
+        Generator, Count,
+        [&](const QString& Password) {
+            AppendUtf8(Chunk, Password);
+            Chunk += LineEnd;
+            if (Chunk.size() >= ChunkSize)
+                Flush();
+        },
+        Control);
     Flush();
     return Written;
 }
 
-void WriteToFile(TPwdGen& Generator, std::int64_t Count, const QString& FileName)
+void WriteToFile(TPwdGen& Generator, std::int64_t Count, const QString& FileName, const TGenerationControl& Control)
 {
     QString ErrorText;
     const bool Saved = WriteFileStream(
         FileName,
         [&](QIODevice& Device, QString* WriteError) {
-            return WritePasswords(Generator, Count, QByteArrayLiteral("\r\n"), Device, WriteError);
+            return WritePasswords(Generator, Count, QByteArrayLiteral("\r\n"), Device, WriteError, Control);
         },
         &ErrorText);
     if (!Saved)
         throw EVornakError(ErrorText);
 }
 
-void WriteToStandardOutput(TPwdGen& Generator, std::int64_t Count)
+void WriteToStandardOutput(TPwdGen& Generator, std::int64_t Count, const TGenerationControl& Control)
 {
     QFile Output;
     QString ErrorText;
     SetBinaryOutput(stdout); // every line ends in LF, on Windows too
     if (!Output.open(stdout, QIODevice::WriteOnly | QIODevice::Unbuffered) ||
-        !WritePasswords(Generator, Count, QByteArrayLiteral("\n"), Output, &ErrorText))
+        !WritePasswords(Generator, Count, QByteArrayLiteral("\n"), Output, &ErrorText, Control))
         throw EVornakError(ErrorText.isEmpty() ? Output.errorString() : ErrorText);
+}
+
+// Runs Write with the control of a progress line, which is erased when Write returns: before any
+// warning or error comes out.
+void WithProgressLine(bool Wanted, const std::function<void(const TGenerationControl& Control)>& Write)
+{
+    TProgressLine Line(Wanted);
+    Write(Line.Control());
 }
 
 // The strength as a number first on the line, so scripts can read it.
@@ -323,11 +350,18 @@ void CopyToClipboard(const QString& Text)
 #endif
 }
 
+// A word list's figure is kept from run to run: working it out reads every word. A --strength run
+// changes no file, so it only reads what is kept.
+TPasswordStrength StrengthOfRun(const TPwdGen& Generator, const TCommandLine& CommandLine)
+{
+    return KeptGeneratorStrength(Generator, WordListStrengthFileName(), CommandLine.Mode != TRunMode::Strength);
+}
+
 void WarnWhenWeak(const TPwdGen& Generator, const TCommandLine& CommandLine)
 {
     if (CommandLine.Quiet)
         return;
-    const TPasswordStrength Strength = GeneratorStrength(Generator);
+    const TPasswordStrength Strength = StrengthOfRun(Generator, CommandLine);
     if (StrengthBand(Strength.Bits) == sbWeak)
         PrintToStandardError(FormatMessage(sWeakPasswords.Text(), {QString::number(std::floor(Strength.Bits + 1e-9), 'f', 0)}));
 }
@@ -439,10 +473,11 @@ QString ParametersText(const TGenerationParameters& P)
     return Words.join(u' ');
 }
 
-void ReportParameters(const TPwdGen& Generator, const TGenerationParameters& Parameters)
+void ReportParameters(const TPwdGen& Generator, const TGenerationParameters& Parameters,
+                      const TCommandLine& CommandLine)
 {
     PrintToStandardError(FormatMessage(sParametersUsed.Text(), {ParametersText(Parameters)}));
-    PrintToStandardError(FormatMessage(sStrengthOfRun.Text(), {StrengthLine(GeneratorStrength(Generator))}));
+    PrintToStandardError(FormatMessage(sStrengthOfRun.Text(), {StrengthLine(StrengthOfRun(Generator, CommandLine))}));
 }
 
 // On a terminal a user sees what went onto the clipboard and for how long.
@@ -465,21 +500,31 @@ void Generate(const TCommandLine& CommandLine)
         return;
     ReportClampedLength(*Generator, Parameters, CommandLine);
     if (CommandLine.Verbose)
-        ReportParameters(*Generator, Parameters);
+        ReportParameters(*Generator, Parameters, CommandLine);
     switch (CommandLine.Mode) {
     case TRunMode::Strength:
-        WriteToStandardOutput(StrengthLine(GeneratorStrength(*Generator)) + u'\n');
+        WriteToStandardOutput(StrengthLine(StrengthOfRun(*Generator, CommandLine)) + u'\n');
         return;
     case TRunMode::File:
-        WriteToFile(*Generator, Count, CommandLine.FileName);
+        WithProgressLine(!CommandLine.Quiet, [&](const TGenerationControl& Control) {
+            WriteToFile(*Generator, Count, CommandLine.FileName, Control);
+        });
         break;
     case TRunMode::Stdout:
-        WriteToStandardOutput(*Generator, Count);
+        // Passwords on the terminal itself show how far the run is.
+        WithProgressLine(!CommandLine.Quiet && !IsTerminal(stdout), [&](const TGenerationControl& Control) {
+            WriteToStandardOutput(*Generator, Count, Control);
+        });
         break;
-    case TRunMode::Clipboard:
-        CopyToClipboard(GeneratePasswordText(*Generator, Count, u"\r\n"));
+    case TRunMode::Clipboard: {
+        QString Text;
+        WithProgressLine(!CommandLine.Quiet, [&](const TGenerationControl& Control) {
+            Text = GeneratePasswordText(*Generator, Count, u"\r\n", Control);
+        });
+        CopyToClipboard(Text);
         ReportClipboard(Count, CommandLine);
         break;
+    }
     default:
         return;
     }

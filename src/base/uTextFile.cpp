@@ -7,11 +7,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStringDecoder>
 
 #ifdef Q_OS_UNIX
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <fcntl.h>
@@ -218,12 +218,27 @@ QString SystemMessage(int Error = errno)
 // descriptor is open on exactly as the caller opened it: appending to a log replaces nothing.
 int OwnDescriptor(const QString& Path)
 {
-    static const QRegularExpression Pattern(QStringLiteral("\\A/(?:dev/fd|proc/(?:self|(\\d+))/fd)/(\\d+)\\z"));
-    const QRegularExpressionMatch Match = Pattern.match(Path);
-    if (!Match.hasMatch() || (Match.hasCaptured(1) && Match.captured(1).toLongLong() != getpid()))
+    // Plain code instead of a pattern: this runs on every save, and a pattern is compiled first.
+    const auto IsNumber = [](QStringView Text) {
+        return !Text.isEmpty() &&
+               std::all_of(Text.begin(), Text.end(), [](QChar Ch) { return Ch >= u'0' && Ch <= u'9'; });
+    };
+    QStringView Rest(Path);
+    if (Rest.startsWith(u"/dev/fd/")) {
+        Rest = Rest.sliced(8);
+    } else if (Rest.startsWith(u"/proc/")) {
+        Rest = Rest.sliced(6);
+        const qsizetype Slash = Rest.indexOf(u'/');
+        const QStringView Process = Rest.first(std::max<qsizetype>(Slash, 0));
+        if (Slash < 0 || !Rest.sliced(Slash).startsWith(u"/fd/") ||
+            (Process != u"self" && (!IsNumber(Process) || Process.toLongLong() != getpid())))
+            return -1;
+        Rest = Rest.sliced(Slash + 4);
+    } else {
         return -1;
+    }
     bool Ok = false;
-    const int Descriptor = Match.captured(2).toInt(&Ok);
+    const int Descriptor = IsNumber(Rest) ? Rest.toInt(&Ok) : -1;
     return Ok && fcntl(Descriptor, F_GETFD) != -1 ? Descriptor : -1;
 }
 

@@ -13,17 +13,23 @@ TBigCount::TBigCount(std::uint64_t Value)
 {
     for (; Value != 0; Value >>= 32)
         FLimbs.push_back(std::uint32_t(Value));
+    Trim();
 }
 
 void TBigCount::Trim()
 {
     while (!FLimbs.empty() && FLimbs.back() == 0)
         FLimbs.pop_back();
+    FTopLimb = FLimbs.empty() ? 0 : FLimbs.back();
 }
 
 TBigCount& TBigCount::operator+=(const TBigCount& Other)
 {
-    FLimbs.resize(std::max(FLimbs.size(), Other.FLimbs.size()) + 1, 0);
+    // Grown to the exact size: the doubling of a plain resize would make a table of counts take
+    // twice the memory its numbers need.
+    const std::size_t Size = std::max(FLimbs.size(), Other.FLimbs.size()) + 1;
+    FLimbs.reserve(Size);
+    FLimbs.resize(Size, 0);
     std::uint64_t Carry = 0;
     for (std::size_t I = 0; I < FLimbs.size(); ++I) {
         const std::uint64_t Sum = Carry + FLimbs[I] + (I < Other.FLimbs.size() ? Other.FLimbs[I] : 0);
@@ -54,8 +60,10 @@ TBigCount& TBigCount::operator*=(std::uint32_t Factor)
         Limb = std::uint32_t(Product);
         Carry = Product >> 32;
     }
-    if (Carry != 0)
+    if (Carry != 0) {
+        FLimbs.reserve(FLimbs.size() + 1);
         FLimbs.push_back(std::uint32_t(Carry));
+    }
     Trim();
     return *this;
 }
@@ -75,7 +83,7 @@ std::size_t TBigCount::BitLength() const
 {
     if (FLimbs.empty())
         return 0;
-    return 32 * (FLimbs.size() - 1) + std::size_t(std::bit_width(FLimbs.back()));
+    return 32 * (FLimbs.size() - 1) + std::size_t(std::bit_width(FTopLimb));
 }
 
 double TBigCount::Log2() const
@@ -109,4 +117,60 @@ TBigCount TBigCount::RandomBelow(const TBigCount& Bound)
         Value.Trim();
     } while (Value >= Bound);
     return Value;
+}
+
+TBigCount TBigCount::Power(std::uint32_t Base, std::int32_t Exponent)
+{
+    if (Base < 2)
+        return Exponent == 0 || Base == 1 ? TBigCount(1) : TBigCount();
+    // Multiplied by the largest power of Base that fits a factor: a few times fewer passes.
+    std::uint32_t Chunk = Base;
+    std::int32_t ChunkExponent = 1;
+    while (std::uint64_t(Chunk) * Base <= std::numeric_limits<std::uint32_t>::max()) {
+        Chunk *= Base;
+        ++ChunkExponent;
+    }
+    TBigCount Result(1);
+    for (; Exponent >= ChunkExponent; Exponent -= ChunkExponent)
+        Result *= Chunk;
+    for (; Exponent > 0; --Exponent)
+        Result *= Base;
+    return Result;
+}
+
+void TLazyRandomBelow::Draw(const TBigCount& Bound)
+{
+    const std::size_t Bits = Bound.BitLength();
+    FDigitCount = (Bits + 31) / 32;
+    FTopMask = Bits % 32 == 0 ? 0xFFFFFFFFu : (1u << (Bits % 32)) - 1u;
+    // Uniform bits of the bound's length, drawn again while the value is not below the bound.
+    do
+        FDrawn.clear();
+    while (!IsBelow(Bound));
+}
+
+bool TLazyRandomBelow::IsBelow(const TBigCount& Value)
+{
+    if (Value.FLimbs.size() > FDigitCount)
+        return true;
+    for (std::size_t Index = FDigitCount; Index-- > 0;) {
+        const std::uint32_t Mine = Digit(Index);
+        const std::uint32_t Theirs = Index + 1 == Value.FLimbs.size() ? Value.FTopLimb
+                                     : Index < Value.FLimbs.size()    ? Value.FLimbs[Index]
+                                                                      : 0;
+        if (Mine != Theirs)
+            return Mine < Theirs;
+    }
+    return false;
+}
+
+std::uint32_t TLazyRandomBelow::Digit(std::size_t Index)
+{
+    const std::size_t FromTop = FDigitCount - 1 - Index;
+    while (FDrawn.size() <= FromTop) {
+        std::uint32_t Halves[2];
+        RandomIndices(65536, Halves);
+        FDrawn.push_back((Halves[0] << 16 | Halves[1]) & (FDrawn.empty() ? FTopMask : 0xFFFFFFFFu));
+    }
+    return FDrawn[FromTop];
 }

@@ -108,17 +108,26 @@ QString WordListFileOf(const TGenerationParameters& Parameters)
     return FileName;
 }
 
-void GeneratePasswords(const TGenerationParameters& Parameters, std::int64_t Count, const TPasswordSink& Emit)
+bool GeneratePasswords(const TGenerationParameters& Parameters, std::int64_t Count, const TPasswordSink& Emit,
+                       const TGenerationControl& Control)
 {
     if (const std::unique_ptr<TPwdGen> Generator = CreateGenerator(Parameters))
-        GeneratePasswords(*Generator, Count, Emit);
+        return GeneratePasswords(*Generator, Count, Emit, Control);
+    return true;
 }
 
-void GeneratePasswords(TPwdGen& Generator, std::int64_t Count, const TPasswordSink& Emit)
+bool GeneratePasswords(TPwdGen& Generator, std::int64_t Count, const TPasswordSink& Emit,
+                       const TGenerationControl& Control)
 {
     Generator.Prepare();
-    for (std::int64_t I = 0; I < Count; ++I)
+    for (std::int64_t Done = 0; Done < Count; ++Done) {
+        if (Control.Cancel && Control.Cancel->load(std::memory_order_relaxed))
+            return false;
         Emit(Generator.Generate());
+        if (Control.Progress)
+            Control.Progress(Done + 1, Count);
+    }
+    return true;
 }
 
 bool RulesApply(const TGenerationParameters& Parameters)
@@ -126,18 +135,22 @@ bool RulesApply(const TGenerationParameters& Parameters)
     return Parameters.GeneratorType == gtCharacters && !TrimBlanks(Parameters.PasswordRules).isEmpty();
 }
 
-QString GeneratePasswordText(TPwdGen& Generator, std::int64_t Count, QStringView Separator)
+QString GeneratePasswordText(TPwdGen& Generator, std::int64_t Count, QStringView Separator,
+                             const TGenerationControl& Control)
 {
     QString Text;
     bool First = true;
-    GeneratePasswords(Generator, Count, [&](const QString& Password) {
-        if (First)
-            Text.reserve((Password.size() + Separator.size()) * Count);
-        else
-            Text += Separator;
-        First = false;
-        Text += Password;
-    });
+    GeneratePasswords(
+        Generator, Count,
+        [&](const QString& Password) {
+            if (First)
+                Text.reserve((Password.size() + Separator.size()) * Count);
+            else
+                Text += Separator;
+            First = false;
+            Text += Password;
+        },
+        Control);
     return Text;
 }
 

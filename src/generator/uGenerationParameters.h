@@ -10,6 +10,7 @@
 #include "generator/uPasswordStrength.h"
 
 #include <QString>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -71,15 +72,30 @@ std::unique_ptr<TPwdGen> CreateGenerator(const TGenerationParameters& Parameters
 std::unique_ptr<TPwdGenWords> WordGeneratorWithoutList(const TGenerationParameters& Parameters);
 QString WordListFileOf(const TGenerationParameters& Parameters);
 
+// How a caller follows a long run and ends it early, from another thread if it likes (the run
+// itself stays on the thread that calls it, with the generator it was given):
+// - Progress, when set, is called on the generating thread after every password with how many
+//   are made and how many were asked for;
+// - Cancel, when set, is read before every password: once it holds true the run stops there.
+struct TGenerationControl
+{
+    std::function<void(std::int64_t Done, std::int64_t Total)> Progress;
+    const std::atomic<bool>* Cancel = nullptr;
+};
+
 // Makes Count passwords one after another and hands each to Emit; nothing for gtNone or an
-// unknown generator type. Errors as CreateGenerator, before the first password.
+// unknown generator type. Errors as CreateGenerator, before the first password. Returns false
+// when the run was cancelled.
 using TPasswordSink = std::function<void(const QString& Password)>;
-void GeneratePasswords(const TGenerationParameters& Parameters, std::int64_t Count, const TPasswordSink& Emit);
+bool GeneratePasswords(const TGenerationParameters& Parameters, std::int64_t Count, const TPasswordSink& Emit,
+                       const TGenerationControl& Control = {});
 // The same with a generator made by CreateGenerator (Prepare is called here).
-void GeneratePasswords(TPwdGen& Generator, std::int64_t Count, const TPasswordSink& Emit);
+bool GeneratePasswords(TPwdGen& Generator, std::int64_t Count, const TPasswordSink& Emit,
+                       const TGenerationControl& Control = {});
 // Count passwords as one text, Separator between them and none after the last (so a password
-// that ends in a blank stays whole).
-QString GeneratePasswordText(TPwdGen& Generator, std::int64_t Count, QStringView Separator);
+// that ends in a blank stays whole). A cancelled run gives the passwords made until then.
+QString GeneratePasswordText(TPwdGen& Generator, std::int64_t Count, QStringView Separator,
+                             const TGenerationControl& Control = {});
 
 // True when the parameters' password rules are in force: a character generator and a rule text that is not blank.
 bool RulesApply(const TGenerationParameters& Parameters);

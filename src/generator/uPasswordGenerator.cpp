@@ -112,6 +112,7 @@ void TPwdGenCharacters::InvalidateCharacters()
 {
     FCharactersValid = false;
     FCharacters.clear();
+    FDraw.reset();
 }
 
 QString TPwdGenCharacters::GetCharacters() const
@@ -141,7 +142,9 @@ QString TPwdGenCharacters::GetCharacters() const
 
 QString TPwdGenCharacters::DoGenerate()
 {
-    return DrawCharacters(FPasswordLength, GetCharacters());
+    if (!FDraw)
+        FDraw.emplace(GetCharacters());
+    return FDraw->Draw(FPasswordLength);
 }
 
 QString WithoutCharacters(const QString& Text, const QString& Excluded)
@@ -154,31 +157,41 @@ QString WithoutCharacters(const QString& Text, const QString& Excluded)
     return QString::fromUcs4(reinterpret_cast<const char32_t*>(Kept.constData()), Kept.size());
 }
 
-QString DrawCharacters(std::int32_t Length, const QString& Characters)
+// The set as code points, so that a character outside the Basic Multilingual Plane is drawn whole
+// and no password ever holds half a surrogate pair.
+TCharacterDraw::TCharacterDraw(const QString& Characters)
+    : FSet(Characters.toUcs4()),
+      FWide(std::any_of(FSet.begin(), FSet.end(), [](uint Ch) { return QChar::requiresSurrogates(Ch); })),
+      FIndex(std::uint32_t(FSet.size()))
 {
-    if (Length < 1 || Characters.isEmpty())
+}
+
+QString TCharacterDraw::Draw(std::int32_t Length) const
+{
+    if (Length < 1 || FSet.isEmpty())
         return {};
-    // The set as code points, so that a character outside the Basic Multilingual Plane is drawn
-    // whole and no password ever holds half a surrogate pair.
-    const QList<uint> Set = Characters.toUcs4();
-    const bool Wide = std::any_of(Set.begin(), Set.end(), [](uint Ch) { return QChar::requiresSurrogates(Ch); });
-    QString Result(qsizetype(Length) * (Wide ? 2 : 1), Qt::Uninitialized);
+    QString Result(qsizetype(Length) * (FWide ? 2 : 1), Qt::Uninitialized);
     QChar* Out = Result.data();
     std::array<std::uint32_t, 1024> Indices;
     for (std::int32_t Left = Length; Left > 0;) {
         const std::int32_t Chunk = std::min<std::int32_t>(Left, Indices.size());
-        RandomIndices(std::uint32_t(Set.size()), std::span(Indices.data(), std::size_t(Chunk)));
-        if (Wide) {
+        FIndex.Fill(std::span(Indices.data(), std::size_t(Chunk)));
+        if (FWide) {
             for (std::int32_t I = 0; I < Chunk; ++I)
-                Out = WriteCodePoint(Out, Set[Indices[I]]);
+                Out = WriteCodePoint(Out, FSet[Indices[I]]);
         } else {
             for (std::int32_t I = 0; I < Chunk; ++I)
-                *Out++ = QChar(char16_t(Set[Indices[I]]));
+                *Out++ = QChar(char16_t(FSet[Indices[I]]));
         }
         Left -= Chunk;
     }
     Result.truncate(Out - Result.constData());
     return Result;
+}
+
+QString DrawCharacters(std::int32_t Length, const QString& Characters)
+{
+    return TCharacterDraw(Characters).Draw(Length);
 }
 
 QString ApplyWordCase(QStringView Word, TPwdGenCase Case)

@@ -3,11 +3,14 @@
 // character-set generator and the word generator with its word case.
 #pragma once
 
+#include "generator/uRandom.h"
 #include "generator/uWordLists.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <optional>
 
 // Configured through its properties, told once that a batch begins (Prepare), then asked for one
 // password at a time (Generate). A password is always one line that shows every character: the
@@ -35,6 +38,25 @@ private:
     bool FUsePasswordFormat = false;
     QString FPasswordFormat;
 };
+
+// Draws from the code points of one character set, set up once for every password drawn from it.
+class TCharacterDraw
+{
+public:
+    explicit TCharacterDraw(const QString& Characters);
+    // Length characters (code points) drawn independently and uniformly from the code points of
+    // the set. A character outside the Basic Multilingual Plane is drawn whole. Empty when Length
+    // is below 1 or the set is empty.
+    QString Draw(std::int32_t Length) const;
+
+private:
+    QList<uint> FSet;
+    bool FWide;
+    TRandomIndexDraw FIndex;
+};
+
+// Length characters drawn as a TCharacterDraw of Characters draws them, for a single password.
+QString DrawCharacters(std::int32_t Length, const QString& Characters);
 
 // Draws every character independently and uniformly from a set built of four switchable sources.
 class TPwdGenCharacters : public TPwdGen
@@ -85,15 +107,12 @@ private:
     std::int32_t FPasswordLength = 0;
     mutable QString FCharacters;
     mutable bool FCharactersValid = false;
+    // Made from the set on the first password after a change.
+    std::optional<TCharacterDraw> FDraw;
 };
 
 // Text without every code point that Excluded holds.
 QString WithoutCharacters(const QString& Text, const QString& Excluded);
-
-// Length characters (code points) drawn independently and uniformly from the code points of
-// Characters. A character outside the Basic Multilingual Plane is drawn whole. Empty when Length
-// is below 1 or Characters is empty.
-QString DrawCharacters(std::int32_t Length, const QString& Characters);
 
 // The word case; persisted as its number.
 enum TPwdGenCase : int

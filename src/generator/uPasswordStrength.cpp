@@ -118,7 +118,7 @@ TStrengthBand StrengthBand(double Bits)
 
 double CharacterBits(const QString& Characters)
 {
-    // Code points, as DrawCharacters draws them (a lone surrogate becomes the replacement
+    // Code points, as TCharacterDraw draws them (a lone surrogate becomes the replacement
     // character there as here).
     QList<uint> Set = Characters.toUcs4();
     std::sort(Set.begin(), Set.end());

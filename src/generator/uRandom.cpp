@@ -71,6 +71,8 @@ public:
         FNext += Count;
     }
 
+    TRandomPoolState State() const { return {std::span(FBytes.data(), FFill), FNext}; }
+
     TRandomByteSource Install(TRandomByteSource Source)
     {
         WipeBytes(FBytes.data() + FNext, FFill - FNext);
@@ -111,9 +113,15 @@ class TUniformRange
 {
 public:
     explicit TUniformRange(std::uint32_t Max)
-        : FSize(std::uint64_t(Max) + 1), FByteCount((std::bit_width(Max) + 7) / 8),
-          FLimit((std::uint64_t(1) << (8 * FByteCount)) / FSize * FSize)
+        : FSize(std::uint64_t(Max) + 1), FByteCount(ByteCountOf(Max)), FLimit(LimitOf(Max))
     {
+    }
+
+    static int ByteCountOf(std::uint32_t Max) { return (std::bit_width(Max) + 7) / 8; }
+    static std::uint64_t LimitOf(std::uint32_t Max)
+    {
+        const std::uint64_t Size = std::uint64_t(Max) + 1;
+        return (std::uint64_t(1) << (8 * ByteCountOf(Max))) / Size * Size;
     }
 
     std::uint32_t Draw(TRandomPool& Source) const
@@ -128,9 +136,6 @@ public:
                 return std::uint32_t(Value % FSize);
         }
     }
-
-    int ByteCount() const { return FByteCount; }
-    std::uint64_t Limit() const { return FLimit; }
 
 private:
     std::uint64_t FSize;
@@ -192,36 +197,56 @@ bool RandomBoolean()
 
 void RandomIndices(std::uint32_t Count, std::span<std::uint32_t> Values)
 {
-    if (Count == 0)
+    TRandomIndexDraw(Count).Fill(Values);
+}
+
+TRandomIndexDraw::TRandomIndexDraw(std::uint32_t Count)
+    : FCount(Count), FByteCount(Count == 0 ? 0 : TUniformRange::ByteCountOf(Count - 1)),
+      FLimit(Count == 0 ? 0 : TUniformRange::LimitOf(Count - 1))
+{
+    if (FByteCount != 1)
         return;
-    const TUniformRange Range(Count - 1);
-    TRandomPool& Source = Pool();
-    if (Range.ByteCount() != 1) {
-        for (std::uint32_t& Value : Values)
-            Value = Range.Draw(Source);
-        return;
-    }
     // One byte per attempt: a table from byte to result (or rejection) replaces the division,
     // which would otherwise cost more than reading the byte.
-    constexpr std::int16_t Rejected = -1;
-    std::array<std::int16_t, 256> Table;
     std::int16_t Residue = 0;
     for (std::uint32_t Byte = 0; Byte < 256; ++Byte) {
-        Table[Byte] = Byte < Range.Limit() ? Residue : Rejected;
+        FTable[Byte] = Byte < FLimit ? Residue : std::int16_t(-1);
         if (std::uint32_t(++Residue) == Count)
             Residue = 0;
     }
+}
+
+void TRandomIndexDraw::Fill(std::span<std::uint32_t> Values) const
+{
+    if (FCount == 0)
+        return;
+    if (FByteCount == 1)
+        return FillFromTable(Values);
+    const TUniformRange Range(FCount - 1);
+    TRandomPool& Source = Pool();
+    for (std::uint32_t& Value : Values)
+        Value = Range.Draw(Source);
+}
+
+void TRandomIndexDraw::FillFromTable(std::span<std::uint32_t> Values) const
+{
     // Bulk reads from the pool keep the loop in registers; writing every result and advancing
     // only on acceptance avoids a branch per byte.
+    TRandomPool& Source = Pool();
     std::size_t Done = 0;
     while (Done < Values.size()) {
         const std::span<const std::uint8_t> Bytes = Source.Unread();
         std::size_t Used = 0;
         while (Used < Bytes.size() && Done < Values.size()) {
-            const std::int16_t Index = Table[Bytes[Used++]];
+            const std::int16_t Index = FTable[Bytes[Used++]];
             Values[Done] = std::uint32_t(Index);
-            Done += Index != Rejected;
+            Done += Index >= 0;
         }
         Source.Take(Used);
     }
+}
+
+TRandomPoolState InspectRandomPool()
+{
+    return Pool().State();
 }

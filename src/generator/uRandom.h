@@ -3,6 +3,7 @@
 // generator through these functions. Tests may install a deterministic byte source instead.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -16,6 +17,27 @@ bool RandomBoolean();
 // Fills Values with uniform draws from 0 to Count - 1, each exactly what RandomBetween(0, Count - 1)
 // would return from the same bytes, but without the per-call setup. Count 0 leaves Values as they are.
 void RandomIndices(std::uint32_t Count, std::span<std::uint32_t> Values);
+
+// RandomIndices for one Count set up once: a generator that draws from the same set for every
+// password keeps one, so the rejection limit and the table from byte to result are not rebuilt
+// per password.
+class TRandomIndexDraw
+{
+public:
+    // Count 0 makes a draw that leaves Values as they are.
+    explicit TRandomIndexDraw(std::uint32_t Count);
+    std::uint32_t Count() const { return FCount; }
+    void Fill(std::span<std::uint32_t> Values) const;
+
+private:
+    void FillFromTable(std::span<std::uint32_t> Values) const;
+
+    std::uint32_t FCount;
+    int FByteCount;
+    std::uint64_t FLimit;
+    // For ranges drawn from one byte: the result of every byte value, or -1 where it is rejected.
+    std::array<std::int16_t, 256> FTable{};
+};
 
 // How draws spend bytes, which a deterministic test can rely on: a draw from 0 to R (R > 0) reads
 // the fewest whole bytes that can hold R, most significant first, as a value v; it accepts v when
@@ -48,3 +70,12 @@ private:
 void ReadSystemRandom(std::span<std::uint8_t> Bytes);
 // The size of the blocks in which the pool reads the operating system's generator.
 inline constexpr std::size_t RandomPoolSize = 4096;
+
+// The calling thread's pool as it stands, for tests of its wipe: Used bytes were handed out (and
+// must read zero), the rest are still to come.
+struct TRandomPoolState
+{
+    std::span<const std::uint8_t> Bytes;
+    std::size_t Used;
+};
+TRandomPoolState InspectRandomPool();

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 namespace {
@@ -70,6 +71,63 @@ QList<TCharSet> MinimalDemands(const QList<TCharSet>& Required, const TCharSet& 
     return Demands;
 }
 
+// The next of the sums S(m) = h(0) + ... + h(m), where h(m) = (Size - 1)(S(m-1) - S(m-1-Limit))
+// counts the ways to go on for m characters right after a run ends: the next character is one
+// of the other Size - 1, and its run takes 1 to Limit of them. Oldest is S(m-1-Limit), or none
+// before the start.
+TBigCount NextRunSum(const TBigCount& Previous, const TBigCount* Oldest, std::uint32_t Size)
+{
+    TBigCount Next = Previous;
+    if (Oldest)
+        Next -= *Oldest;
+    Next *= Size - 1;
+    Next += Previous;
+    return Next;
+}
+
+// The sequences of Length (at least 1) over Size characters with no run longer than Limit: a first
+// character and its run of 1 to Limit, then h of the rest, Size (S(Length-1) - S(Length-1-Limit)).
+// Only the last Limit + 1 sums are kept.
+TBigCount CountRuns(std::uint32_t Size, std::int32_t Limit, std::int32_t Length)
+{
+    if (Limit >= Length)
+        return TBigCount::Power(Size, Length);
+    if (Limit == 1)
+        return TBigCount::Power(Size - 1, Length - 1) * Size;
+    const std::size_t Ring = std::size_t(Limit) + 1;
+    std::vector<TBigCount> Sums(Ring);
+    Sums[0] = TBigCount(1);
+    for (std::int32_t M = 1; M < Length; ++M) {
+        // S(m-1-Limit) sits where S(m) goes, so it is read first.
+        const std::int32_t Oldest = M - 1 - Limit;
+        TBigCount Next =
+            NextRunSum(Sums[std::size_t(M - 1) % Ring], Oldest >= 0 ? &Sums[std::size_t(M) % Ring] : nullptr, Size);
+        Sums[std::size_t(M) % Ring] = std::move(Next);
+    }
+    TBigCount Ways = Sums[std::size_t(Length - 1) % Ring];
+    if (Length - 1 - Limit >= 0)
+        Ways -= Sums[std::size_t(Length - 1 - Limit) % Ring];
+    return Ways * Size;
+}
+
+// Sum over keys of Signs[key] * Value(key): inclusion and exclusion gathered by term first, since
+// many subsets of demands leave the same number of characters and so add the same count.
+template <typename TValue> TBigCount SignedSum(const std::vector<std::int32_t>& Signs, const TValue& Value)
+{
+    TBigCount Positive;
+    TBigCount Negative;
+    for (std::size_t Key = 0; Key < Signs.size(); ++Key) {
+        if (Signs[Key] != 0)
+            (Signs[Key] > 0 ? Positive : Negative) += Value(Key) * std::uint32_t(std::abs(Signs[Key]));
+    }
+    return Positive - Negative;
+}
+
+int SubsetSign(std::uint32_t Subset)
+{
+    return std::popcount(Subset) % 2 == 0 ? 1 : -1;
+}
+
 } // namespace
 
 TRuleSpace MakeRuleSpace(const TPasswordRules& Rules, std::int32_t ChosenLength, bool NoSimilarChars)
@@ -118,24 +176,27 @@ TRuleCounter::TRuleCounter(TRuleSpace Space) : FSpace(std::move(Space))
     }
     FAvoiding.resize(std::size_t(FAllDemands) + 1);
     FRunCounts.resize(std::size_t(FSpace.Pool.size()) + 1);
-    TBigCount Positive;
-    TBigCount Negative;
+    // Per number of characters left: the signed number of subsets that leave it.
+    std::vector<std::int32_t> Signs(std::size_t(FSpace.Pool.size()) + 1, 0);
     for (std::uint32_t Subset = 0; Subset <= FAllDemands; ++Subset) {
         const int Size = int(std::count_if(FSignatures.begin(), FSignatures.end(),
                                            [&](std::uint32_t Signature) { return (Signature & Subset) == 0; }));
         FAvoiding[Subset] = Size;
-        BuildRunCounts(Size);
-        (std::popcount(Subset) % 2 == 0 ? Positive : Negative) += Fresh(Size, FSpace.Length);
+        Signs[std::size_t(Size)] += SubsetSign(Subset);
     }
-    FCount = Positive - Negative;
+    const auto Ways = [&](std::size_t Size) {
+        return Size == 0 ? TBigCount() : CountRuns(std::uint32_t(Size), FSpace.MaxConsecutive, FSpace.Length);
+    };
+    FRunLimitedCount = Ways(Signs.size() - 1);
+    FCount = SignedSum(Signs, Ways);
     if (FCount.IsZero())
         Fail(sRuleDemandsDoNotFit, {QString::number(FSpace.Length)});
 }
 
-void TRuleCounter::BuildRunCounts(int Size)
+const TRuleCounter::TRunCounts& TRuleCounter::RunCounts(int Size) const
 {
-    if (Size == 0 || FRunCounts[Size])
-        return;
+    if (FRunCounts[Size])
+        return *FRunCounts[Size];
     // After a run of 1, a password goes on with j more of the same character (j below the limit)
     // and then either ends or changes to one of the other Size - 1 characters, which starts a run
     // of 1 again: Continue[t] = [t < limit] + (Size - 1) * (Continue[t-1] + ... + Continue[t-limit]).
@@ -157,6 +218,7 @@ void TRuleCounter::BuildRunCounts(int Size)
         Counts.Continue.push_back(std::move(Next));
     }
     FRunCounts[Size] = std::move(Counts);
+    return *FRunCounts[Size];
 }
 
 TBigCount TRuleCounter::Fresh(int Size, std::int32_t Remaining) const
@@ -165,7 +227,7 @@ TBigCount TRuleCounter::Fresh(int Size, std::int32_t Remaining) const
         return TBigCount(1);
     if (Size == 0)
         return {};
-    return FRunCounts[Size]->Continue[Remaining - 1] * std::uint32_t(Size);
+    return RunCounts(Size).Continue[Remaining - 1] * std::uint32_t(Size);
 }
 
 TBigCount TRuleCounter::After(int Size, std::int32_t Run, std::int32_t Remaining) const
@@ -173,7 +235,7 @@ TBigCount TRuleCounter::After(int Size, std::int32_t Run, std::int32_t Remaining
     if (Remaining == 0)
         return TBigCount(1);
     // j more of the same character (at most Limit - Run), then the end or another character.
-    const TRunCounts& Counts = *FRunCounts[Size];
+    const TRunCounts& Counts = RunCounts(Size);
     const std::int32_t MoreSame = std::min(FSpace.MaxConsecutive - Run, Remaining - 1);
     const std::int32_t Oldest = Remaining - 1 - MoreSame;
     TBigCount Window = Counts.Sums[Remaining - 1];
@@ -208,17 +270,18 @@ TBigCount TRuleCounter::CountCompletions(std::uint32_t Met, std::uint32_t Signat
 {
     // Inclusion and exclusion over the demands still unmet; for a subset that excludes the last
     // character, the run it ends does not constrain what follows.
+    // Keyed by twice the number of characters left, plus one where the run constrains.
     const std::uint32_t Unmet = FAllDemands & ~Met;
-    TBigCount Positive;
-    TBigCount Negative;
+    std::vector<std::int32_t> Signs(2 * FRunCounts.size(), 0);
     for (std::uint32_t Subset = Unmet;; Subset = (Subset - 1) & Unmet) {
-        const int Size = FAvoiding[Subset];
-        (std::popcount(Subset) % 2 == 0 ? Positive : Negative) +=
-            (Signature & Subset) != 0 ? Fresh(Size, Remaining) : After(Size, Run, Remaining);
+        Signs[2 * std::size_t(FAvoiding[Subset]) + ((Signature & Subset) != 0 ? 0 : 1)] += SubsetSign(Subset);
         if (Subset == 0)
             break;
     }
-    return Positive - Negative;
+    return SignedSum(Signs, [&](std::size_t Key) {
+        const int Size = int(Key / 2);
+        return Key % 2 == 0 ? Fresh(Size, Remaining) : After(Size, Run, Remaining);
+    });
 }
 
 QString TRuleCounter::Unrank(TBigCount Rank) const
@@ -283,22 +346,86 @@ bool TRuleCounter::Complies(const std::vector<std::uint32_t>& Indices) const
     return Met == FAllDemands;
 }
 
+TRunDraw::TRunDraw(std::uint32_t Size, std::int32_t Limit, std::int32_t Length)
+    : FSize(Size), FLimit(std::min(Limit, Length)), FChoosesRuns(Limit > 1 && Limit < Length)
+{
+    if (!FChoosesRuns)
+        return;
+    FSums.reserve(std::size_t(Length));
+    FSums.emplace_back(1);
+    for (std::int32_t M = 1; M < Length; ++M) {
+        const std::int32_t Oldest = M - 1 - Limit;
+        FSums.push_back(NextRunSum(FSums.back(), Oldest >= 0 ? &FSums[std::size_t(Oldest)] : nullptr, Size));
+    }
+}
+
+void TRunDraw::Draw(std::span<std::uint32_t> Indices) const
+{
+    const std::int32_t Length = std::int32_t(Indices.size());
+    if (FLimit == Length) {
+        RandomIndices(FSize, Indices);
+        return;
+    }
+    std::vector<std::int32_t> Runs;
+    if (!FChoosesRuns) {
+        Runs.assign(std::size_t(Length), 1);
+    } else {
+        // With R characters to go, a run of j has the share h(R - j) of Sums[R-1] - Sums[R-1-K]
+        // (K the longest run that fits): a uniform W in that range falls into [Sums[m-1], Sums[m])
+        // for m = R - j. W is drawn below Sums[R-1] and again while it falls below the range.
+        TLazyRandomBelow W;
+        for (std::int32_t Remaining = Length; Remaining > 0;) {
+            const std::int32_t Longest = std::min(FLimit, Remaining);
+            const std::int32_t Below = Remaining - 1 - Longest;
+            do
+                W.Draw(FSums[std::size_t(Remaining - 1)]);
+            while (Below >= 0 && W.IsBelow(FSums[std::size_t(Below)]));
+            std::int32_t M = Remaining - 1;
+            while (M > Remaining - Longest && W.IsBelow(FSums[std::size_t(M - 1)]))
+                --M;
+            Runs.push_back(Remaining - M);
+            Remaining = M;
+        }
+    }
+    // The first run's character from all, every next one from the others: a draw below Size - 1
+    // that skips the previous character.
+    std::vector<std::uint32_t> Characters(Runs.size());
+    RandomIndices(FSize, std::span(Characters).first(1));
+    RandomIndices(FSize - 1, std::span(Characters).subspan(1));
+    std::size_t At = 0;
+    for (std::size_t Run = 0; Run < Runs.size(); ++Run) {
+        if (Run > 0 && Characters[Run] >= Characters[Run - 1])
+            ++Characters[Run];
+        std::fill_n(Indices.begin() + std::ptrdiff_t(At), Runs[Run], Characters[Run]);
+        At += std::size_t(Runs[Run]);
+    }
+}
+
 void TPwdGenRules::SetRules(const TPasswordRules& Value)
 {
     FRules = Value;
     FCounter.reset();
+    FPlan.reset();
 }
 
 void TPwdGenRules::SetPasswordLength(std::int32_t Value)
 {
     FPasswordLength = Value;
     FCounter.reset();
+    FPlan.reset();
 }
 
 void TPwdGenRules::SetNoSimilarChars(bool Value)
 {
     FNoSimilarChars = Value;
     FCounter.reset();
+    FPlan.reset();
+}
+
+void TPwdGenRules::SetSampling(TRuleSampling Value)
+{
+    FSampling = Value;
+    FPlan.reset();
 }
 
 const TRuleCounter& TPwdGenRules::Counter() const
@@ -308,32 +435,47 @@ const TRuleCounter& TPwdGenRules::Counter() const
     return *FCounter;
 }
 
+const TPwdGenRules::TDrawPlan& TPwdGenRules::Plan() const
+{
+    if (FPlan)
+        return *FPlan;
+    const TRuleCounter& Rules = Counter();
+    const TRuleSpace& Space = Rules.Space();
+    // Rejection needs Drawn / Count draws on average; beyond a handful, ranking is faster. Drawing
+    // characters independently costs far less per character than choosing run lengths, so it is
+    // used whenever it is accepted often enough.
+    const double Bits = Rules.Count().Log2();
+    const bool Independent = Bits - Space.Length * std::log2(double(Space.Pool.size())) >= -4.0;
+    const bool RunLimited = Bits - Rules.RunLimitedCount().Log2() >= -4.0;
+    TDrawPlan Plan;
+    Plan.Ranked = FSampling == rsRanked || (FSampling == rsAutomatic && !Independent && !RunLimited);
+    if (!Plan.Ranked) {
+        const std::uint32_t Size = std::uint32_t(Space.Pool.size());
+        Plan.Runs.emplace(Size, Independent ? Space.Length : Space.MaxConsecutive, Space.Length);
+    }
+    return FPlan.emplace(std::move(Plan));
+}
+
 void TPwdGenRules::DoPrepare()
 {
-    Counter();
+    Plan();
 }
 
 QString TPwdGenRules::DoGenerate()
 {
-    TRuleSampling Sampling = FSampling;
-    if (Sampling == rsAutomatic) {
-        // Rejection needs Pool^Length / Count draws on average; beyond a handful, ranking is faster.
-        const TRuleSpace& Space = Counter().Space();
-        const double AcceptedBits = Counter().Count().Log2() - Space.Length * std::log2(double(Space.Pool.size()));
-        Sampling = AcceptedBits >= -4.0 ? rsRejection : rsRanked;
-    }
-    return Sampling == rsRejection ? DrawRejecting() : DrawRanked();
+    const TDrawPlan& Drawing = Plan();
+    return Drawing.Ranked ? DrawRanked() : DrawRejecting(*Drawing.Runs);
 }
 
-QString TPwdGenRules::DrawRejecting() const
+QString TPwdGenRules::DrawRejecting(const TRunDraw& Runs) const
 {
-    // Every password over the pool is equally likely, so the first one that complies is uniform
-    // among the compliant ones.
+    // Every password over the pool without a run over the limit is equally likely, so the first
+    // one that meets the demands is uniform among the compliant ones.
     const TRuleCounter& Rules = Counter();
     const QString& Pool = Rules.Space().Pool;
     std::vector<std::uint32_t> Indices(std::size_t(Rules.Space().Length));
     do
-        RandomIndices(std::uint32_t(Pool.size()), Indices);
+        Runs.Draw(Indices);
     while (!Rules.Complies(Indices));
     QString Password(qsizetype(Indices.size()), Qt::Uninitialized);
     std::transform(Indices.begin(), Indices.end(), Password.begin(), [&](std::uint32_t Index) { return Pool[Index]; });

@@ -11,6 +11,7 @@
 #include <QString>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -41,8 +42,9 @@ TRuleSpace MakeRuleSpace(const TPasswordRules& Rules, std::int32_t ChosenLength,
 // subset T are the passwords over the pool without T's characters, so the count is the sum over
 // all T of (-1)^|T| times the number of passwords over an alphabet of that size with no run
 // longer than the limit. That number depends on the alphabet's size only, and a recurrence over
-// the length gives it (and how many ways a password can go on after a run of some length).
-// Every step is exact integer arithmetic.
+// the length gives it, once per size, keeping only the last limit + 1 steps. Every step is exact
+// integer arithmetic. Numbering the passwords (Unrank) needs how many ways a password can go on
+// after a run of each length at every position: those tables are made on its first use only.
 class TRuleCounter
 {
 public:
@@ -51,6 +53,8 @@ public:
 
     const TRuleSpace& Space() const { return FSpace; }
     const TBigCount& Count() const { return FCount; }
+    // The passwords over the pool with no run over the limit, met demands or not.
+    const TBigCount& RunLimitedCount() const { return FRunLimitedCount; }
     // The password at Rank (below Count()) in a fixed order of all compliant passwords: a uniform
     // rank gives a uniform password.
     QString Unrank(TBigCount Rank) const;
@@ -65,7 +69,8 @@ private:
         std::vector<TBigCount> Continue;
         std::vector<TBigCount> Sums;
     };
-    void BuildRunCounts(int Size);
+    // Made on first use, for the alphabet sizes that some subset of demands leaves.
+    const TRunCounts& RunCounts(int Size) const;
     // Passwords of Remaining characters over Size characters with no run over the limit.
     TBigCount Fresh(int Size, std::int32_t Remaining) const;
     // The ways to go on for Remaining characters after a run of Run, the run's character among Size.
@@ -92,16 +97,40 @@ private:
     // Per subset of demands: how many pool characters meet none of them.
     std::vector<int> FAvoiding;
     // Per alphabet size, for the sizes that some subset leaves.
-    std::vector<std::optional<TRunCounts>> FRunCounts;
+    mutable std::vector<std::optional<TRunCounts>> FRunCounts;
     TBigCount FCount;
+    TBigCount FRunLimitedCount;
     mutable std::unordered_map<std::uint64_t, TBigCount> FCompletions;
     mutable std::size_t FCompletionBits = 0;
     // The last one worked out beyond the budget.
     mutable TBigCount FUncached;
 };
 
-// How the generator draws: whole passwords, rejected until one complies, or a uniform rank.
-// Both are uniform over the compliant passwords; automatic rejects while that is fast.
+// Draws sequences of indices into an alphabet, uniformly among all of one length with no run
+// longer than a limit: the run lengths one after another, each with the exact share of the
+// sequences that begin with it (counted by the same recurrence as TRuleCounter's), then the first
+// character uniformly and every next one uniformly among the others.
+class TRunDraw
+{
+public:
+    // Size >= 2 when Limit < Length; Limit >= 1.
+    TRunDraw(std::uint32_t Size, std::int32_t Limit, std::int32_t Length);
+    void Draw(std::span<std::uint32_t> Indices) const;
+
+private:
+    std::uint32_t FSize;
+    std::int32_t FLimit;
+    // With a limit of 1 or one at least the length, no run length is left to choose.
+    bool FChoosesRuns;
+    // Sums[m] = h(0) + ... + h(m), where h(m) counts the ways to go on for m characters right
+    // after a run ends; a run of j starting with R characters to go has the share h(R - j).
+    std::vector<TBigCount> FSums;
+};
+
+// How the generator draws: whole passwords, rejected until one complies, or a uniform rank. Both
+// are uniform over the compliant passwords. Rejection draws characters independently when that
+// is accepted often enough, else whole passwords without a run over the limit; automatic rejects
+// while that takes a handful of draws. The choice is made once per rule and length.
 enum TRuleSampling
 {
     rsAutomatic,
@@ -121,7 +150,7 @@ public:
     bool NoSimilarChars() const { return FNoSimilarChars; }
     void SetNoSimilarChars(bool Value);
     TRuleSampling Sampling() const { return FSampling; }
-    void SetSampling(TRuleSampling Value) { FSampling = Value; }
+    void SetSampling(TRuleSampling Value);
 
     // Worked out on first use after a change; throws EVornakError when no password complies.
     const TRuleCounter& Counter() const;
@@ -131,7 +160,14 @@ protected:
     QString DoGenerate() override;
 
 private:
-    QString DrawRejecting() const;
+    // How passwords are drawn, decided once per change of the rules.
+    struct TDrawPlan
+    {
+        bool Ranked = false;
+        std::optional<TRunDraw> Runs;
+    };
+    const TDrawPlan& Plan() const;
+    QString DrawRejecting(const TRunDraw& Runs) const;
     QString DrawRanked() const;
 
     TPasswordRules FRules;
@@ -139,4 +175,5 @@ private:
     bool FNoSimilarChars = false;
     TRuleSampling FSampling = rsAutomatic;
     mutable std::optional<TRuleCounter> FCounter;
+    mutable std::optional<TDrawPlan> FPlan;
 };

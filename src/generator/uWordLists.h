@@ -9,6 +9,7 @@
 #include <QStringView>
 
 #include <algorithm>
+#include <cstdint>
 
 // A word list as one text and the offsets where its words end: a word costs its characters and
 // one offset, not a string object of its own. A word occurring k times is held k times.
@@ -32,6 +33,8 @@ public:
     void Clear();
     // Gives back the room that dropped words held.
     void Squeeze();
+    // A hash of the words in order (not of how they were read), the same on every run of the program.
+    std::uint64_t ContentHash() const;
     // Keeps, in order, the words for which Keep(Word) returns true, in one pass in place. Keep may
     // narrow Word to a part of itself (never to other text): the part is what stays.
     template <typename TKeep> void Filter(TKeep&& Keep);

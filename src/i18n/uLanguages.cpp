@@ -10,7 +10,6 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <algorithm>
 
 TResourceString sOriginalEnglish("ulanguages.soriginalenglish", "Original (English)");
@@ -202,10 +201,9 @@ bool IsRightToLeftLanguage(const QString& LanguageID)
     // The language ends at the first separator. Cutting at a "-" first would turn the common form
     // ar_SA.UTF-8 into "ar_sa.utf" and lay an Arabic program out left to right.
     QString Language = AsciiLowerCase(LanguageID);
-    static const QRegularExpression Separator(QStringLiteral("[-_.@]"));
-    const qsizetype End = Language.indexOf(Separator);
-    if (End >= 0)
-        Language.truncate(End);
+    const auto Separator = std::find_if(Language.cbegin(), Language.cend(),
+                                        [](QChar Ch) { return Ch == u'-' || Ch == u'_' || Ch == u'.' || Ch == u'@'; });
+    Language.truncate(Separator - Language.cbegin());
     return RightToLeftCodes.contains(Language);
 }
 
@@ -308,8 +306,12 @@ bool TLanguages::LoadTranslation(const QString& LanguagesFolder, const QString& 
     // A file that is found but cannot be read leaves the program untranslated.
     bool Installed = false;
     QString FileName;
-    if (FindLanguageFile(LanguagesFolder, LanguageID, FileName) ||
-        FindLanguageFile(LanguagesFolder, FallbackCode, FileName))
+    QString FoundCode;
+    if (FindLanguageFile(LanguagesFolder, LanguageID, FileName))
+        FoundCode = LanguageID;
+    else if (FindLanguageFile(LanguagesFolder, FallbackCode, FileName))
+        FoundCode = FallbackCode;
+    if (!FoundCode.isEmpty())
         Installed = InstallTranslator(FileName);
 
     const QString ToolkitFolder =
@@ -319,6 +321,10 @@ bool TLanguages::LoadTranslation(const QString& LanguagesFolder, const QString& 
         return IsPlainFileNamePart(Code) ? ToolkitFolder + QLatin1String("lclstrconsts.") + Code + QLatin1String(".po")
                                          : QString();
     };
+    // Qt's own texts follow the program's: in its language, or not at all. The code comes from the
+    // command line or the environment: it must not lead out of the folders.
+    if (Installed && IsPlainFileNamePart(FoundCode))
+        InstallQtCatalogue(FoundCode, IncludeTrailingPathDelimiterUnlessEmpty(LanguagesFolder) + QLatin1String("Qt"));
     const QString ToolkitFile = ToolkitFileOf(LanguageID);
     const QString FallbackToolkitFile = ToolkitFileOf(FallbackCode);
     if (!ToolkitFile.isEmpty() && QFileInfo::exists(ToolkitFile))

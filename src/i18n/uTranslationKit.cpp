@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "i18n/uTranslationKit.h"
 
+#include "base/uBuildConfig.h"
 #include "base/uConfig.h"
 #include "base/uResourceStrings.h"
 #include "base/uTextUtils.h"
 
 #include <QCoreApplication>
+#include <QLibraryInfo>
 #include <QLocale>
+#include <QTranslator>
 
 namespace {
 TLanguageSourcesProvider& SourcesProvider()
@@ -28,6 +31,13 @@ std::unique_ptr<TToolkitTranslator>& ToolkitTranslatorSlot()
     return Slot;
 }
 
+// Qt's own catalogue of its texts, asked after ours: what our catalogue leaves out (the
+// tab bar's scroll buttons, the dialogs' rarer texts) still speaks the language.
+std::unique_ptr<QTranslator>& QtCatalogueSlot()
+{
+    static std::unique_ptr<QTranslator> Slot;
+    return Slot;
+}
 } // namespace
 
 TLanguageSources ProcessLanguageSources()
@@ -128,8 +138,25 @@ bool TranslateUnitStrings(const QString& UnitName, const QString& FileName)
     return true;
 }
 
+bool InstallQtCatalogue(const QString& LanguageID, const QString& ProgramCatalogueFolder)
+{
+    auto& Slot = QtCatalogueSlot();
+    Slot.reset();
+    auto Catalogue = std::make_unique<QTranslator>();
+    // The program folder's copy; a distribution's package has the distribution's instead.
+    const QString Name = QLatin1String("qtbase_") + LanguageID;
+    if (!Catalogue->load(Name, ProgramCatalogueFolder) &&
+        !(VORNAK_SYSTEM_QT_CATALOGUES && Catalogue->load(Name, QLibraryInfo::path(QLibraryInfo::TranslationsPath))))
+        return false;
+    // Installed before our own toolkit translator, which Qt therefore asks first.
+    Slot = std::move(Catalogue);
+    QCoreApplication::installTranslator(Slot.get());
+    return true;
+}
+
 void RemoveTranslators()
 {
+    QtCatalogueSlot().reset();
     WindowTranslatorSlot().reset();
     ToolkitTranslatorSlot().reset(); // a QTranslator takes itself out of the application
 }

@@ -55,7 +55,11 @@ void TranslateResourceStrings(const TPOFile& POFile, const QString& UnitName = Q
 // Strings registered after the translations were installed (those of the window library, which
 // is loaded later) take them too.
 void TranslateLateResourceStrings();
-// Frees both installed translators (program end, tests). Resource strings keep their texts.
+// Installs Qt's own catalogue for LanguageID (qtbase_<id>.qm, or of its language part) from the
+// folder (or, in a distribution's package, Qt's translations folder). Call it before the toolkit's unit strings, whose
+// translator then takes precedence. False when neither has one.
+bool InstallQtCatalogue(const QString& LanguageID, const QString& ProgramCatalogueFolder);
+// Frees the installed translators (program end, tests). Resource strings keep their texts.
 void RemoveTranslators();
 
 // "<WINDOW CLASS>.<COMPONENT NAME>.<PROPERTY>" in upper case, or "<WINDOW CLASS>.<PROPERTY>" for the

@@ -4,6 +4,7 @@
 #include "base/uBuildConfig.h"
 #include "base/uConfig.h"
 #include "base/uVersionInfo.h"
+#include "ui/uAccessibleNames.h"
 #include "ui/uDialogFrame.h"
 #include "ui/uFunctions.h"
 #include "ui/uProgramIcon.h"
@@ -22,6 +23,7 @@ TFormAbout::TFormAbout(QWidget* Parent) : QDialog(Parent), FUi(std::make_unique<
     UseFixedDialogFrame(this);
     // Before FormCreate, which appends to the translated "Version:" and "Date:".
     TranslateWindow(this);
+    NameControlsForScreenReaders(this);
     // The header is white whatever the theme, so its texts must be dark.
     QPalette HeaderPalette = FUi->Panel_Header->palette();
     HeaderPalette.setColor(QPalette::Window, Qt::white);

@@ -28,6 +28,7 @@
 #include "ui/uLanguageMenu.h"
 #include "ui/uMessages.h"
 #include "ui/uMnemonics.h"
+#include "ui/uProgramIcon.h"
 #include "ui/uOneLineText.h"
 #include "ui/uProfilesMenu.h"
 #include "ui/uRightToLeft.h"
@@ -49,8 +50,12 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QTextDocumentFragment>
+#include <QTextBlock>
+#include <QTimer>
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
 TResourceString sFilterWordList("fmain.sfilterwordlist", "Word list");
 TResourceString sFilterTextFiles("fmain.sfiltertextfiles", "Text files");
@@ -79,8 +84,6 @@ TFormMain::TFormMain(QWidget* Parent) : QMainWindow(Parent), FUi(std::make_uniqu
     MemoFont.setFixedPitch(true);
     MemoFont.setPixelSize(13);
     FUi->Memo_Passwords->setFont(MemoFont);
-    FUi->ActionGenerate->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
-    FUi->SpeedButton_SelectWordListFile->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
     for (QLineEdit* Edit : {FUi->Edit_CustomChars, FUi->Edit_WordDelimiter})
         KeepOnOneLine(Edit);
     for (QComboBox* Box : {FUi->CB_CustomFormat, FUi->ComboBox_WordListName})
@@ -120,7 +123,7 @@ void TFormMain::ConnectActions()
     // The action list: every action belongs to the window, so its shortcut works also where no
     // menu item shows it (Select All).
     addActions({FUi->ActionSavePasswords, FUi->ActionSettings, FUi->ActionClose, FUi->ActionGenerate,
-                FUi->ActionCopyPasswords, FUi->ActionCheckUniqueness, FUi->ActionUpperCase, FUi->ActionLowerCase,
+                FUi->ActionCopyPasswords, FUi->ActionCopyAllPasswords, FUi->ActionCheckUniqueness, FUi->ActionUpperCase, FUi->ActionLowerCase,
                 FUi->ActionRandomCase, FUi->ActionSelectAll, FUi->ActionWebsite, FUi->ActionForum,
                 FUi->ActionVersionHistory, FUi->ActionAbout});
     new TActionShortcutsFirst(this);
@@ -131,6 +134,7 @@ void TFormMain::ConnectActions()
     Bind(FUi->ActionClose, &TFormMain::ActionCloseExecute);
     Bind(FUi->ActionGenerate, &TFormMain::ActionGenerateExecute);
     Bind(FUi->ActionCopyPasswords, &TFormMain::ActionCopyPasswordsExecute);
+    Bind(FUi->ActionCopyAllPasswords, &TFormMain::ActionCopyAllPasswordsExecute);
     Bind(FUi->ActionCheckUniqueness, &TFormMain::ActionCheckUniquenessExecute);
     Bind(FUi->ActionUpperCase, &TFormMain::ActionUpperCaseExecute);
     Bind(FUi->ActionLowerCase, &TFormMain::ActionLowerCaseExecute);
@@ -259,10 +263,16 @@ void TFormMain::SetSizeConstraints()
     FUi->Layout_Characters->setColumnMinimumWidth(0, LabelWidth);
     FUi->Layout_Words->setColumnMinimumWidth(0, LabelWidth);
 
-    // The designed client area, or more where the fonts of this desktop need it.
+    // The designed client area, or more where the fonts of this desktop need it, and wide enough
+    // that a passphrase of five long words shows whole in the text area.
     resize(QSize(600, 369 + menuBar()->sizeHint().height()).expandedTo(minimumSizeHint()));
     layout()->activate();
     FUi->CentralWidget->layout()->activate();
+    if (const int Missing = PassphraseTextAreaWidth() - FUi->Memo_Passwords->width(); Missing > 0) {
+        resize(width() + Missing, height());
+        layout()->activate();
+        FUi->CentralWidget->layout()->activate();
+    }
     // The parameters side can never be cut off; the text area may shrink to nothing.
     const int TextAreaLeft = FUi->Memo_Passwords->mapTo(this, QPoint(0, 0)).x();
     setMinimumSize(TextAreaLeft, height());
@@ -270,6 +280,17 @@ void TFormMain::SetSizeConstraints()
     QRect Bounds = geometry();
     Bounds.moveCenter(screen()->availableGeometry().center());
     move(Bounds.topLeft());
+}
+
+int TFormMain::PassphraseTextAreaWidth() const
+{
+    // Five words of ten letters, their four delimiters, a digit and a symbol: longer than nearly
+    // every passphrase of the shipped lists.
+    constexpr int PassphraseColumns = 5 * 10 + 4 + 2;
+    const QPlainTextEdit* Memo = FUi->Memo_Passwords;
+    const int Text = Memo->fontMetrics().horizontalAdvance(QString(PassphraseColumns, u'M'));
+    const int Margins = 2 * int(std::ceil(Memo->document()->documentMargin())) + Memo->cursorWidth();
+    return Text + Margins + 2 * Memo->frameWidth() + Memo->verticalScrollBar()->sizeHint().width();
 }
 
 TGeneratorType TFormMain::GetGeneratorType() const
@@ -398,6 +419,24 @@ void TFormMain::SaveToSettings()
     Options.ExcludedCharacters = P.ExcludedCharacters;
 }
 
+void TFormMain::paintEvent(QPaintEvent* Event)
+{
+    QMainWindow::paintEvent(Event);
+    if (std::exchange(FPainted, true))
+        return;
+    // Queued: the painted frame reaches the screen before the icons are looked up.
+    QTimer::singleShot(0, this, &TFormMain::AddIcons);
+}
+
+void TFormMain::AddIcons()
+{
+    qApp->setWindowIcon(ProgramIcon());
+    FUi->ActionGenerate->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
+    FUi->SpeedButton_SelectWordListFile->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
+    for (QLineEdit* Edit : {FUi->Edit_PasswordRules, FUi->Edit_ExcludedChars})
+        Edit->setClearButtonEnabled(true);
+}
+
 void TFormMain::closeEvent(QCloseEvent* Event)
 {
     // FormCloseQuery: store the controls, then always allow closing.
@@ -515,10 +554,19 @@ void TFormMain::ActionSavePasswordsExecute()
 
 void TFormMain::ActionCopyPasswordsExecute()
 {
+    // What is selected, else the one password on the cursor's line: users copy the password they
+    // are about to use, not the whole list.
     const QTextCursor Cursor = FUi->Memo_Passwords->textCursor();
-    CopySecretText(Cursor.hasSelection()
-                       ? Cursor.selection().toRawText().replace(QChar::ParagraphSeparator, QLatin1String("\r\n"))
-                       : PasswordLines().join(QStringLiteral("\r\n")));
+    const QString Text = Cursor.hasSelection()
+                             ? Cursor.selection().toRawText().replace(QChar::ParagraphSeparator, QLatin1String("\r\n"))
+                             : Cursor.block().text();
+    if (!Text.isEmpty())
+        CopySecretText(Text);
+}
+
+void TFormMain::ActionCopyAllPasswordsExecute()
+{
+    CopySecretText(PasswordLines().join(QStringLiteral("\r\n")));
 }
 
 void TFormMain::ActionCheckUniquenessExecute()

@@ -72,6 +72,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* Event) override;
+    void paintEvent(QPaintEvent* Event) override;
 
 private:
     // FormCreate: the creation steps in their order.
@@ -79,9 +80,14 @@ private:
     void ConnectActions();
     void ConnectStrengthIndicator();
     void ConnectClipboardClearer();
+    // The icons, which look up the icon theme and load image plugins: after the first frame, so
+    // that the window shows without waiting for them.
+    void AddIcons();
     // Hands the current parameters to the strength figure.
     void ParametersChanged();
     void SetSizeConstraints();
+    // The width of a text area that shows a long five-word passphrase without scrolling.
+    int PassphraseTextAreaWidth() const;
 
     // Handlers. Every action and event handler runs through RunGuarded.
     void ActionGenerateExecute();
@@ -97,6 +103,7 @@ private:
     void ActionSavePasswordsExecute();
     // The selected text, or the whole list with its lines joined as in a saved file, as a secret.
     void ActionCopyPasswordsExecute();
+    void ActionCopyAllPasswordsExecute();
     void ActionCheckUniquenessExecute();
     void ActionUpperCaseExecute();
     void ActionLowerCaseExecute();
@@ -116,6 +123,7 @@ private:
     QFileDialog* FOpenDialog = nullptr;
     QFileDialog* FSaveDialog = nullptr;
     bool FOpenDialogHasFolder = false;
+    bool FPainted = false;
     TStrengthIndicator* FStrengthIndicator = nullptr;
     TClipboardClearer* FClipboardClearer = nullptr;
     QString FSaveFileName;

@@ -6,6 +6,7 @@
 #include "base/uResourceStrings.h"
 #include "base/uTextUtils.h"
 #include "storage/uProfiles.h"
+#include "ui/uAccessibleNames.h"
 #include "ui/uMessages.h"
 #include "ui/uPrompts.h"
 #include "ui/uWindowTranslator.h"
@@ -24,6 +25,7 @@ TFormProfiles::TFormProfiles(QWidget* Parent) : QDialog(Parent), FUi(std::make_u
 {
     FUi->setupUi(this);
     TranslateWindow(this);
+    NameControlsForScreenReaders(this);
     connect(FUi->BB_Rename, &QPushButton::clicked, this, [this] { RunGuarded([this] { BB_RenameClick(); }, this); });
     connect(FUi->BB_Delete, &QPushButton::clicked, this, [this] { RunGuarded([this] { BB_DeleteClick(); }, this); });
     connect(FUi->BB_Close, &QPushButton::clicked, this, &QDialog::accept);

@@ -3,6 +3,7 @@
 
 #include "storage/uOptions.h"
 #include "storage/uSettings.h"
+#include "ui/uAccessibleNames.h"
 #include "ui/uDialogFrame.h"
 #include "ui/uRightToLeft.h"
 #include "ui/uWindowTranslator.h"
@@ -16,6 +17,7 @@ TFormSettings::TFormSettings(QWidget* Parent) : QDialog(Parent), FUi(std::make_u
     FUi->setupUi(this);
     UseFixedDialogFrame(this);
     TranslateWindow(this);
+    NameControlsForScreenReaders(this);
     FUi->BB_Save->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
     KeepIconBesideText(FUi->BB_Save);
     // Escape and the window's close button reject as Cancel does; Enter presses

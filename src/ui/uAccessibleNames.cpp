@@ -1,29 +1,42 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/uAccessibleNames.h"
 
+#include "base/uResourceStrings.h"
+
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QWidget>
 
 namespace {
+TResourceString sClearField("uaccessiblenames.sclearfield", "Clear");
+
 void SetNameIfNone(QWidget* Control, const QString& Name)
 {
     if (Control->accessibleName().isEmpty())
         Control->setAccessibleName(Name);
 }
 
-// An editable combo box shows its text in a line edit of its own, and a tab widget its tabs in a
-// tab bar of its own, which a screen reader reaches as controls of their own.
+// An editable combo box shows its text in a line edit of its own and its items in a list of its
+// own, a tab widget its tabs in a tab bar of its own, and a line edit its clear button as a
+// button of its own: a screen reader reaches each as a control of its own.
 void NameInnerPart(QWidget* Control)
 {
-    if (auto* Box = qobject_cast<QComboBox*>(Control); Box && Box->lineEdit())
-        SetNameIfNone(Box->lineEdit(), Control->accessibleName());
+    if (auto* Box = qobject_cast<QComboBox*>(Control)) {
+        if (Box->lineEdit())
+            SetNameIfNone(Box->lineEdit(), Control->accessibleName());
+        SetNameIfNone(Box->view(), Control->accessibleName());
+    }
     if (auto* Pages = qobject_cast<QTabWidget*>(Control))
         SetNameIfNone(Pages->tabBar(), Control->accessibleName());
+    if (auto* Edit = qobject_cast<QLineEdit*>(Control))
+        for (QToolButton* Button : Edit->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly))
+            SetNameIfNone(Button, sClearField.Text());
 }
 
 void NameByLabel(QLabel* Label)

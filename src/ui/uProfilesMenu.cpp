@@ -11,6 +11,7 @@
 #include "storage/uSettings.h"
 #include "ui/fProfiles.h"
 #include "ui/uMessages.h"
+#include "ui/uParameterSummary.h"
 #include "ui/uPrompts.h"
 
 #include <QAction>
@@ -19,6 +20,7 @@
 namespace {
 TResourceString sSaveProfileTitle("uprofilesmenu.ssaveprofiletitle", "Save as profile");
 TResourceString sSaveProfileLabel("uprofilesmenu.ssaveprofilelabel", "Name of the profile:");
+TResourceString sSaveProfileHolds("uprofilesmenu.ssaveprofileholds", "The profile will hold: %s.");
 TResourceString sReplaceProfileQuestion("uprofilesmenu.sreplaceprofilequestion",
                                         "A profile named \"%s\" exists already. Replace it?");
 
@@ -62,8 +64,11 @@ void TProfilesMenu::ListProfiles()
 
 void TProfilesMenu::SaveAsExecute()
 {
-    const std::optional<QString> Answer =
-        AskText(FWindow, sSaveProfileTitle.Text(), sSaveProfileLabel.Text(), QString());
+    // The user sees what will be kept before naming it.
+    const TGenerationParameters Parameters = CurrentParameters();
+    const QString Label = FormatMessage(sSaveProfileHolds.Text(), {ParameterSummary(Parameters)}) +
+                          QStringLiteral("\n\n") + sSaveProfileLabel.Text();
+    const std::optional<QString> Answer = AskText(FWindow, sSaveProfileTitle.Text(), Label, QString());
     if (!Answer)
         return;
     const QString Name = TrimBlanks(*Answer);
@@ -75,7 +80,7 @@ void TProfilesMenu::SaveAsExecute()
         !Existing.isEmpty() &&
         !AskYesNo(FWindow, sSaveProfileTitle.Text(), FormatMessage(sReplaceProfileQuestion.Text(), {Existing})))
         return;
-    const TSavedGeneration Generation = SavedGenerationOf(CurrentParameters());
+    const TSavedGeneration Generation = SavedGenerationOf(Parameters);
     UpdateProfilesFile(ProfilesFileName(), [&](TProfiles& Profiles) { Profiles.Store(Name, Generation); });
     ListProfiles();
 }

@@ -128,7 +128,7 @@ void TStrengthIndicator::Refresh()
             break;
         default:
             clear();
-            setToolTip(QString());
+            SetHint({});
             SetBar(std::nullopt);
             break;
         }
@@ -176,26 +176,34 @@ void TStrengthIndicator::ShowStrength(const TPasswordStrength& Strength)
     QStringList Tip{sStrengthHint.Text()};
     if (!Strength.Exact)
         Tip.append(sStrengthLowerBound.Text());
-    setToolTip(ToolTipText(Tip));
+    SetHint(Tip);
     SetBar(Shown);
 }
 
 void TStrengthIndicator::ShowUnknown(const QString& Reason)
 {
     setText(sStrengthUnknown.Text());
-    setToolTip(ToolTipText({Reason}));
+    SetHint({Reason});
     SetBar(std::nullopt);
+}
+
+void TStrengthIndicator::SetHint(const QStringList& Paragraphs)
+{
+    setToolTip(Paragraphs.isEmpty() ? QString() : ToolTipText(Paragraphs));
+    // A screen reader reads the description as it stands, so it gets the words, not the markup.
+    setAccessibleDescription(Paragraphs.join(u' '));
 }
 
 void TStrengthIndicator::SetBar(std::optional<double> Bits)
 {
     FBarBits = Bits;
-    // The room sits after the text in reading order: on the right, or on the left when mirrored.
-    const int Room = Bits ? BarGap(fontMetrics()) + BarSize(fontMetrics()).width() : 0;
+    // The bar sits before the text in reading order, and its room is kept while there is no
+    // figure, so neither moves when the text grows, shrinks or is translated.
+    const int Room = BarGap(fontMetrics()) + BarSize(fontMetrics()).width();
     if (layoutDirection() == Qt::RightToLeft)
-        setContentsMargins(Room, 0, 0, 0);
-    else
         setContentsMargins(0, 0, Room, 0);
+    else
+        setContentsMargins(Room, 0, 0, 0);
     update();
 }
 
@@ -204,7 +212,8 @@ QRect TStrengthIndicator::BarRect() const
     if (!FBarBits)
         return {};
     const QSize Size = BarSize(fontMetrics());
-    const QRect Bar(QPoint(width() - Size.width(), (height() - Size.height()) / 2), Size);
+    // Where the text would start without the bar, so the bar lines up with what is above it.
+    const QRect Bar(QPoint(std::max(indent(), 0), (height() - Size.height()) / 2), Size);
     return QStyle::visualRect(layoutDirection(), rect(), Bar);
 }
 

@@ -51,7 +51,9 @@ private:
     TPasswordStrength WordStrength();
     void ShowStrength(const TPasswordStrength& Strength);
     void ShowUnknown(const QString& Reason);
-    // Shows the bar for Bits, or none; the label keeps room for it beside the text.
+    // The tip of the figure, wrapped for the eye and plain for a screen reader.
+    void SetHint(const QStringList& Paragraphs);
+    // Shows the bar for Bits, or none; the label keeps room for it before the text either way.
     void SetBar(std::optional<double> Bits);
 
     TGenerationParameters FParameters;

@@ -13,7 +13,6 @@
 #include "startup/uStartUp.h"
 #include "ui/fMain.h"
 #include "ui/uMessages.h"
-#include "ui/uProgramIcon.h"
 #include "ui/uSecretClipboard.h"
 
 #include <QApplication>
@@ -119,7 +118,6 @@ void ShowMainWindow(QApplication& App)
 {
     App.setApplicationName(QLatin1String(Config::ApplicationName));
     App.setOrganizationName(QLatin1String(Config::VendorName));
-    App.setWindowIcon(ProgramIcon());
     // Ties the window to the installed desktop entry (its icon and name under Wayland).
     App.setDesktopFileName(QStringLiteral(VORNAK_APP_ID));
     // Closing the main window ends the message loop; its dialogs, made when first shown, have it

@@ -57,13 +57,23 @@ private slots:
         FServer.reset();
     }
 
+    void CopyPasswords_ClearedAfterTheDelay_data()
+    {
+        QTest::addColumn<QByteArray>("Keys");
+        QTest::addColumn<QString>("Copied");
+        // Copy passwords takes the password on the cursor's line; Copy all passwords the list.
+        QTest::newRow("one") << QByteArray("ctrl+shift+c") << "^[a-zA-Z2-9]{10}$";
+        QTest::newRow("all") << QByteArray("alt+a a") << "^([a-zA-Z2-9]{10}\r\n){4}[a-zA-Z2-9]{10}$";
+    }
     void CopyPasswords_ClearedAfterTheDelay()
     {
-        Keys("ctrl+shift+c");
+        QFETCH(QByteArray, Keys);
+        QFETCH(QString, Copied);
+        for (const QByteArray& Key : Keys.split(' '))
+            this->Keys(Key.constData());
         QVERIFY(WaitFor([&] { return !Paste("clipboard").isEmpty(); }));
-        const QByteArray Copied = Paste("clipboard");
-        QVERIFY2(QRegularExpression("^([a-zA-Z2-9]{10}\r\n){4}[a-zA-Z2-9]{10}$").match(QString::fromLatin1(Copied)).hasMatch(),
-                 Copied.constData());
+        const QByteArray Text = Paste("clipboard");
+        QVERIFY2(QRegularExpression(Copied).match(QString::fromLatin1(Text)).hasMatch(), Text.constData());
         QVERIFY(FServer->Tool("xclip", {"-o", "-selection", "clipboard", "-t", "TARGETS"}).Out.contains(
             "x-kde-passwordManagerHint"));
         QVERIFY(WaitFor([&] { return Paste("clipboard").isEmpty(); }, 5000));

@@ -212,6 +212,8 @@ void tst_uPasswordGenerator::CacheFollowsTheSetters()
     QFETCH(bool, Rebuilds);
     TPwdGenCharacters Gen;
     Configure(Gen, QStringLiteral("ludc"), QStringLiteral("abc"));
+    Gen.SetPasswordLength(64);
+    Gen.Generate(); // the generator now holds its draw of the set, which must follow the change too
     const QString Before = Gen.GetCharacters();
     Change(Gen);
     const QString After = Gen.GetCharacters();
@@ -219,6 +221,18 @@ void tst_uPasswordGenerator::CacheFollowsTheSetters()
     // A kept cache hands out the very same shared text; a rebuilt one is a new text.
     QCOMPARE(After.constData() != Before.constData(), Rebuilds);
     QCOMPARE(After != Before, Rebuilds);
+    TBytes Script;
+    for (int I = 0; I < 256; ++I)
+        Script.append(std::uint8_t(I * 97 + 13));
+    Gen.SetUsePasswordFormat(false);
+    QString Drawn;
+    {
+        TScriptedRandom Random(Script);
+        Drawn = Gen.Generate();
+        QVERIFY(!Random.Overrun());
+    }
+    TScriptedRandom Random(Script);
+    QCOMPARE(Drawn, ::DrawCharacters(Gen.PasswordLength(), After));
 }
 
 void tst_uPasswordGenerator::DrawCharacters_data()

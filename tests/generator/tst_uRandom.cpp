@@ -4,6 +4,8 @@
 #include "ScriptedRandom.h"
 
 #include <QTest>
+#include <algorithm>
+#include <functional>
 #include <limits>
 
 namespace {
@@ -28,6 +30,8 @@ QList<std::uint8_t> NoiseBytes(qsizetype Count)
 }
 } // namespace
 
+Q_DECLARE_METATYPE(std::function<void()>)
+
 class tst_uRandom : public QObject
 {
     Q_OBJECT
@@ -39,6 +43,8 @@ private Q_SLOTS:
     void RandomIndicesMatchesRandomBetween_data();
     void RandomIndicesMatchesRandomBetween();
     void SeamInstallsAndRestores();
+    void UsedPoolBytesAreWiped_data();
+    void UsedPoolBytesAreWiped();
     void SystemSourceIsUniform();
 };
 
@@ -150,6 +156,38 @@ void tst_uRandom::SeamInstallsAndRestores()
     for (int I = 0; I < 64; ++I)
         NonZero += ::RandomBetween(0, 255) != 0;
     QVERIFY(NonZero > 0);
+}
+
+void tst_uRandom::UsedPoolBytesAreWiped_data()
+{
+    QTest::addColumn<std::function<void()>>("Draw");
+    // 256 values take one byte per draw without rejection, so each row uses a known number of bytes.
+    QTest::newRow("byte by byte") << std::function<void()>([] {
+        for (int I = 0; I < 300; ++I)
+            ::RandomBetween(0, 255);
+    });
+    QTest::newRow("in bulk") << std::function<void()>([] {
+        QList<std::uint32_t> Values(300);
+        RandomIndices(256, Values);
+    });
+}
+
+void tst_uRandom::UsedPoolBytesAreWiped()
+{
+    QFETCH(std::function<void()>, Draw);
+    // Start on a fresh block from the system, so that every byte before the mark is one of ours.
+    {
+        TScriptedRandom Discard({});
+    }
+    ::RandomBetween(0, 255);
+    Draw();
+    const TRandomPoolState Pool = InspectRandomPool();
+    QCOMPARE(Pool.Used, std::size_t(301));
+    QCOMPARE(Pool.Bytes.size(), RandomPoolSize);
+    const auto IsZero = [](std::uint8_t Byte) { return Byte == 0; };
+    QVERIFY(std::all_of(Pool.Bytes.begin(), Pool.Bytes.begin() + Pool.Used, IsZero));
+    // The rest is still random: thousands of zeros would mean the view shows nothing of the pool.
+    QVERIFY(!std::all_of(Pool.Bytes.begin() + Pool.Used, Pool.Bytes.end(), IsZero));
 }
 
 void tst_uRandom::SystemSourceIsUniform()

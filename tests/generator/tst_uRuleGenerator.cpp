@@ -7,6 +7,7 @@
 #include <QSet>
 #include <QTest>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -76,6 +77,36 @@ double ChiSquareThreshold(int Degrees, double Probability)
     return High;
 }
 
+// Fails unless the observed counts fit the expected ones: a correct generator exceeds the
+// threshold less than once in a billion runs.
+void VerifyChiSquare(const QList<qint64>& Observed, const QList<double>& Expected)
+{
+    double ChiSquare = 0.0;
+    for (qsizetype I = 0; I < Observed.size(); ++I)
+        ChiSquare += (Observed[I] - Expected[I]) * (Observed[I] - Expected[I]) / Expected[I];
+    const double Threshold = ChiSquareThreshold(int(Observed.size()) - 1, 1e-9);
+    QVERIFY2(ChiSquare < Threshold, qPrintable(QStringLiteral("%1 >= %2").arg(ChiSquare).arg(Threshold)));
+}
+
+// Every sequence of Length over Size characters with no run over Limit, as text ('a' onwards).
+QSet<QString> EnumerateRuns(int Size, int Limit, int Length)
+{
+    QString Pool;
+    for (int I = 0; I < Size; ++I)
+        Pool.append(QChar(u'a' + I));
+    TPasswordRules Rules;
+    Rules.MaxConsecutive = Limit;
+    return Enumerate(Pool, Rules, Length);
+}
+
+QString RunText(std::span<const std::uint32_t> Indices)
+{
+    QString Text;
+    for (const std::uint32_t Index : Indices)
+        Text.append(QChar(char16_t(u'a' + Index)));
+    return Text;
+}
+
 TPwdGenRules Generator(const QString& Text, int ChosenLength, bool NoSimilarChars = false)
 {
     TPwdGenRules Gen;
@@ -94,9 +125,13 @@ class tst_uRuleGenerator : public QObject
 private slots:
     void CountsAndRanksEveryCompliantPassword_data();
     void CountsAndRanksEveryCompliantPassword();
+    void CountsAsEnumerated();
     void CountsExactlyBeyondMachineIntegers();
     void DrawsUniformly_data();
     void DrawsUniformly();
+    void DrawsRunsUniformly_data();
+    void DrawsRunsUniformly();
+    void DrawsLongRunsInTheirShares();
     void RareCompliancePicksRanking();
     void RefusesImpossibleRules_data();
     void RefusesImpossibleRules();
@@ -155,6 +190,32 @@ void tst_uRuleGenerator::CountsAndRanksEveryCompliantPassword()
     QCOMPARE(Ranked, Expected);
 }
 
+void tst_uRuleGenerator::CountsAsEnumerated()
+{
+    // Every small alphabet, length and run limit, with none, one or two single-character demands.
+    const QString Letters = QStringLiteral("abcd");
+    for (int Size = 1; Size <= 4; ++Size) {
+        for (int Length = 1; Length <= 7; ++Length) {
+            for (int Limit = 1; Limit <= Length; ++Limit) {
+                for (int Demands = 0; Demands <= std::min(Size, 2); ++Demands) {
+                    QString Text =
+                        QStringLiteral("allowed: [%1]; max-consecutive: %2").arg(Letters.left(Size)).arg(Limit);
+                    for (int Demand = 0; Demand < Demands; ++Demand)
+                        Text += QStringLiteral("; required: [%1]").arg(Letters[Demand]);
+                    const TPasswordRules Rules = ParsePasswordRules(Text);
+                    const qsizetype Expected = Enumerate(Letters.left(Size), Rules, Length).size();
+                    try {
+                        const TRuleCounter Counter(MakeRuleSpace(Rules, Length, false));
+                        QVERIFY2(Counter.Count() == TBigCount(std::uint64_t(Expected)), qPrintable(Text));
+                    } catch (const EVornakError&) {
+                        QVERIFY2(Expected == 0, qPrintable(Text)); // refused only when nothing complies
+                    }
+                }
+            }
+        }
+    }
+}
+
 void tst_uRuleGenerator::CountsExactlyBeyondMachineIntegers()
 {
     const auto Count = [](const QString& Text, int Length) {
@@ -164,25 +225,41 @@ void tst_uRuleGenerator::CountsExactlyBeyondMachineIntegers()
     QCOMPARE(Count("required: [a]; required: [b]", 100), Power(2, 100) - TBigCount(2));
     QCOMPARE(Count("required: [a]; required: [b]; allowed: [c]", 80), Power(3, 80) + TBigCount(1) - Power(2, 80) * 2);
     QCOMPARE(Count("allowed: [abc]; max-consecutive: 1", 200), Power(2, 199) * 3);
+    // Runs of one or two of two characters: twice the compositions of the length into ones and
+    // twos, a Fibonacci number.
+    TBigCount Previous(1);
+    TBigCount Fibonacci(1);
+    for (int I = 3; I <= 301; ++I) // up to F(301) = c(300)
+        Previous = std::exchange(Fibonacci, Fibonacci + Previous);
+    QCOMPARE(Count("allowed: [ab]; max-consecutive: 2", 300), Fibonacci * 2);
     const double Bits = Count("allowed: ascii-printable", 1000).Log2();
     QVERIFY2(std::abs(Bits - 1000.0 * std::log2(94.0)) < 1e-9 * Bits, qPrintable(QString::number(Bits, 'g', 17)));
 }
 
 void tst_uRuleGenerator::DrawsUniformly_data()
 {
+    QTest::addColumn<QString>("Text");
+    QTest::addColumn<QString>("Pool");
+    QTest::addColumn<int>("Length");
     QTest::addColumn<int>("Sampling");
-    QTest::newRow("automatic") << int(rsAutomatic);
-    QTest::newRow("rejection") << int(rsRejection);
-    QTest::newRow("ranked") << int(rsRanked);
+    const QString Text = QStringLiteral("required: [a]; required: [b]; allowed: [c]; max-consecutive: 2");
+    QTest::newRow("automatic") << Text << "abc" << 5 << int(rsAutomatic);
+    QTest::newRow("rejection") << Text << "abc" << 5 << int(rsRejection);
+    QTest::newRow("ranked") << Text << "abc" << 5 << int(rsRanked);
+    // One password in twenty has no run over two: whole passwords are drawn run by run.
+    QTest::newRow("automatic, runs drawn")
+        << QStringLiteral("allowed: [ab]; required: [a]; max-consecutive: 2") << "ab" << 16 << int(rsAutomatic);
 }
 
 void tst_uRuleGenerator::DrawsUniformly()
 {
+    QFETCH(QString, Text);
+    QFETCH(QString, Pool);
+    QFETCH(int, Length);
     QFETCH(int, Sampling);
 
-    const QString Text = QStringLiteral("required: [a]; required: [b]; allowed: [c]; max-consecutive: 2");
-    const QSet<QString> Compliant = Enumerate(QStringLiteral("abc"), ParsePasswordRules(Text), 5);
-    TPwdGenRules Gen = Generator(Text, 5);
+    const QSet<QString> Compliant = Enumerate(Pool, ParsePasswordRules(Text), Length);
+    TPwdGenRules Gen = Generator(Text, Length);
     Gen.SetSampling(TRuleSampling(Sampling));
     Gen.Prepare();
     const int PerPassword = 200;
@@ -191,12 +268,67 @@ void tst_uRuleGenerator::DrawsUniformly()
     for (int I = 0; I < Draws; ++I)
         ++Seen[Gen.Generate()];
     QVERIFY2(QSet<QString>(Seen.keyBegin(), Seen.keyEnd()) == Compliant, "a password outside the compliant set");
-    double ChiSquare = 0.0;
-    for (const int Observed : std::as_const(Seen))
-        ChiSquare += double(Observed - PerPassword) * (Observed - PerPassword) / PerPassword;
-    // A correct generator exceeds the threshold less than once in a billion runs.
-    const double Threshold = ChiSquareThreshold(int(Compliant.size()) - 1, 1e-9);
-    QVERIFY2(ChiSquare < Threshold, qPrintable(QStringLiteral("%1 >= %2").arg(ChiSquare).arg(Threshold)));
+    VerifyChiSquare(QList<qint64>(Seen.begin(), Seen.end()), QList<double>(Seen.size(), PerPassword));
+}
+
+void tst_uRuleGenerator::DrawsRunsUniformly_data()
+{
+    QTest::addColumn<int>("Size");
+    QTest::addColumn<int>("Limit");
+    QTest::addColumn<int>("Length");
+    QTest::newRow("runs of two of three") << 3 << 2 << 6;
+    QTest::newRow("runs of three of two") << 2 << 3 << 9;
+    QTest::newRow("no repeats of four") << 4 << 1 << 5;
+    QTest::newRow("runs of two of four, short") << 4 << 2 << 4;
+}
+
+void tst_uRuleGenerator::DrawsRunsUniformly()
+{
+    QFETCH(int, Size);
+    QFETCH(int, Limit);
+    QFETCH(int, Length);
+
+    const QSet<QString> All = EnumerateRuns(Size, Limit, Length);
+    const TRunDraw Runs(std::uint32_t(Size), Limit, Length);
+    const int PerSequence = 200;
+    std::vector<std::uint32_t> Indices(static_cast<std::size_t>(Length));
+    QHash<QString, qint64> Seen;
+    for (qsizetype I = 0; I < PerSequence * All.size(); ++I) {
+        Runs.Draw(Indices);
+        ++Seen[RunText(Indices)];
+    }
+    QVERIFY2(QSet<QString>(Seen.keyBegin(), Seen.keyEnd()) == All, "a sequence with a run over the limit");
+    VerifyChiSquare(QList<qint64>(Seen.begin(), Seen.end()), QList<double>(Seen.size(), PerSequence));
+}
+
+void tst_uRuleGenerator::DrawsLongRunsInTheirShares()
+{
+    // Runs of at most three of two characters over 100: counts of about 2^88, so the draws
+    // compare several digits. The first two runs (j, k) begin a share c(100 - j - k) / c(100) of
+    // the sequences, c(n) = c(n-1) + c(n-2) + c(n-3) counting the run lengths that fill n.
+    const int Length = 100;
+    QList<double> Ways(Length + 1, 0.0);
+    Ways[0] = 1.0;
+    for (int N = 1; N <= Length; ++N)
+        for (int Run = 1; Run <= std::min(3, N); ++Run)
+            Ways[N] += Ways[N - Run];
+    const TRunDraw Runs(2, 3, Length);
+    const int Draws = 90000;
+    QList<qint64> Observed(9, 0);
+    std::vector<std::uint32_t> Indices(static_cast<std::size_t>(Length));
+    for (int I = 0; I < Draws; ++I) {
+        Runs.Draw(Indices);
+        const auto First =
+            std::find_if(Indices.begin(), Indices.end(), [&](std::uint32_t C) { return C != Indices[0]; });
+        const auto Second = std::find_if(First, Indices.end(), [&](std::uint32_t C) { return C != *First; });
+        QVERIFY(First - Indices.begin() <= 3 && Second - First <= 3);
+        ++Observed[(First - Indices.begin() - 1) * 3 + (Second - First - 1)];
+    }
+    QList<double> Expected;
+    for (int J = 1; J <= 3; ++J)
+        for (int K = 1; K <= 3; ++K)
+            Expected.append(Draws * Ways[Length - J - K] / Ways[Length]);
+    VerifyChiSquare(Observed, Expected);
 }
 
 void tst_uRuleGenerator::RareCompliancePicksRanking()

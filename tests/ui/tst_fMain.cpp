@@ -186,6 +186,21 @@ private slots:
         QCOMPARE(W<QPushButton>("BB_Generate")->text(), W<QAction>("ActionGenerate")->text());
     }
 
+    void IconsFollowTheFirstFrame()
+    {
+        // Left out of the first frame, so that it paints sooner; they must still come.
+        const QList<QLineEdit*> Cleared = {W<QLineEdit>("Edit_PasswordRules"), W<QLineEdit>("Edit_ExcludedChars")};
+        for (const QLineEdit* Edit : Cleared)
+            QVERIFY(!Edit->isClearButtonEnabled());
+        FForm->show();
+        QVERIFY(QTest::qWaitForWindowExposed(FForm.get()));
+        for (const QLineEdit* Edit : Cleared)
+            QTRY_VERIFY(Edit->isClearButtonEnabled());
+        QVERIFY(!W<QAction>("ActionGenerate")->icon().isNull());
+        QVERIFY(!W<QToolButton>("SpeedButton_SelectWordListFile")->icon().isNull());
+        QVERIFY(!QApplication::windowIcon().isNull());
+    }
+
     void Generate_ErrorsLeaveTheListUnchanged_data()
     {
         QTest::addColumn<int>("Page");
@@ -497,11 +512,11 @@ private slots:
         QTest::addColumn<QString>("Category");
         QTest::addColumn<QString>("Shortcut");
         QTest::newRow("save") << "ActionSavePasswords"
-                              << "&Save passwords"
+                              << "&Save passwords..."
                               << "File"
                               << "Ctrl+S";
         QTest::newRow("settings") << "ActionSettings"
-                                  << "Se&ttings"
+                                  << "Se&ttings..."
                                   << "File"
                                   << "";
         QTest::newRow("close") << "ActionClose"
@@ -532,8 +547,12 @@ private slots:
                                         << "&Copy passwords"
                                         << "Actions"
                                         << "Ctrl+Shift+C";
+        QTest::newRow("copy all passwords") << "ActionCopyAllPasswords"
+                                            << "Copy &all passwords"
+                                            << "Actions"
+                                            << "";
         QTest::newRow("select all") << "ActionSelectAll"
-                                    << "Select All"
+                                    << "Select all"
                                     << "Edit"
                                     << "Ctrl+A";
         QTest::newRow("website") << "ActionWebsite"
@@ -545,11 +564,11 @@ private slots:
                                << "Help"
                                << "";
         QTest::newRow("history") << "ActionVersionHistory"
-                                 << "&Version History"
+                                 << "&Version history"
                                  << "Help"
                                  << "";
         QTest::newRow("about") << "ActionAbout"
-                               << "&About"
+                               << "&About Vornak"
                                << "Help"
                                << "Shift+F1";
     }
@@ -579,7 +598,7 @@ private slots:
         QCOMPARE(Names(W<QMenu>("MI_File")),
                  (QStringList{"ActionSavePasswords", "-", "ActionSettings", "-", "ActionClose"}));
         QCOMPARE(Names(W<QMenu>("MI_Actions")),
-                 (QStringList{"ActionGenerate", "ActionCopyPasswords", "-", "ActionCheckUniqueness", "ActionUpperCase",
+                 (QStringList{"ActionGenerate", "ActionCopyPasswords", "ActionCopyAllPasswords", "-", "ActionCheckUniqueness", "ActionUpperCase",
                               "ActionLowerCase", "ActionRandomCase"}));
         QCOMPARE(Names(W<QMenu>("MI_Help")), (QStringList{"ActionWebsite", "ActionForum", "-", "MI_CommandLineHelp",
                                                           "-", "ActionVersionHistory", "ActionAbout"}));

@@ -54,6 +54,8 @@ private Q_SLOTS:
     void AboutIsNotModalAndComesBack();
     void SettingsIsModal();
     void CopiedPasswordsAreMarkedSecret();
+    void CopyTakesTheSelectionOrTheCursorLine_data();
+    void CopyTakesTheSelectionOrTheCursorLine();
 
 private:
     struct TMessage
@@ -400,6 +402,40 @@ void tst_fMainListTools::CopiedPasswordsAreMarkedSecret()
     QTest::keyClick(Memo(), Qt::Key_C, Qt::ControlModifier);
     const QMimeData* Data = QGuiApplication::clipboard()->mimeData();
     QCOMPARE(Data->text(), QStringLiteral("secret1\r\nsecret2"));
+    QCOMPARE(Data->data(QStringLiteral("x-kde-passwordManagerHint")), QByteArray("secret"));
+}
+
+void tst_fMainListTools::CopyTakesTheSelectionOrTheCursorLine_data()
+{
+    QTest::addColumn<QString>("Action");
+    // The cursor's place or selection as two positions in "first\nsecond\nthird".
+    QTest::addColumn<int>("Anchor");
+    QTest::addColumn<int>("Position");
+    QTest::addColumn<QString>("Copied");
+    QTest::newRow("cursor on the first line") << "ActionCopyPasswords" << 0 << 0 << "first";
+    QTest::newRow("cursor inside the second line") << "ActionCopyPasswords" << 9 << 9 << "second";
+    QTest::newRow("cursor at the end of the list") << "ActionCopyPasswords" << 18 << 18 << "third";
+    QTest::newRow("a selection across lines") << "ActionCopyPasswords" << 3 << 9 << "st\r\nsec";
+    QTest::newRow("copy all, cursor on a line") << "ActionCopyAllPasswords" << 9 << 9 << "first\r\nsecond\r\nthird";
+    QTest::newRow("copy all, a selection") << "ActionCopyAllPasswords" << 3 << 9 << "first\r\nsecond\r\nthird";
+}
+
+void tst_fMainListTools::CopyTakesTheSelectionOrTheCursorLine()
+{
+    QFETCH(QString, Action);
+    QFETCH(int, Anchor);
+    QFETCH(int, Position);
+    QFETCH(QString, Copied);
+    ShowForm();
+    Memo()->setPlainText(QStringLiteral("first\nsecond\nthird"));
+    QTextCursor Cursor = Memo()->textCursor();
+    Cursor.setPosition(Anchor);
+    Cursor.setPosition(Position, QTextCursor::KeepAnchor);
+    Memo()->setTextCursor(Cursor);
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    W<QAction>(Action.toLatin1().constData())->trigger();
+    const QMimeData* Data = QGuiApplication::clipboard()->mimeData();
+    QCOMPARE(Data->text(), Copied);
     QCOMPARE(Data->data(QStringLiteral("x-kde-passwordManagerHint")), QByteArray("secret"));
 }
 

@@ -119,7 +119,9 @@ void tst_uProfilesMenu::SaveAsProfile_StoresEveryParameterAndListsIt()
     W<QLineEdit>("Edit_PasswordRules")->setText(QStringLiteral("required: [#]; allowed: lower"));
     FTextAnswer = QStringLiteral(" Bank & Card ");
     W<QAction>("ActionSaveProfile")->trigger();
-    QCOMPARE(FQuestions, QStringList{"Name of the profile:"});
+    // The question says what the profile will hold: here the rules, which replace the classes.
+    QCOMPARE(FQuestions, QStringList{"The profile will hold: Characters by the rules \"required: [#]; allowed: "
+                                     "lower\".\n\nName of the profile:"});
     QVERIFY2(FMessages.isEmpty(), qPrintable(FMessages.join(u'\n')));
     const QByteArray Saved = ReadProfiles();
     QVERIFY2(Saved.startsWith("[Bank & Card]\r\nGeneratorType=1\r\nPasswordLength=17\r\nNumberOfPasswords=5\r\n"

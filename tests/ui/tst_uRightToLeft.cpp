@@ -67,6 +67,8 @@ private slots:
         FForm = std::make_unique<TFormMain>();
         FForm->show();
         QVERIFY(QTest::qWaitForWindowExposed(FForm.get()));
+        // The icons come right after the first frame.
+        QTRY_VERIFY(!FForm->findChild<QPushButton*>(QStringLiteral("BB_Generate"))->icon().isNull());
     }
     void cleanupTestCase()
     {

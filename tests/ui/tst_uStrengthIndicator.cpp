@@ -142,12 +142,18 @@ private slots:
                                 .arg(Expected)));
         QCOMPARE(Direction == Qt::LeftToRight ? FilledFrom : FilledTo,
                  Direction == Qt::LeftToRight ? Bar.left() + 1 : Bar.right() - 1);
-        // Beside the figure, after it in reading order, and never over it.
-        const int TextEnd = Indicator()->fontMetrics().horizontalAdvance(Indicator()->text()) + Indicator()->indent();
-        if (Direction == Qt::LeftToRight)
-            QVERIFY(Bar.left() >= TextEnd);
-        else
-            QVERIFY(Bar.right() < Indicator()->width() - TextEnd);
+        // At the edge where reading starts, whatever the text says, and never over the text.
+        const int TextWidth = Indicator()->fontMetrics().horizontalAdvance(Indicator()->text());
+        const QMargins Room = Indicator()->contentsMargins();
+        const int Indent = std::max(Indicator()->indent(), 0);
+        if (Direction == Qt::LeftToRight) {
+            QCOMPARE(Bar.left(), Indent);
+            QVERIFY(Room.left() + Indent > Bar.right());
+        } else {
+            QCOMPARE(Bar.right(), Indicator()->width() - 1 - Indent);
+            QVERIFY(Indicator()->width() - Room.right() - Indent <= Bar.left());
+        }
+        QVERIFY(Indicator()->width() >= Room.left() + Room.right() + Indent + TextWidth);
     }
 
     void WordParametersUpdateTheFigure()
