@@ -102,13 +102,16 @@ class tst_WindowsClipboard : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    // Each way a password reaches the clipboard: the window's Copy passwords, the list's own copy
-    // (Ctrl+C, the context menu), and a batch --clipboard run that has ended.
+    // Each way a password reaches the clipboard: the window's Copy password (the cursor's line) and
+    // Copy all passwords, the list's own copy (Ctrl+C, the context menu), and a batch --clipboard
+    // run that has ended.
     void SecretsStayOutOfHistoryAndCloud_data()
     {
         QTest::addColumn<QString>("Copy");
         QTest::addColumn<QString>("ExpectedText");
-        QTest::newRow("Copy passwords") << "action" << QRegularExpression::escape(QStringLiteral("Pa55-wörd\r\nzweites"));
+        QTest::newRow("Copy password") << "ActionCopyPasswords" << QRegularExpression::escape(QStringLiteral("Pa55-wörd"));
+        QTest::newRow("Copy all passwords") << "ActionCopyAllPasswords"
+                                            << QRegularExpression::escape(QStringLiteral("Pa55-wörd\r\nzweites"));
         QTest::newRow("the list's copy") << "memo" << QRegularExpression::escape(QStringLiteral("Pa55-wörd\r\nzweites"));
         QTest::newRow("--clipboard") << "batch" << "[a-zA-Z2-9]{12}";
     }
@@ -126,8 +129,8 @@ private Q_SLOTS:
             const TShippedWindows Windows(QStringLiteral("en"));
             auto* Memo = Windows.Main->findChild<QPlainTextEdit*>(QStringLiteral("Memo_Passwords"));
             Memo->setPlainText(QStringLiteral("Pa55-wörd\nzweites"));
-            if (Copy == QLatin1String("action")) {
-                Windows.Main->findChild<QAction*>(QStringLiteral("ActionCopyPasswords"))->trigger();
+            if (Copy.startsWith(QLatin1String("Action"))) {
+                Windows.Main->findChild<QAction*>(Copy)->trigger();
             } else {
                 Memo->selectAll();
                 Memo->copy();
