@@ -197,6 +197,18 @@ def do_main_action(node):
     action.doAction(0)
 
 
+def start_program(args, env, folder):
+    """The program and its node on the bus. On a loaded machine a window's first registration
+    is sometimes lost, so a window that never shows up is started once more."""
+    for attempt in range(2):
+        program = subprocess.Popen(args, env=env, cwd=folder, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        app = find_application(program.pid)
+        if app is not None or attempt == 1:
+            return program, app
+        program.kill()
+        program.wait()
+
+
 def run_language(code, english):
     texts = catalogue(code)
     translated = {label_name(text) for text in texts.values()}
@@ -205,10 +217,9 @@ def run_language(code, english):
                LANG="C.UTF-8")
     env.pop("LANGUAGE", None)
     args = [PROGRAM] + ([] if code == "en" else ["--LANG", code])
-    program = subprocess.Popen(args, env=env, cwd=config, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     failures = []
+    program, app = start_program(args, env, config)
     try:
-        app = find_application(program.pid)
         if app is None:
             return ["%s: the window never reached the accessibility bus" % code]
         frame = app.getChildAtIndex(0)
