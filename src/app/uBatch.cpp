@@ -15,6 +15,7 @@
 #include "generator/uRuleGenerator.h"
 #include "generator/uSiteRules.h"
 #include "generator/uWordLists.h"
+#include "i18n/uLanguages.h"
 #include "storage/uGenerationSettings.h"
 #include "storage/uOptions.h"
 #include "storage/uProfiles.h"
@@ -59,8 +60,6 @@ TResourceString sParametersUsed("ubatch.sparametersused", "Parameters: %s");
 TResourceString sStrengthOfRun("ubatch.sstrengthofrun", "Strength: %s");
 TResourceString sCannotReadInput("ubatch.scannotreadinput", "The passwords could not be read from standard input.");
 
-// The list that --words uses when the settings name none.
-const QString ShippedWordList = QStringLiteral("English");
 // Written in pieces of about this size, so memory does not grow with the number of passwords.
 constexpr qsizetype ChunkSize = 1 << 20;
 
@@ -164,7 +163,8 @@ void WarnWhenWeak(const TPwdGen& Generator, const TCommandLine& CommandLine)
         return;
     const TPasswordStrength Strength = StrengthOfRun(Generator, CommandLine);
     if (StrengthBand(Strength.Bits) == sbWeak)
-        PrintToStandardError(FormatMessage(sWeakPasswords.Text(), {QString::number(std::floor(Strength.Bits + 1e-9), 'f', 0)}));
+        PrintToStandardError(
+            FormatMessage(sWeakPasswords.Text(), {QString::number(std::floor(Strength.Bits + 1e-9), 'f', 0)}));
 }
 
 // A word list the command line or the settings name that is not there is a bad command line; the
@@ -200,7 +200,11 @@ TGenerationParameters ParametersOfRun(const TCommandLine& CommandLine)
     ApplyProfileAndRules(CommandLine, Generation, ProfilesFileName(), SiteRulesFile(DataFolder()));
     TGenerationParameters Parameters = GenerationParametersOf(Generation);
     Parameters.ExcludedCharacters = Options.ExcludedCharacters;
-    ApplyCommandLine(CommandLine, Parameters, ShippedWordList);
+    // With no list saved, the words are of the language the program speaks, as in the window.
+    const QString DefaultWordList = WordListOfLanguage(Languages.InterfaceLanguageCode());
+    if (Parameters.WordListName.trimmed().isEmpty())
+        Parameters.WordListName = DefaultWordList;
+    ApplyCommandLine(CommandLine, Parameters, DefaultWordList);
     if (RulesApply(Parameters)) {
         ParseRulesOfRun(Parameters.PasswordRules);
         // The rules decide the characters, so a template would be silently ignored.

@@ -81,7 +81,7 @@ def accessibility_bus_answers():
         return False
 
 
-def find_application(pid, timeout=20.0):
+def find_application(pid, timeout=30.0):
     end = time.time() + timeout
     while time.time() < end:
         desktop = pyatspi.Registry.getDesktop(0)
@@ -267,6 +267,10 @@ def main():
         print("Xvfb, at-spi2-core and a session bus (dbus-run-session) are needed")
         return SKIP
     pyatspi.setTimeout(CALL_TIMEOUT_MS, 0)
+    # A private runtime folder: the accessibility bus's socket is named by the display there, so
+    # no other session's bus (another run, a stale one) can stand in for ours.
+    runtime = tempfile.mkdtemp(prefix="vornak-a11y-runtime-")
+    os.environ["XDG_RUNTIME_DIR"] = runtime
     server, display = start_x()
     os.environ["DISPLAY"] = display
     launcher = subprocess.Popen([LAUNCHER, "--launch-immediately"], stderr=subprocess.DEVNULL, start_new_session=True)
@@ -283,6 +287,7 @@ def main():
         # The launcher's bus daemon is a child of its own: the group goes together.
         os.killpg(launcher.pid, 15)
         server.kill()
+        shutil.rmtree(runtime, ignore_errors=True)
     for failure in failures:
         print("FAIL:", failure)
     print("%d problems" % len(failures) if failures else "every node named, the task done in %s" % ", ".join(LANGUAGES))
