@@ -494,6 +494,13 @@ private slots:
         Process.write("password\r\nCorrect-Horse-Battery-Staple-42\n\nzzzzzzzzzzzzzzz");
         Process.closeWriteChannel();
         QVERIFY(Process.waitForFinished(30000));
+#ifdef Q_OS_WIN
+        // The Windows build has no zxcvbn: it says so, and writes none of the passwords.
+        QCOMPARE(Process.exitCode(), 1);
+        QVERIFY(Process.readAllStandardError().contains("no strength estimator"));
+        QVERIFY(Process.readAllStandardOutput().isEmpty());
+        return;
+#endif
         QCOMPARE(Process.exitCode(), 0);
         const QByteArray Out = Process.readAllStandardOutput();
         const QList<QByteArray> Lines = Out.trimmed().split('\n');
