@@ -395,6 +395,9 @@ void TFormMain::GenerationEnded()
 
 void TFormMain::ShowGenerationRunning(bool Running)
 {
+    // The keyboard stays where it was: on Cancel while the run goes, back on Generate after it.
+    const bool OnGenerate = FUi->BB_Generate->hasFocus();
+    const bool OnCancel = FGenerationProgress->isAncestorOf(focusWidget());
     // The parameters stay usable: the run has its own generator, and they are the next run's.
     // The list is the run's to replace: editing it meanwhile would be lost, so it is read-only.
     for (QAction* Action : {FUi->ActionGenerate, FUi->ActionSavePasswords, FUi->ActionCopyPasswords,
@@ -403,6 +406,10 @@ void TFormMain::ShowGenerationRunning(bool Running)
         Action->setEnabled(!Running);
     FUi->Memo_Passwords->setReadOnly(Running);
     FGenerationProgress->SetRunning(Running);
+    if (Running && OnGenerate)
+        FGenerationProgress->setFocus();
+    else if (!Running && OnCancel)
+        FUi->BB_Generate->setFocus();
 }
 
 QStringList TFormMain::PasswordLines() const

@@ -30,6 +30,7 @@ TGenerationProgress::TGenerationProgress(TGenerationRun* Run, QWidget* Window)
     auto* Button = new QToolButton(this);
     Button->setObjectName(QStringLiteral("Button_CancelGeneration"));
     Button->setDefaultAction(FCancel);
+    setFocusProxy(Button);
 
     auto* Layout = new QHBoxLayout(this);
     Layout->setContentsMargins(0, 0, 0, 0);
@@ -38,8 +39,6 @@ TGenerationProgress::TGenerationProgress(TGenerationRun* Run, QWidget* Window)
     hide();
 
     connect(FCancel, &QAction::triggered, Run, &TGenerationRun::Cancel);
-    // Once asked, the run ends before its next password; a second press has nothing to add.
-    connect(FCancel, &QAction::triggered, FCancel, [this] { FCancel->setEnabled(false); });
     // Passwords number at most the window's maximum, well within the bar's int.
     connect(Run, &TGenerationRun::Progressed, FBar, [this](qint64 Done) { FBar->setValue(int(Done)); });
 }

@@ -60,7 +60,8 @@ private:
     {
         W<QLineEdit>("Edit_PasswordRules")->setText(FLongRule);
         W<QSpinBox>("SpinEdit_NumberOfPasswords")->setValue(Count);
-        W<QPushButton>("BB_Generate")->click();
+        W<QPushButton>("BB_Generate")->setFocus();
+        QTest::keyClick(W<QPushButton>("BB_Generate"), Qt::Key_Space);
     }
 
 private slots:
@@ -129,6 +130,8 @@ private slots:
         QFETCH(bool, ByButton);
         StartLongRun(1000);
         QVERIFY(ProgressShown());
+        // The keyboard moves from Generate to Cancel and back.
+        QCOMPARE(QApplication::focusWidget(), W<QToolButton>("Button_CancelGeneration"));
         if (ByButton)
             QTest::mouseClick(W<QToolButton>("Button_CancelGeneration"), Qt::LeftButton);
         else
@@ -136,6 +139,7 @@ private slots:
         QTRY_VERIFY(!ProgressShown());
         ExpectIdle();
         QCOMPARE(Memo()->toPlainText(), FOldList);
+        QCOMPARE(QApplication::focusWidget(), W<QPushButton>("BB_Generate"));
 
         // Nothing of the cancelled run arrives later, and the next run is made as usual.
         QTest::qWait(200);
