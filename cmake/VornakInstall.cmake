@@ -49,10 +49,24 @@ add_custom_target(vornak_package_files ALL
 # The two libraries are private: in their own folder (VORNAK_INSTALL_LIBRARY_DIR), found by the
 # executable's run path and, for the window library, by the loader, relative to bin. In build/bin
 # the run paths are $ORIGIN too, so a copy of that folder runs wherever it is unpacked.
+# The loader reads an empty run path entry as the current folder, where anyone may have left a
+# library. CMake pads a build run path with empty entries when it is to be rewritten at install
+# time, so nothing is rewritten: the libraries have the same run path in both trees, and the
+# installed executable is linked on its own from the same objects (build/installed/vornak) while
+# build/bin/vornak, which has no install rule, gets its build run path unpadded.
 set_target_properties(vornak vornak_core vornak_window PROPERTIES BUILD_RPATH_USE_ORIGIN ON)
-set_target_properties(vornak PROPERTIES INSTALL_RPATH "$ORIGIN/../${VORNAK_INSTALL_LIBRARY_DIR}")
-set_target_properties(vornak_core vornak_window PROPERTIES INSTALL_RPATH "$ORIGIN")
-install(TARGETS vornak RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
+set_target_properties(vornak_core vornak_window PROPERTIES INSTALL_RPATH "$ORIGIN" BUILD_WITH_INSTALL_RPATH ON
+                      INSTALL_RPATH_USE_LINK_PATH ON)
+if(WIN32)
+    install(TARGETS vornak RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
+else()
+    add_executable(vornak_installed src/app/main.cpp)
+    target_link_libraries(vornak_installed PRIVATE vornak_batch vornak_options)
+    set_target_properties(vornak_installed PROPERTIES OUTPUT_NAME vornak
+                          RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/installed" BUILD_WITH_INSTALL_RPATH ON
+                          INSTALL_RPATH "$ORIGIN/../${VORNAK_INSTALL_LIBRARY_DIR}" INSTALL_RPATH_USE_LINK_PATH ON)
+    install(TARGETS vornak_installed RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
+endif()
 install(TARGETS vornak_core vornak_window LIBRARY DESTINATION "${VORNAK_INSTALL_LIBRARY_DIR}"
         RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
 # A stripped install (cpack, cmake --install --strip) also drops the compiler's version notes, as

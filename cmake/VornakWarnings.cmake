@@ -37,5 +37,8 @@ if(VORNAK_SANITIZE OR VORNAK_FUZZ)
 endif()
 if(VORNAK_FUZZ)
     # Coverage feedback for libFuzzer from all of our code; only the fuzz targets link its main.
-    target_compile_options(vornak_options INTERFACE -fsanitize=fuzzer-no-link)
+    # The clone's path is left out of the objects: its length would move every address behind it,
+    # and the comparisons libFuzzer records include addresses, so a pass would differ by clone.
+    target_compile_options(vornak_options INTERFACE -fsanitize=fuzzer-no-link
+                                                    -ffile-prefix-map=${PROJECT_SOURCE_DIR}=.)
 endif()

@@ -1,13 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Small helpers shared by the fuzz targets: a scratch folder for parsers that read files by name,
-// and the one way a target reports a broken property (an abort, which libFuzzer keeps as a crash).
+// random draws that follow from the input, and the one way a target reports a broken property (an
+// abort, which libFuzzer keeps as a crash).
 #pragma once
+
+#include "generator/uRandom.h"
 
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QString>
 #include <QTemporaryDir>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -38,3 +42,39 @@ inline void FuzzCheck(bool Condition, const char* Property)
         std::abort();
     }
 }
+
+// While it lives, the random source gives bytes that follow from the input alone: a target that
+// generates passwords from the system's random bytes would take other paths on every run, and a
+// pass with a fixed seed would not repeat.
+class TFuzzRandom
+{
+public:
+    TFuzzRandom(const std::uint8_t* Data, std::size_t Size)
+        : FState(Seed(Data, Size)), FInstalled([this](std::span<std::uint8_t> Bytes) {
+              for (std::uint8_t& Byte : Bytes)
+                  Byte = Next();
+          })
+    {
+    }
+
+private:
+    // FNV-1a of the input.
+    static std::uint64_t Seed(const std::uint8_t* Data, std::size_t Size)
+    {
+        std::uint64_t Hash = 14695981039346656037ull;
+        for (std::size_t I = 0; I < Size; ++I)
+            Hash = (Hash ^ Data[I]) * 1099511628211ull;
+        return Hash;
+    }
+    // SplitMix64: every state gives a well-mixed output.
+    std::uint8_t Next()
+    {
+        std::uint64_t Z = (FState += 0x9E3779B97F4A7C15ull);
+        Z = (Z ^ (Z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        Z = (Z ^ (Z >> 27)) * 0x94D049BB133111EBull;
+        return std::uint8_t((Z ^ (Z >> 31)) >> 56);
+    }
+
+    std::uint64_t FState;
+    TScopedRandomByteSource FInstalled;
+};

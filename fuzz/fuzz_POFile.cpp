@@ -4,9 +4,9 @@
 // entries in file order.
 #include "FuzzSupport.h"
 #include "base/uTextFile.h"
+#include "base/uTextUtils.h"
 #include "i18n/uLanguages.h"
 #include "i18n/uPOFile.h"
-#include "base/uTextUtils.h"
 
 #include <cstdint>
 

@@ -2,6 +2,7 @@
 // FormatPassword against a plain reference that edits the template text in place, character by
 // character, as the template rules read. Input: the template, a NUL byte, the raw password.
 #include "FuzzSupport.h"
+#include "base/uTextUtils.h"
 #include "generator/uPasswordFormat.h"
 
 #include <QString>
@@ -62,6 +63,9 @@ std::u32string ReferenceFormat(const std::u32string& Template, const std::u32str
         }
         if (Ch == U'*') {
             Groups.push_back({std::int64_t(I) + 1, 0});
+            Text.erase(I, 1);
+        } else if (!IsDrawable(Ch)) {
+            // A literal that is never drawn ends a run and goes.
             Text.erase(I, 1);
         } else {
             ++I;

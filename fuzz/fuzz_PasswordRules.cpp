@@ -10,6 +10,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size)
 {
     const QString Text = QString::fromUtf8(reinterpret_cast<const char*>(Data), qsizetype(Size));
+    const TFuzzRandom Random(Data, Size);
     TPasswordRules Rules;
     try {
         Rules = ParsePasswordRules(Text);

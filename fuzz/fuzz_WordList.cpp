@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A word list file from arbitrary bytes: LoadWordList against a reference built from a plain
 // split of the decoded text, and the shape of every word (no blank ends, no line break inside,
-// no control character or line separator).
+// nothing that is not drawable).
 #include "FuzzSupport.h"
 #include "base/uTextFile.h"
+#include "base/uTextUtils.h"
 #include "generator/uWordLists.h"
 
 #include <algorithm>
@@ -27,10 +28,11 @@ QStringList ReferenceWords(const QByteArray& Bytes)
         while (Last > First && Line[Last - 1].unicode() <= 32)
             --Last;
         const QString Word = Line.mid(First, Last - First);
-        const bool Breaks = std::any_of(Word.begin(), Word.end(), [](QChar C) {
-            return C < u' ' || (C >= u'\x7F' && C <= u'\x9F') || C == u'\u2028' || C == u'\u2029';
-        });
-        if (!Word.isEmpty() && !Breaks)
+        // A lone surrogate comes out of toUcs4 as U+FFFD, which is not drawable either.
+        const QList<uint> CodePoints = Word.toUcs4();
+        const bool Hidden =
+            std::any_of(CodePoints.begin(), CodePoints.end(), [](uint C) { return !IsDrawable(char32_t(C)); });
+        if (!Word.isEmpty() && !Hidden)
             Words.append(Word);
     }
     return Words;

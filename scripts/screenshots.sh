@@ -60,8 +60,7 @@ shot()
         echo "no window for $name" >&2
         exit 1
     }
-    # Wide enough for a line of five words.
-    xdotool windowsize --sync "$window" 900 420
+    # At the size the program chooses: wide enough for a passphrase of five words.
     xdotool windowfocus --sync "$window"
     sleep 0.5
     local key
@@ -81,6 +80,8 @@ shot()
 shot main-window $'LanguageCode=DEFAULT\nGeneratorType=1'
 shot words $'LanguageCode=DEFAULT\nGeneratorType=2\nWordListName=English\nWordCase=3'
 shot german $'LanguageCode=\nGeneratorType=1' LANG=de_DE.UTF-8
+shot passphrase $'LanguageCode=DEFAULT\nGeneratorType=2'
+shot passphrase-french $'LanguageCode=fr\nGeneratorType=2\nAddRandomDigitAndSymbol=1' 
 SHOT_KEYS="F5 alt+f" shot mnemonics $'LanguageCode=DEFAULT\nGeneratorType=1'
 SHOT_CATALOGUE="$ROOT/tests/fixtures/ui/Languages/Vornak.he.po" shot right-to-left $'LanguageCode=he\nGeneratorType=1'
 # A thousand passwords of ten thousand digits take over a second: the shot shows the run's progress.

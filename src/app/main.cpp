@@ -4,10 +4,12 @@
 // Options and the language catalogue are process-wide objects that live from before this routine
 // to after it.
 #include "app/uBatch.h"
+#include "app/uClipboard.h"
 #include "app/uCommandLine.h"
 #include "app/uWindowLoader.h"
 #include "base/uConfig.h"
 #include "base/uConsole.h"
+#include "base/uCoreDump.h"
 #include "base/uError.h"
 #include "base/uVersionInfo.h"
 #include "startup/uStartUp.h"
@@ -71,14 +73,11 @@ int RunBatchMode(const TCommandLine& CommandLine, int& Argc, char** Argv)
 
 int main(int Argc, char** Argv)
 {
+    // Before anything holds a password: the window, a batch and the clipboard holder all start here.
+    TurnOffCoreDumps();
     try {
-#ifdef Q_OS_WIN
         if (IsClipboardHolder())
-            return RunClipboardClearer();
-#else
-        if (IsClipboardHolder())
-            return WindowEntries().RunClipboardHolder(&Argc, Argv);
-#endif
+            return RunClipboardHolderProcess(Argc, Argv);
         const QStringList Arguments = CommandLineArguments(Argc, Argv);
         const TCommandLine CommandLine = ParseCommandLine(Arguments);
         if (CommandLine.Mode == TRunMode::Version) {

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/uBatch.h"
 
+#include "app/uClipboard.h"
 #include "app/uPasswordCheck.h"
 #include "app/uProgressLine.h"
-#include "app/uWindowLoader.h"
+#include "base/uCommandLineHelp.h"
 #include "base/uConfig.h"
 #include "base/uConsole.h"
 #include "base/uError.h"
@@ -15,6 +16,7 @@
 #include "generator/uRuleGenerator.h"
 #include "generator/uSiteRules.h"
 #include "generator/uWordLists.h"
+#include "i18n/uLanguages.h"
 #include "storage/uGenerationSettings.h"
 #include "storage/uOptions.h"
 #include "storage/uProfiles.h"
@@ -22,14 +24,9 @@
 #include "storage/uStorage.h"
 #include "storage/uWordListStrength.h"
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QStandardPaths>
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <optional>
@@ -41,40 +38,16 @@
 #undef FormatMessage // windows.h's macro would rename ours
 #endif
 
-#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
-#define VORNAK_CLIPBOARD_HOLDER 1
-#include <csignal>
-#include <fcntl.h>
-#include <poll.h>
-#include <sys/syscall.h>
-#include <sys/wait.h>
-#include <unistd.h>
-#include <vector>
-extern char** environ;
-#endif
 
 TResourceString sWindowNeedsDesktop(
     "ubatch.swindowneedsdesktop",
     "The Vornak window needs a desktop session, and there is none here (neither DISPLAY nor WAYLAND_DISPLAY "
     "is set).\r\n%s NAME generates passwords into the file NAME without one.");
-TResourceString sClipboardNeedsDesktop(
-    "ubatch.sclipboardneedsdesktop",
-    "The clipboard needs a desktop session, and there is none here (neither DISPLAY nor WAYLAND_DISPLAY is "
-    "set).\r\n%s NAME generates passwords into the file NAME instead.");
-TResourceString sClipboardNeedsWaylandHelper(
-    "ubatch.sclipboardneedswaylandhelper",
-    "On Wayland the passwords stay on the clipboard after Vornak has ended only through XWayland (DISPLAY) "
-    "or the program wl-copy (package wl-clipboard), and neither is available.");
-TResourceString sClipboardHolderFailed("ubatch.sclipboardholderfailed",
-                                       "The passwords could not be kept on the clipboard after Vornak ends.");
 TResourceString sWeakPasswords("ubatch.sweakpasswords",
                                "Warning: these settings make weak passwords (%s bits each).");
 
 namespace {
 TResourceString sStrengthLine("ubatch.sstrengthline", "bits (%s)");
-TResourceString sClipboardDisplayUnreachable("ubatch.sclipboarddisplayunreachable",
-                                             "The clipboard cannot be reached: the display %s does not answer.");
-TResourceString sWlCopyFailed("ubatch.swlcopyfailed", "wl-copy could not put the passwords on the clipboard: %s");
 TResourceString sUnknownWordList("ubatch.sunknownwordlist", "There is no word list named \"%s\". The lists found: %s.");
 TResourceString sFormatWithRules("ubatch.sformatwithrules",
                                  "The option %s cannot shape passwords made by the password rules \"%s\"; "
@@ -88,9 +61,6 @@ TResourceString sParametersUsed("ubatch.sparametersused", "Parameters: %s");
 TResourceString sStrengthOfRun("ubatch.sstrengthofrun", "Strength: %s");
 TResourceString sCannotReadInput("ubatch.scannotreadinput", "The passwords could not be read from standard input.");
 
-const char* const HolderVariable = "VORNAK_CLIPBOARD_HOLDER";
-// The list that --words uses when the settings name none.
-const QString ShippedWordList = QStringLiteral("English");
 // Written in pieces of about this size, so memory does not grow with the number of passwords.
 constexpr qsizetype ChunkSize = 1 << 20;
 
@@ -181,175 +151,6 @@ QString StrengthLine(const TPasswordStrength& Strength)
            FormatMessage(sStrengthLine.Text(), {StrengthBandName(StrengthBand(Bits))});
 }
 
-#ifdef VORNAK_CLIPBOARD_HOLDER
-// Starts the holder with Text on its standard input and waits until it reports that it owns the
-// clipboard. The holder gets the parent's standard error until then. Returns its failure, or
-// an empty text.
-QString StartClipboardHolder(const QString& Text, int ClearAfterSeconds)
-{
-    const QByteArray Program = QFile::encodeName(QCoreApplication::applicationFilePath());
-    // Everything exec needs is prepared before fork: the child may only make plain system calls.
-    std::vector<QByteArray> Environment;
-    for (char** Entry = environ; *Entry; ++Entry) {
-        const QByteArray Variable(*Entry);
-        if (!Variable.startsWith("QT_QPA_PLATFORM=") && !Variable.startsWith(QByteArray(HolderVariable) + '='))
-            Environment.push_back(Variable);
-    }
-    // The holder lives on X11, or on XWayland under Wayland: a hidden Wayland client may not set
-    // the clipboard, since it never has input focus.
-    Environment.push_back("QT_QPA_PLATFORM=xcb");
-    Environment.push_back(QByteArray(HolderVariable) + '=' + QByteArray::number(ClearAfterSeconds));
-    std::vector<char*> EnvironmentPointers;
-    for (QByteArray& Variable : Environment)
-        EnvironmentPointers.push_back(Variable.data());
-    EnvironmentPointers.push_back(nullptr);
-    char* const Arguments[] = {const_cast<char*>(Program.constData()), nullptr};
-
-    int DataPipe[2];
-    int ReadyPipe[2];
-    if (pipe2(DataPipe, O_CLOEXEC) != 0)
-        return sClipboardHolderFailed.Text();
-    if (pipe2(ReadyPipe, O_CLOEXEC) != 0) {
-        close(DataPipe[0]);
-        close(DataPipe[1]);
-        return sClipboardHolderFailed.Text();
-    }
-    const pid_t Holder = fork();
-    if (Holder == 0) {
-        // Copies above the standard descriptors first, so that no dup2 below can overwrite a
-        // pipe end that happens to be 0 or 1 (a parent started with closed descriptors).
-        const int Data = fcntl(DataPipe[0], F_DUPFD_CLOEXEC, 10);
-        const int Ready = fcntl(ReadyPipe[1], F_DUPFD_CLOEXEC, 10);
-        if (Data < 0 || Ready < 0 || dup2(Data, STDIN_FILENO) < 0 || dup2(Ready, STDOUT_FILENO) < 0)
-            _exit(127);
-        // Nothing the caller had open reaches the holder: a pipe kept open by it would keep the
-        // caller's reader waiting for as long as the holder lives.
-        if (syscall(SYS_close_range, 3U, ~0U, 0U) != 0)
-            for (int Descriptor = 3, Last = int(sysconf(_SC_OPEN_MAX)); Descriptor < Last; ++Descriptor)
-                close(Descriptor);
-        // Its own session, so closing the terminal that started the batch run does not end it,
-        // and the root folder as its working directory, so it keeps no folder busy.
-        setsid();
-        if (chdir("/") != 0)
-            _exit(127);
-        execve(Arguments[0], Arguments, EnvironmentPointers.data());
-        _exit(127);
-    }
-    close(DataPipe[0]);
-    close(ReadyPipe[1]);
-    if (Holder < 0) {
-        close(DataPipe[1]);
-        close(ReadyPipe[0]);
-        return sClipboardHolderFailed.Text();
-    }
-
-    // A holder that dies early must not kill this process with SIGPIPE.
-    struct sigaction Ignore = {};
-    struct sigaction Previous = {};
-    Ignore.sa_handler = SIG_IGN;
-    sigaction(SIGPIPE, &Ignore, &Previous);
-    QByteArray Bytes = Text.toUtf8();
-    qsizetype Written = 0;
-    while (Written < Bytes.size()) {
-        const ssize_t Count = write(DataPipe[1], Bytes.constData() + Written, size_t(Bytes.size() - Written));
-        if (Count < 0 && errno == EINTR)
-            continue;
-        if (Count <= 0)
-            break;
-        Written += Count;
-    }
-    const bool AllWritten = Written == Bytes.size();
-    Bytes.fill('\0');
-    close(DataPipe[1]);
-    sigaction(SIGPIPE, &Previous, nullptr);
-
-    char Answer = 0;
-    pollfd Poll{ReadyPipe[0], POLLIN, 0};
-    const bool Ready = AllWritten && poll(&Poll, 1, 10000) == 1 && read(ReadyPipe[0], &Answer, 1) == 1 && Answer == '1';
-    close(ReadyPipe[0]);
-    if (Ready)
-        return QString();
-    int Status = 0;
-    if (waitpid(Holder, &Status, WNOHANG) == 0) {
-        kill(Holder, SIGKILL);
-        waitpid(Holder, &Status, 0);
-    }
-    if (WIFEXITED(Status) && WEXITSTATUS(Status) == 3)
-        return FormatMessage(sClipboardDisplayUnreachable.Text(), {qEnvironmentVariable("DISPLAY")});
-    return sClipboardHolderFailed.Text();
-}
-
-// wl-copy forks a background process of its own that serves the clipboard.
-QString CopyWithWlCopy(const QString& Text)
-{
-    const QString WlCopy = QStandardPaths::findExecutable(QStringLiteral("wl-copy"));
-    if (WlCopy.isEmpty())
-        return sClipboardNeedsWaylandHelper.Text();
-    QProcess Process;
-    Process.setStandardOutputFile(QProcess::nullDevice());
-    Process.start(WlCopy, {});
-    if (!Process.waitForStarted())
-        return FormatMessage(sWlCopyFailed.Text(), {Process.errorString()});
-    QByteArray Bytes = Text.toUtf8();
-    Process.write(Bytes);
-    Bytes.fill('\0');
-    Process.closeWriteChannel();
-    if (Process.waitForFinished(10000) && Process.exitStatus() == QProcess::NormalExit && Process.exitCode() == 0)
-        return QString();
-    const QString Reason = QString::fromLocal8Bit(Process.readAllStandardError()).trimmed();
-    return FormatMessage(sWlCopyFailed.Text(), {Reason.isEmpty() ? Process.errorString() : Reason});
-}
-#endif
-
-#ifdef Q_OS_WIN
-// Windows keeps clipboard text after its owner has ended, so the clearing is left to a small
-// process of this program that outlives the batch run. It gets no copy of the text: it waits for
-// the run to end, notes the clipboard's sequence number while the clipboard still carries the
-// secret marker, and empties it after the delay unless a later copy has changed it.
-void StartClipboardClearer(int ClearAfterSeconds)
-{
-    QProcess Clearer;
-    QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();
-    Environment.insert(QLatin1String(HolderVariable),
-                       QStringLiteral("%1,%2").arg(ClearAfterSeconds).arg(QCoreApplication::applicationPid()));
-    Clearer.setProcessEnvironment(Environment);
-    Clearer.setProgram(QCoreApplication::applicationFilePath());
-    // No window, and none of the caller's handles: a reader of this run's output sees its end.
-    Clearer.setCreateProcessArgumentsModifier(
-        [](QProcess::CreateProcessArguments* Arguments) { Arguments->flags |= CREATE_NO_WINDOW; });
-    Clearer.setStandardInputFile(QProcess::nullDevice());
-    Clearer.setStandardOutputFile(QProcess::nullDevice());
-    Clearer.setStandardErrorFile(QProcess::nullDevice());
-    Clearer.setWorkingDirectory(QDir::rootPath());
-    if (!Clearer.startDetached())
-        throw EVornakError(sClipboardHolderFailed.Text());
-}
-#endif
-
-// X11 and Wayland drop clipboard text with its owner: a holder keeps it. Windows and macOS keep
-// it by themselves, so there the text goes onto the clipboard of this process.
-void CopyToClipboard(const QString& Text)
-{
-    const int ClearAfterSeconds = Options.ClearClipboardAfterSeconds;
-#ifdef VORNAK_CLIPBOARD_HOLDER
-    QString Failure;
-    if (!qEnvironmentVariableIsEmpty("DISPLAY"))
-        Failure = StartClipboardHolder(Text, ClearAfterSeconds);
-    else if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-        Failure = CopyWithWlCopy(Text);
-    else
-        Failure = FormatMessage(sClipboardNeedsDesktop.Text(), {Switch("file")});
-    if (!Failure.isEmpty())
-        throw EVornakError(Failure);
-#else
-    WindowEntries().CopyToClipboard(&Text);
-#ifdef Q_OS_WIN
-    if (ClearAfterSeconds > 0)
-        StartClipboardClearer(ClearAfterSeconds);
-#endif
-#endif
-}
-
 // A word list's figure is kept from run to run: working it out reads every word. A --strength run
 // changes no file, so it only reads what is kept.
 TPasswordStrength StrengthOfRun(const TPwdGen& Generator, const TCommandLine& CommandLine)
@@ -363,7 +164,8 @@ void WarnWhenWeak(const TPwdGen& Generator, const TCommandLine& CommandLine)
         return;
     const TPasswordStrength Strength = StrengthOfRun(Generator, CommandLine);
     if (StrengthBand(Strength.Bits) == sbWeak)
-        PrintToStandardError(FormatMessage(sWeakPasswords.Text(), {QString::number(std::floor(Strength.Bits + 1e-9), 'f', 0)}));
+        PrintToStandardError(
+            FormatMessage(sWeakPasswords.Text(), {QString::number(std::floor(Strength.Bits + 1e-9), 'f', 0)}));
 }
 
 // A word list the command line or the settings name that is not there is a bad command line; the
@@ -399,7 +201,11 @@ TGenerationParameters ParametersOfRun(const TCommandLine& CommandLine)
     ApplyProfileAndRules(CommandLine, Generation, ProfilesFileName(), SiteRulesFile(DataFolder()));
     TGenerationParameters Parameters = GenerationParametersOf(Generation);
     Parameters.ExcludedCharacters = Options.ExcludedCharacters;
-    ApplyCommandLine(CommandLine, Parameters, ShippedWordList);
+    // With no list saved, the words are of the language the program speaks, as in the window.
+    const QString DefaultWordList = WordListOfLanguage(Languages.InterfaceLanguageCode());
+    if (Parameters.WordListName.trimmed().isEmpty())
+        Parameters.WordListName = DefaultWordList;
+    ApplyCommandLine(CommandLine, Parameters, DefaultWordList);
     if (RulesApply(Parameters)) {
         ParseRulesOfRun(Parameters.PasswordRules);
         // The rules decide the characters, so a template would be silently ignored.
@@ -521,7 +327,7 @@ void Generate(const TCommandLine& CommandLine)
         WithProgressLine(!CommandLine.Quiet, [&](const TGenerationControl& Control) {
             Text = GeneratePasswordText(*Generator, Count, u"\r\n", Control);
         });
-        CopyToClipboard(Text);
+        CopyToClipboard(Text, Options.ClearClipboardAfterSeconds);
         ReportClipboard(Count, CommandLine);
         break;
     }
@@ -594,33 +400,3 @@ int RunBatch(const TCommandLine& CommandLine, QString& ErrorText)
     }
     return 1;
 }
-
-bool IsClipboardHolder()
-{
-    return !qEnvironmentVariableIsEmpty(HolderVariable);
-}
-
-#ifdef Q_OS_WIN
-int RunClipboardClearer()
-{
-    const QStringList Parts = qEnvironmentVariable(HolderVariable).split(u',');
-    const int Seconds = Parts.value(0).toInt();
-    if (const HANDLE Run = OpenProcess(SYNCHRONIZE, FALSE, Parts.value(1).toULong())) {
-        WaitForSingleObject(Run, 30000);
-        CloseHandle(Run);
-    }
-    // The marker the window library puts beside every password text.
-    if (!IsClipboardFormatAvailable(RegisterClipboardFormatW(L"x-kde-passwordManagerHint")))
-        return 0;
-    const DWORD Ours = GetClipboardSequenceNumber();
-    for (const ULONGLONG End = GetTickCount64() + ULONGLONG(Seconds) * 1000; GetTickCount64() < End; Sleep(100))
-        if (GetClipboardSequenceNumber() != Ours)
-            return 0;
-    if (OpenClipboard(nullptr)) {
-        if (GetClipboardSequenceNumber() == Ours)
-            EmptyClipboard();
-        CloseClipboard();
-    }
-    return 0;
-}
-#endif

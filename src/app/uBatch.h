@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The batch runs of the command line (--file, --stdout, --clipboard, --strength, --help,
 // --version) over the core alone: the saved settings with the run's options, the passwords
-// streamed to their target, the report of a failure. The start without a display and the
-// clipboard holder's process are here too; what needs widgets is in the window library.
+// streamed to their target, the report of a failure, and the start without a display. The
+// clipboard is app/uClipboard's; what needs widgets is in the window library.
 #pragma once
 
 #include "app/uCommandLine.h"
@@ -12,9 +12,6 @@
 #include <QStringList>
 
 extern TResourceString sWindowNeedsDesktop;
-extern TResourceString sClipboardNeedsDesktop;
-extern TResourceString sClipboardNeedsWaylandHelper;
-extern TResourceString sClipboardHolderFailed;
 extern TResourceString sWeakPasswords;
 
 // The command line as the user gave it, before any application object takes out the options
@@ -29,11 +26,3 @@ bool CanStartWindow(const QStringList& Arguments);
 // caller runs them; errors there are the caller's). Returns the exit status: 0, 1 for a failure
 // (its message in ErrorText), 2 for a bad command line (message already printed).
 int RunBatch(const TCommandLine& CommandLine, QString& ErrorText);
-
-// The holder process: the same executable, started with an environment variable by a
-// --clipboard run on X11 or XWayland.
-bool IsClipboardHolder();
-#ifdef Q_OS_WIN
-// The process that clears what a --clipboard run left on the clipboard after the delay.
-int RunClipboardClearer();
-#endif

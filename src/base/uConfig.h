@@ -31,9 +31,3 @@ extern TResourceString sCommandLineHelp_GenerateToClipboard;
 QString OptionPrefix();
 // Heading, empty line, the --file line and the --clipboard line, joined by CR LF.
 QString CommandLineHelp();
-// Everything a user of the command line needs, wrapped at Width columns and joined by CR LF: the
-// usage, CommandLineHelp and the other switches, the options of a run, the exit statuses, the
-// template syntax and examples.
-QString FullCommandLineHelp(int Width);
-// The width of the help in the window's Help menu.
-inline constexpr int CommandLineHelpWidth = 100;

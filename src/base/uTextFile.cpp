@@ -132,26 +132,40 @@ QString DecodeText(const QByteArray& Bytes)
 
 bool ReadFileBytes(const QString& FileName, QByteArray& Bytes, QString* ErrorText)
 {
+    const auto Fail = [ErrorText](const QString& Reason) {
+        if (ErrorText)
+            *ErrorText = Reason;
+        return false;
+    };
     // Opening a named pipe waits for a writer, and a device such as /dev/zero never ends: only
     // regular files (or links to one) are read.
     const QFileInfo Info(FileName);
-    if (Info.exists() && !Info.isFile()) {
-        if (ErrorText)
-            *ErrorText = sNotARegularFile.Text();
-        return false;
+    if (Info.exists() && !Info.isFile())
+        return Fail(sNotARegularFile.Text());
+    QFile File;
+#ifdef Q_OS_UNIX
+    // Checked again on the descriptor, opened without waiting: a pipe that another program puts at
+    // the name after the check is neither waited on nor read.
+    const int Descriptor = open(QFile::encodeName(FileName).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (Descriptor < 0)
+        return Fail(qt_error_string(errno));
+    struct stat Status;
+    if (fstat(Descriptor, &Status) != 0 || !S_ISREG(Status.st_mode)) {
+        close(Descriptor);
+        return Fail(sNotARegularFile.Text());
     }
-    QFile File(FileName);
-    if (!File.open(QIODevice::ReadOnly)) {
-        if (ErrorText)
-            *ErrorText = File.errorString();
-        return false;
+    if (!File.open(Descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        close(Descriptor);
+        return Fail(File.errorString());
     }
+#else
+    File.setFileName(FileName);
+    if (!File.open(QIODevice::ReadOnly))
+        return Fail(File.errorString());
+#endif
     Bytes = File.readAll();
-    if (File.error() != QFileDevice::NoError) {
-        if (ErrorText)
-            *ErrorText = File.errorString();
-        return false;
-    }
+    if (File.error() != QFileDevice::NoError)
+        return Fail(File.errorString());
     return true;
 }
 

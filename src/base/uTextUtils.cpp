@@ -15,6 +15,18 @@ char16_t AsciiLower(char16_t C)
 {
     return C >= u'A' && C <= u'Z' ? char16_t(C - u'A' + u'a') : C;
 }
+
+template <typename TKeep> QString KeepCodePoints(QStringView Text, TKeep Keep)
+{
+    QString Kept;
+    Kept.reserve(Text.size());
+    for (qsizetype At = 0; At < Text.size();) {
+        const qsizetype Start = At;
+        if (Keep(ReadCodePoint(Text, At)))
+            Kept.append(Text.sliced(Start, At - Start));
+    }
+    return Kept;
+}
 } // namespace
 
 QStringView TrimBlanks(QStringView Text)
@@ -55,15 +67,47 @@ void AppendCodePoint(QString& Text, char32_t CodePoint)
     Text.append(Units, WriteCodePoint(Units, CodePoint) - Units);
 }
 
-bool ContainsControlOrLineSeparator(QStringView Text)
+QString RemoveLineBreaks(QString Text)
 {
-    return std::any_of(Text.begin(), Text.end(), [](QChar C) { return IsControlOrLineSeparator(C.unicode()); });
+    // Every line break is a single UTF-16 unit.
+    Text.removeIf([](QChar C) { return IsLineBreak(C.unicode()); });
+    return Text;
 }
 
-QString RemoveControlsAndLineSeparators(QString Text)
+bool IsDrawable(char32_t CodePoint)
 {
-    Text.removeIf([](QChar C) { return IsControlOrLineSeparator(C.unicode()); });
-    return Text;
+    // Printable ASCII first: nearly every character a generator sees.
+    if (CodePoint >= 0x20 && CodePoint < 0x7F)
+        return true;
+    switch (QChar::category(CodePoint)) {
+    case QChar::Other_Control:
+    case QChar::Other_Format:
+    case QChar::Other_Surrogate:
+    case QChar::Other_NotAssigned:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph:
+        return false;
+    default:
+        return CodePoint != QChar::ReplacementCharacter;
+    }
+}
+
+bool IsDrawableText(QStringView Text)
+{
+    for (qsizetype At = 0; At < Text.size();)
+        if (!IsDrawable(ReadCodePoint(Text, At)))
+            return false;
+    return true;
+}
+
+QString DrawableText(QStringView Text)
+{
+    return KeepCodePoints(Text, IsDrawable);
+}
+
+QString DrawableDelimiter(QStringView Text)
+{
+    return KeepCodePoints(Text, [](char32_t CodePoint) { return CodePoint == u'\t' || IsDrawable(CodePoint); });
 }
 
 QString AsciiUpperCase(QString Text)

@@ -60,15 +60,28 @@ inline QChar* WriteCodePoint(QChar* Out, char32_t CodePoint)
 
 void AppendCodePoint(QString& Text, char32_t CodePoint);
 
-// The C0 and C1 control characters, DEL, and the line and paragraph separators (U+0085, U+2028,
-// U+2029): what would break a line of text or not show in it.
-constexpr bool IsControlOrLineSeparator(char32_t CodePoint)
+// What ends a line for Unicode, so for editors and other readers too: LF, VT, FF, CR, NEL and the
+// line and paragraph separators.
+constexpr bool IsLineBreak(char32_t CodePoint)
 {
-    return CodePoint < 0x20 || (CodePoint >= 0x7F && CodePoint <= 0x9F) || CodePoint == 0x2028 || CodePoint == 0x2029;
+    return (CodePoint >= 0x0A && CodePoint <= 0x0D) || CodePoint == 0x85 || CodePoint == 0x2028 || CodePoint == 0x2029;
 }
-// Whether Text holds one of them; none of them is outside the Basic Multilingual Plane.
-bool ContainsControlOrLineSeparator(QStringView Text);
-QString RemoveControlsAndLineSeparators(QString Text);
+QString RemoveLineBreaks(QString Text);
+
+// The one rule for what a password may hold: a character that shows and can be typed. Never drawn
+// are the controls (C0, DEL and C1), the line and paragraph separators, the format characters
+// (zero-width spaces and joiners, the direction marks and overrides that show a password reversed,
+// the soft hyphen, the byte-order mark), U+FFFD (what broken input decodes to), unassigned code
+// points and surrogates. The generators, the word lists and the templates all filter by it, so the
+// strength figure counts the very characters that can be drawn.
+bool IsDrawable(char32_t CodePoint);
+// Whether every code point of Text is drawable; a lone surrogate is not.
+bool IsDrawableText(QStringView Text);
+// Text without the code points that are not drawable; a surrogate pair stays whole.
+QString DrawableText(QStringView Text);
+// The same for the word delimiter, which may also hold Tab: a deliberate separator between words
+// that keeps the password on one line.
+QString DrawableDelimiter(QStringView Text);
 
 // Case folding of A to Z only: names, codes and keys are compared this way, so that no locale
 // rule (a Turkish dotless i, a German sharp s) changes what matches.

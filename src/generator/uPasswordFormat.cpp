@@ -107,8 +107,12 @@ void ParsePasswordFormat(const QString& TemplateText, std::int32_t TotalLength, 
             ++At;
             continue;
         }
-        for (const qsizetype End = CodePointEnd(Template, At); At < End; ++At)
-            *Out++ = Template[At];
+        // A literal that is never drawn still ends a run of digits (the groups stay as they were
+        // written) but stays out of the result.
+        const qsizetype Start = At;
+        if (!IsDrawable(ReadCodePoint(Template, At)))
+            continue;
+        Out = std::copy(Template.constData() + Start, Template.constData() + At, Out);
         ++Literals;
     }
     EndRun();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Password format templates such as "4-*-4": digit runs are groups of fixed length, "*" a group that
-// shares what the fixed groups leave, every other character a literal copied into the result.
+// shares what the fixed groups leave, every other drawable character (IsDrawable) a literal copied
+// into the result.
 #pragma once
 
 #include <QList>
@@ -22,7 +23,8 @@ struct TPwdFmtHolder
 // A template parsed for one total length.
 struct TPwdFormat
 {
-    // The template's literals in their order: the template without its digits and stars.
+    // The template's literals in their order: the template without its digits and stars, and
+    // without the characters that are never drawn.
     QString Text;
     // The groups in template order; their positions never decrease.
     QList<TPwdFmtHolder> Holders;

@@ -47,9 +47,8 @@ void TPwdGen::DoPrepare() {}
 QString TPwdGen::Generate()
 {
     const QString Password = DoGenerate();
-    // Dropped after formatting, not from the template: its groups stay as they were written.
     if (FUsePasswordFormat)
-        return RemoveControlsAndLineSeparators(FormatPassword(FPasswordFormat, Password));
+        return FormatPassword(FPasswordFormat, Password);
     return Password;
 }
 
@@ -93,7 +92,7 @@ void TPwdGenCharacters::SetUseCustomChars(bool Value)
 
 void TPwdGenCharacters::SetCustomChars(const QString& Value)
 {
-    const QString Drawable = RemoveControlsAndLineSeparators(Value);
+    const QString Drawable = DrawableText(Value);
     if (FCustomChars == Drawable)
         return;
     FCustomChars = Drawable;
@@ -234,7 +233,7 @@ QString WordCaseName(int Case)
 
 void TPwdGenWords::SetDelimiter(const QString& Value)
 {
-    FDelimiter = RemoveControlsAndLineSeparators(Value);
+    FDelimiter = DrawableDelimiter(Value);
 }
 
 QString TPwdGenWords::DoGenerate()

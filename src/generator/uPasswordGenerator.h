@@ -13,9 +13,9 @@
 #include <optional>
 
 // Configured through its properties, told once that a batch begins (Prepare), then asked for one
-// password at a time (Generate). A password is always one line that shows every character: the
-// custom characters and the word delimiter drop the control characters and line separators they
-// are given, word lists hold no word with one, and those among a template's literals stay out.
+// password at a time (Generate). A password is always one line that shows every character and can
+// be typed (IsDrawable): the custom characters drop those that are not drawable, the word delimiter
+// too but for Tab, word lists hold no word with one, and a template's literals leave them out.
 class TPwdGen
 {
 public:

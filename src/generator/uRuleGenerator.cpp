@@ -347,7 +347,8 @@ bool TRuleCounter::Complies(const std::vector<std::uint32_t>& Indices) const
 }
 
 TRunDraw::TRunDraw(std::uint32_t Size, std::int32_t Limit, std::int32_t Length)
-    : FSize(Size), FLimit(std::min(Limit, Length)), FChoosesRuns(Limit > 1 && Limit < Length)
+    : FAll(Size), FOthers(Size == 0 ? 0 : Size - 1), FLimit(std::min(Limit, Length)),
+      FChoosesRuns(Limit > 1 && Limit < Length)
 {
     if (!FChoosesRuns)
         return;
@@ -363,7 +364,7 @@ void TRunDraw::Draw(std::span<std::uint32_t> Indices) const
 {
     const std::int32_t Length = std::int32_t(Indices.size());
     if (FLimit == Length) {
-        RandomIndices(FSize, Indices);
+        FAll.Fill(Indices);
         return;
     }
     std::vector<std::int32_t> Runs;
@@ -390,8 +391,8 @@ void TRunDraw::Draw(std::span<std::uint32_t> Indices) const
     // The first run's character from all, every next one from the others: a draw below Size - 1
     // that skips the previous character.
     std::vector<std::uint32_t> Characters(Runs.size());
-    RandomIndices(FSize, std::span(Characters).first(1));
-    RandomIndices(FSize - 1, std::span(Characters).subspan(1));
+    FAll.Fill(std::span(Characters).first(1));
+    FOthers.Fill(std::span(Characters).subspan(1));
     std::size_t At = 0;
     for (std::size_t Run = 0; Run < Runs.size(); ++Run) {
         if (Run > 0 && Characters[Run] >= Characters[Run - 1])

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "generator/uBigCount.h"
+#include "generator/uRandom.h"
 #include "generator/uPasswordGenerator.h"
 #include "generator/uPasswordRules.h"
 
@@ -118,7 +119,9 @@ public:
     void Draw(std::span<std::uint32_t> Indices) const;
 
 private:
-    std::uint32_t FSize;
+    // Set up once for the rule: every character, and the others after a run's character.
+    TRandomIndexDraw FAll;
+    TRandomIndexDraw FOthers;
     std::int32_t FLimit;
     // With a limit of 1 or one at least the length, no run length is left to choose.
     bool FChoosesRuns;

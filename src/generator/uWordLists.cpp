@@ -10,6 +10,7 @@
 #include <QByteArrayView>
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 
 #include <algorithm>
 #include <cstring>
@@ -112,6 +113,15 @@ QString ResolveWordListFile(const QString& Name)
     return WordListFileFromName(Name);
 }
 
+QString WordListOfLanguage(const QString& LanguageCode)
+{
+    const QString English = QStringLiteral("English");
+    if (TrimBlanks(LanguageCode).isEmpty())
+        return English;
+    const QString Name = QLocale::languageToString(QLocale(LanguageCode).language());
+    return QFileInfo(WordListFileFromName(Name)).isFile() ? Name : English;
+}
+
 TWordList::TWordList(const QStringList& Words)
 {
     for (const QString& Word : Words)
@@ -186,6 +196,6 @@ void TrimWordList(TWordList& Words)
 {
     Words.Filter([](QStringView& Word) {
         Word = TrimBlanks(Word);
-        return !Word.isEmpty() && !ContainsControlOrLineSeparator(Word);
+        return !Word.isEmpty() && IsDrawableText(Word);
     });
 }

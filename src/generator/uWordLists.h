@@ -101,6 +101,9 @@ QString WordListNameFromFile(const QString& FileName);
 QString WordListFileFromName(const QString& Name);
 // A text with a backslash or slash is a path, used unchanged; anything else names a list.
 QString ResolveWordListFile(const QString& Name);
+// The list used while the settings name none: the one of the stored folder named after the
+// language of LanguageCode in English ("German" for "de" or "de_AT"), else "English".
+QString WordListOfLanguage(const QString& LanguageCode);
 
 // Replaces Words with the words of the file: header lines dropped, every line trimmed, blank
 // lines dropped. Throws EVornakError (naming the file and the reason) when the file cannot be
@@ -109,6 +112,8 @@ void LoadWordList(const QString& FileName, TWordList& Words);
 // Drops the leading lines that begin with "###", up to the first line that does not.
 void RemoveWordListHeader(TWordList& Words);
 // Trims characters of code 32 and below from both ends of every line; drops lines left empty, and
-// lines that still hold a control character or a line separator: no password may be broken by
-// one, or hide one.
+// lines that still hold a character that is not drawable (a control, a line separator, a format
+// character, U+FFFD, ...): no password may be broken by one, or hide one. The whole word goes, not
+// the character: what stays is every word exactly as its list spells it, and a word without its
+// hidden character could read as another word of the list or as no word at all.
 void TrimWordList(TWordList& Words);

@@ -267,6 +267,7 @@ void TLanguages::Initialize(const QString& LanguagesFolder, const QString& Langu
 {
     FLanguageCode = LanguageCode.isEmpty() ? AutomaticCode : LanguageCode;
     FBiDiCode = BiDiCode.isEmpty() ? AutoDirection : BiDiCode;
+    FInterfaceLanguageCode.clear();
 
     // The direction follows the language, whether or not a translation of it was found.
     bool RightToLeft = false;
@@ -313,6 +314,8 @@ bool TLanguages::LoadTranslation(const QString& LanguagesFolder, const QString& 
         FoundCode = FallbackCode;
     if (!FoundCode.isEmpty())
         Installed = InstallTranslator(FileName);
+    if (Installed)
+        FInterfaceLanguageCode = LanguageCodeFromFileName(FileName);
 
     const QString ToolkitFolder =
         IncludeTrailingPathDelimiterUnlessEmpty(LanguagesFolder) + QLatin1String("LCLStrConsts") + QDir::separator();

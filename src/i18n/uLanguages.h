@@ -148,6 +148,9 @@ public:
     // The reading direction Initialize chose for the windows; none when the setting names no
     // direction (the application's stays). The window library applies it before the first window.
     std::optional<Qt::LayoutDirection> LayoutDirection() const { return FLayoutDirection; }
+    // The code of the translation Initialize installed ("de" for Vornak.de.po); empty while the
+    // program speaks its built-in English.
+    QString InterfaceLanguageCode() const { return FInterfaceLanguageCode; }
     bool DetectLanguage(QString& LanguageID, QString& LanguageCode) const;
     // True when the program's translation file (by ID, else by FallbackCode) was found and installed.
     bool LoadTranslation(const QString& LanguagesFolder, const QString& LanguageID, const QString& FallbackCode);
@@ -160,6 +163,7 @@ private:
     QString FLanguageCode;
     QString FBiDiCode;
     std::optional<Qt::LayoutDirection> FLayoutDirection;
+    QString FInterfaceLanguageCode;
     TOnLanguageSelected FOnLanguageSelected;
     TNotifyEvent FOnHowToTranslate;
     QList<TLanguageInfo> FLanguageList;

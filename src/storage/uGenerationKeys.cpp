@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "storage/uGenerationKeys.h"
 
+#include "base/uTextUtils.h"
 #include "generator/uGenerationParameters.h"
 #include "storage/uIniFile.h"
 
@@ -95,9 +96,11 @@ void TGenerationKeys::ResetKeys()
 
 QString TGenerationKeys::EncodeWordDelimiter(const QString& S)
 {
-    if (S.isEmpty())
-        return S;
-    QString Doubled = S;
+    // The file's lines hold no line break, and no password either: one is dropped before the
+    // quoting, not by the writer from the quoted text, so what is written decodes to what was meant.
+    QString Doubled = RemoveLineBreaks(S);
+    if (Doubled.isEmpty())
+        return Doubled;
     Doubled.replace(Quote, QStringLiteral("\"\""));
     return Quote + Doubled + Quote;
 }

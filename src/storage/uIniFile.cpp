@@ -1,41 +1,56 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "storage/uIniFile.h"
 
+#include "base/uError.h"
+#include "base/uFormat.h"
+#include "base/uResourceStrings.h"
 #include "base/uTextFile.h"
 #include "base/uTextUtils.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QStringList>
 
 namespace {
-// What ends a line for Unicode (so for editors and other readers too): CR, LF, VT, FF, NEL and
-// the line and paragraph separators.
-bool IsLineBreak(QChar C)
-{
-    switch (C.unicode()) {
-    case u'\n':
-    case u'\v':
-    case u'\f':
-    case u'\r':
-    case u'\u0085':
-    case u'\u2028':
-    case u'\u2029':
-        return true;
-    default:
-        return false;
-    }
-}
-
 // A name or value as it can stand on one line of the file: every line break dropped, so no
 // pasted text can end its line early or add a line of its own. Reading trims blanks at both
 // ends, so what a dropped break leaves there goes too, and the file reads back as written.
 QString OneLine(QStringView Text)
 {
-    QString Line;
-    Line.reserve(Text.size());
-    for (QChar C : Text)
-        if (!IsLineBreak(C))
-            Line += C;
+    const QString Line = RemoveLineBreaks(Text.toString());
     return Line.size() == Text.size() ? Line : TrimBlanks(Line);
+}
+
+// What one line of the file holds, as parts of it.
+struct TLineContent
+{
+    enum TKind
+    {
+        Nothing,
+        Header,
+        Entry
+    };
+    TKind Kind = Nothing;
+    // The section name of a header, or the key of an entry.
+    QStringView Name;
+    QStringView Value;
+};
+
+// The reading rules of one line: blanks trimmed, comments and lines without a key carry nothing.
+TLineContent ReadLineContent(QStringView Line)
+{
+    const QStringView Trim = TrimBlanks(Line);
+    if (Trim.isEmpty() || Trim.front() == u';')
+        return {};
+    if (Trim.size() >= 2 && Trim.front() == u'[' && Trim.back() == u']')
+        return {TLineContent::Header, Trim.sliced(1, Trim.size() - 2), {}};
+    const qsizetype Equal = Trim.indexOf(u'=');
+    if (Equal < 0)
+        return {};
+    const QStringView Key = TrimBlanks(Trim.first(Equal));
+    if (Key.isEmpty())
+        return {};
+    return {TLineContent::Entry, Key, TrimBlanks(Trim.sliced(Equal + 1))};
 }
 
 int DigitValue(QChar C)
@@ -97,6 +112,16 @@ bool TryStrToInt32(QStringView Text, qint32& Value)
     return true;
 }
 
+bool ReadIniFile(const QString& FileName, QByteArray& Bytes, const TResourceString& CannotRead)
+{
+    if (!QFileInfo::exists(FileName))
+        return false;
+    QString Reason;
+    if (!ReadFileBytes(FileName, Bytes, &Reason))
+        throw EVornakError(FormatMessage(CannotRead.Text(), {QDir::toNativeSeparators(FileName), Reason}));
+    return true;
+}
+
 void TIniFile::Clear()
 {
     FText.clear();
@@ -150,24 +175,16 @@ void TIniFile::LoadFromText(const QString& Text)
 
 void TIniFile::ParseLine(QStringView Line, qsizetype Pos)
 {
-    const QStringView Trim = TrimBlanks(Line);
-    Pos += Trim.data() - Line.data();
-    if (Trim.isEmpty() || Trim.front() == u';')
-        return;
-    if (Trim.size() >= 2 && Trim.front() == u'[' && Trim.back() == u']') {
-        FSections.push_back({{Pos + 1, Trim.size() - 2}, FEntries.size()});
+    const TLineContent Content = ReadLineContent(Line);
+    const auto SpanOf = [&](QStringView Part) { return TSpan{Pos + (Part.data() - Line.data()), Part.size()}; };
+    if (Content.Kind == TLineContent::Header) {
+        FSections.push_back({SpanOf(Content.Name), FEntries.size()});
         return;
     }
-    // Lines before the first section, and lines without "=" (an empty key), carry nothing.
-    const qsizetype Equal = Trim.indexOf(u'=');
-    if (FSections.empty() || Equal < 0)
+    // Lines before the first section carry nothing.
+    if (Content.Kind != TLineContent::Entry || FSections.empty())
         return;
-    const QStringView Key = TrimBlanks(Trim.first(Equal));
-    if (Key.isEmpty())
-        return;
-    const QStringView Value = TrimBlanks(Trim.sliced(Equal + 1));
-    FEntries.push_back(
-        {{Pos + (Key.data() - Trim.data()), Key.size()}, {Pos + (Value.data() - Trim.data()), Value.size()}});
+    FEntries.push_back({SpanOf(Content.Name), SpanOf(Content.Value)});
     FSections.back().End = FEntries.size();
 }
 
@@ -179,8 +196,15 @@ QByteArray TIniFile::SaveToBytes() const
             Lines.append(QString());
         Lines.append(u'[' + OneLine(View(FSections[S].Name)) + u']');
         for (size_t E = Begin(S); E < FSections[S].End; ++E) {
+            const QString Key = OneLine(View(FEntries[E].Key));
             const QString Value = OneLine(View(FEntries[E].Value));
-            const QString Line = OneLine(View(FEntries[E].Key)) + u'=' + Value;
+            const QString Line = Key + u'=' + Value;
+            // A key that lost its line breaks may read back as no entry at all (nothing left of
+            // it, a comment, with its value a section header): such an entry is left out, so
+            // what is written always reads back to the same document.
+            const TLineContent Back = ReadLineContent(Line);
+            if (Back.Kind != TLineContent::Entry || Back.Name != Key)
+                continue;
             // A value ending in a backslash would swallow the next line on reading. One more
             // backslash and an empty line make the continuation rule give the value back exactly.
             if (Value.endsWith(u'\\')) {

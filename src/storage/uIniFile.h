@@ -9,10 +9,19 @@
 #include <QStringView>
 #include <deque>
 
+class TResourceString;
+
 // The whole text converts to a 32-bit signed integer: optional leading spaces or tabs, an optional
 // sign, then decimal digits, or hexadecimal after "$", "x", "X", "0x", "0X", octal after "&" and
 // binary after "%". Those three may fill all 32 bits ("$FFFFFFFF" is -1); decimal must be in range.
 bool TryStrToInt32(QStringView Text, qint32& Value);
+
+// Reads one of the INI files of the storage folder (Settings.ini, Options.ini, Profiles.ini) whole.
+// False when nothing is at that name. Whatever is there but cannot be read (no permission, a
+// folder, a named pipe or a device, which are never waited on) raises EVornakError with
+// CannotRead ("... \"%s\": %s") naming the file and the reason: it is not taken for a missing
+// file, so its content is never replaced by defaults.
+bool ReadIniFile(const QString& FileName, QByteArray& Bytes, const TResourceString& CannotRead);
 
 class TIniFile
 {

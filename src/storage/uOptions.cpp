@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "storage/uOptions.h"
 
+#include "base/uResourceStrings.h"
 #include "base/uTextFile.h"
 #include "storage/uIniFile.h"
 #include "storage/uStorage.h"
@@ -8,6 +9,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
+
+TResourceString sCannotReadOptions("uoptions.scannotreadoptions", "Cannot read the options file \"%s\": %s");
 
 TOptions Options;
 
@@ -24,7 +27,7 @@ void TOptions::Reset()
 bool TOptions::LoadFromFile(const QString& FileName)
 {
     QByteArray Bytes;
-    if (!QFileInfo(FileName).isFile() || !ReadFileBytes(FileName, Bytes))
+    if (!ReadIniFile(FileName, Bytes, sCannotReadOptions))
         return false;
     TIniFile Ini;
     Ini.LoadFromBytes(Bytes);
@@ -34,18 +37,22 @@ bool TOptions::LoadFromFile(const QString& FileName)
 
 bool TOptions::SaveToFile(const QString& FileName) const
 {
-    const QFileInfo Info(FileName);
-    if (!Info.exists() && !QDir().mkpath(Info.absolutePath()))
+    try {
+        // Keys of other sections that a newer version wrote stay where they are; a file that
+        // cannot be read now is not replaced.
+        QByteArray Bytes;
+        TIniFile Ini;
+        if (ReadIniFile(FileName, Bytes, sCannotReadOptions))
+            Ini.LoadFromBytes(Bytes);
+        else if (!QDir().mkpath(QFileInfo(FileName).absolutePath()))
+            return false;
+        SaveToIni(Ini);
+        // Most runs change no preference: an unchanged file is left as it is, not rewritten and synced.
+        const QByteArray Written = Ini.SaveToBytes();
+        return Written == Bytes || WriteFileBytes(FileName, Written);
+    } catch (...) {
         return false;
-    TIniFile Ini;
-    // Keys of other sections that a newer version wrote stay where they are.
-    QByteArray Bytes;
-    if (Info.isFile() && ReadFileBytes(FileName, Bytes))
-        Ini.LoadFromBytes(Bytes);
-    SaveToIni(Ini);
-    // Most runs change no preference: an unchanged file is left as it is, not rewritten and synced.
-    const QByteArray Written = Ini.SaveToBytes();
-    return Written == Bytes || WriteFileBytes(FileName, Written);
+    }
 }
 
 void TOptions::LoadFromIni(const TIniFile& Ini)

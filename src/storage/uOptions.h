@@ -12,9 +12,12 @@ class TOptions
 {
 public:
     void Reset();
-    // False when there is no such file (nothing changes); an unreadable file counts as missing.
+    // False when there is no such file (nothing changes). Raises EVornakError naming the file when
+    // something is there that cannot be read (no permission, a folder, a pipe, a device), so that
+    // the end of the run never replaces what it could not read.
     bool LoadFromFile(const QString& FileName);
-    // Written atomically, the folder made for a new file; false on any failure, never raises.
+    // Written atomically, the folder made for a new file; false on any failure (a file that cannot
+    // be read is left as it is), never raises.
     bool SaveToFile(const QString& FileName) const;
     void LoadFromIni(const TIniFile& Ini);
     void SaveToIni(TIniFile& Ini) const;

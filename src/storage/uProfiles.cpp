@@ -34,13 +34,9 @@ constexpr QStringView PasswordRulesKey = u"PasswordRules";
 
 void TProfiles::LoadFromFile(const QString& FileName)
 {
-    if (!QFileInfo::exists(FileName))
-        return;
     QByteArray Bytes;
-    QString Error;
-    if (!ReadFileBytes(FileName, Bytes, &Error))
-        Fail(sCannotReadProfiles, FileName, Error);
-    LoadFromBytes(Bytes);
+    if (ReadIniFile(FileName, Bytes, sCannotReadProfiles))
+        LoadFromBytes(Bytes);
 }
 
 void TProfiles::SaveToFile(const QString& FileName) const

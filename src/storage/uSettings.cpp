@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "storage/uSettings.h"
 
-#include "base/uError.h"
-#include "base/uFormat.h"
 #include "base/uResourceStrings.h"
 #include "base/uTextFile.h"
 #include "storage/uIniFile.h"
@@ -44,13 +42,10 @@ void TSettings::Reset()
 
 bool TSettings::LoadFromFile(const QString& FileName)
 {
-    const QFileInfo Info(FileName);
-    if (!Info.exists() || Info.isDir())
-        return false;
+    // A folder is no settings file: the defaults stay, as for a missing one.
     QByteArray Bytes;
-    QString Error;
-    if (!ReadFileBytes(FileName, Bytes, &Error))
-        throw EVornakError(FormatMessage(sCannotReadSettings.Text(), {QDir::toNativeSeparators(FileName), Error}));
+    if (QFileInfo(FileName).isDir() || !ReadIniFile(FileName, Bytes, sCannotReadSettings))
+        return false;
     QBuffer Stream(&Bytes);
     Stream.open(QIODevice::ReadOnly);
     LoadFromStream(Stream);

@@ -4,6 +4,7 @@
 #include "ui_fMain.h"
 
 #include "base/uBuildConfig.h"
+#include "base/uCommandLineHelp.h"
 #include "base/uConfig.h"
 #include "base/uError.h"
 #include "base/uFormat.h"
@@ -221,7 +222,7 @@ void TFormMain::ConnectGenerationRun()
 
 void TFormMain::ParametersChanged()
 {
-    FStrengthIndicator->SetParameters(GenerationParameters());
+    FStrengthIndicator->SetParameters(ParametersToGenerate());
 }
 
 void TFormMain::FormCreate()
@@ -232,6 +233,8 @@ void TFormMain::FormCreate()
     QStringList WordLists;
     ListWordLists(WordLists);
     FUi->ComboBox_WordListName->addItems(WordLists);
+    // With no list saved the words are of the language the window speaks; shown, not saved.
+    FUi->ComboBox_WordListName->lineEdit()->setPlaceholderText(WordListOfLanguage(Languages.InterfaceLanguageCode()));
     // A child: it outlives every event the window sends while it is destroyed.
     new TFormLocationTracker(Settings.MainLocation, this);
     // What password rules decide instead of the class switches, custom characters and template.
@@ -353,9 +356,17 @@ TGenerationParameters TFormMain::GenerationParameters() const
     return P;
 }
 
+TGenerationParameters TFormMain::ParametersToGenerate() const
+{
+    TGenerationParameters P = GenerationParameters();
+    if (P.WordListName.trimmed().isEmpty())
+        P.WordListName = FUi->ComboBox_WordListName->lineEdit()->placeholderText();
+    return P;
+}
+
 std::unique_ptr<TPwdGen> TFormMain::CreateGenerator()
 {
-    return ::CreateGenerator(GenerationParameters());
+    return ::CreateGenerator(ParametersToGenerate());
 }
 
 void TFormMain::GeneratePasswords(QPlainTextEdit* Lines)

@@ -46,6 +46,9 @@ public:
     void SetGeneratorType(TGeneratorType Type);
     // Every parameter as the controls hold it, the active page as the generator type.
     TGenerationParameters GenerationParameters() const;
+    // The same as a generation uses them: no list named is the list of the language (shown in the
+    // word list field while it is empty).
+    TGenerationParameters ParametersToGenerate() const;
     // A generator configured from the active page, or none for gtNone. Throws EVornakError when
     // the parameters cannot produce a password.
     std::unique_ptr<TPwdGen> CreateGenerator();

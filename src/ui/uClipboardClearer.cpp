@@ -31,6 +31,9 @@ TClipboardClearer::~TClipboardClearer()
 
 void TClipboardClearer::Changed(QClipboard::Mode Mode)
 {
+    // On X11 the clearing itself is signalled again later, once the server has taken the
+    // clipboard away: then nothing was counting, and "Clipboard cleared" stays for its moment.
+    const bool WasCounting = FWatches[0].Data != nullptr;
     for (TWatch& Watch : FWatches) {
         if (Watch.Mode != Mode)
             continue;
@@ -47,7 +50,8 @@ void TClipboardClearer::Changed(QClipboard::Mode Mode)
     }
     if (FWatches[0].Data || FWatches[1].Data)
         FTimer.start();
-    ShowCountdown();
+    if (WasCounting || FWatches[0].Data)
+        ShowCountdown();
 }
 
 bool TClipboardClearer::StillOurs(const TWatch& Watch) const

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/uOneLineText.h"
 
+#include "base/uTextUtils.h"
+
 #include <QComboBox>
 #include <QLineEdit>
 #include <QValidator>
@@ -8,20 +10,9 @@
 #include <algorithm>
 
 namespace {
-bool IsLineBreak(QChar Char)
+bool BreaksTheLine(QChar Char)
 {
-    switch (Char.unicode()) {
-    case 0x000A:
-    case 0x000B:
-    case 0x000C:
-    case 0x000D:
-    case 0x0085:
-    case 0x2028:
-    case 0x2029:
-        return true;
-    default:
-        return false;
-    }
+    return IsLineBreak(Char.unicode());
 }
 
 // A line edit lets its validator rewrite the text of every change (typed, pasted, dropped or
@@ -34,8 +25,8 @@ public:
     State validate(QString& Input, int& Position) const override
     {
         const qsizetype Before = std::min<qsizetype>(Position, Input.size());
-        Position -= int(std::count_if(Input.cbegin(), Input.cbegin() + Before, IsLineBreak));
-        Input.removeIf(IsLineBreak);
+        Position -= int(std::count_if(Input.cbegin(), Input.cbegin() + Before, BreaksTheLine));
+        Input.removeIf(BreaksTheLine);
         return Acceptable;
     }
 };

@@ -1,36 +1,38 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/uSecretClipboard.h"
 
+#include "base/uClipboardHandOver.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
 
-namespace {
-// KDE's hint, understood by Klipper and other clipboard managers: not to be kept in a history.
-const QString SecretHint = QStringLiteral("x-kde-passwordManagerHint");
-} // namespace
-
 QMimeData* NewSecretMimeData(const QString& Text)
 {
     auto* Data = new QMimeData;
-    Data->setText(Text);
-    Data->setData(SecretHint, QByteArrayLiteral("secret"));
+    SetSecretText(*Data, Text);
+    return Data;
+}
+
+void SetSecretText(QMimeData& Data, const QString& Text)
+{
+    Data.setText(Text);
+    Data.setData(QLatin1String(SecretClipboardHint), QByteArrayLiteral("secret"));
 #if defined(Q_OS_WIN)
     // Registered formats that keep the text out of Windows' clipboard history and cloud sync: the
     // first by being there at all (monitoring tools skip it too), the others as a DWORD 0, "no".
     for (const char* Format : {"ExcludeClipboardContentFromMonitorProcessing", "CanIncludeInClipboardHistory",
                                "CanUploadToCloudClipboard"})
-        Data->setData(QStringLiteral("application/x-qt-windows-mime;value=\"%1\"").arg(QLatin1String(Format)),
+        Data.setData(QStringLiteral("application/x-qt-windows-mime;value=\"%1\"").arg(QLatin1String(Format)),
                       QByteArray(4, '\0'));
 #elif defined(Q_OS_MACOS)
-    Data->setData(QStringLiteral("application/x-nspasteboard-concealed-type"), QByteArray());
+    Data.setData(QStringLiteral("application/x-nspasteboard-concealed-type"), QByteArray());
 #endif
-    return Data;
 }
 
 bool IsSecretMimeData(const QMimeData* Data)
 {
-    return Data && Data->hasFormat(SecretHint);
+    return Data && Data->hasFormat(QLatin1String(SecretClipboardHint));
 }
 
 void CopySecretText(const QString& Text)

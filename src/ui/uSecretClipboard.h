@@ -10,6 +10,8 @@ class QMimeData;
 
 // A new mime data object holding Text and the secret markers; the caller (or the clipboard) owns it.
 QMimeData* NewSecretMimeData(const QString& Text);
+// Fills Data with Text and the secret markers (for mime data of a class of its own).
+void SetSecretText(QMimeData& Data, const QString& Text);
 // True for data made by NewSecretMimeData.
 bool IsSecretMimeData(const QMimeData* Data);
 // Puts Text on the system clipboard as a secret.

@@ -81,7 +81,7 @@ def accessibility_bus_answers():
         return False
 
 
-def find_application(pid, timeout=20.0):
+def find_application(pid, timeout=30.0):
     end = time.time() + timeout
     while time.time() < end:
         desktop = pyatspi.Registry.getDesktop(0)
@@ -197,6 +197,18 @@ def do_main_action(node):
     action.doAction(0)
 
 
+def start_program(args, env, folder):
+    """The program and its node on the bus. On a loaded machine a window's first registration
+    is sometimes lost, so a window that never shows up is started once more."""
+    for attempt in range(2):
+        program = subprocess.Popen(args, env=env, cwd=folder, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        app = find_application(program.pid)
+        if app is not None or attempt == 1:
+            return program, app
+        program.kill()
+        program.wait()
+
+
 def run_language(code, english):
     texts = catalogue(code)
     translated = {label_name(text) for text in texts.values()}
@@ -205,10 +217,9 @@ def run_language(code, english):
                LANG="C.UTF-8")
     env.pop("LANGUAGE", None)
     args = [PROGRAM] + ([] if code == "en" else ["--LANG", code])
-    program = subprocess.Popen(args, env=env, cwd=config, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     failures = []
+    program, app = start_program(args, env, config)
     try:
-        app = find_application(program.pid)
         if app is None:
             return ["%s: the window never reached the accessibility bus" % code]
         frame = app.getChildAtIndex(0)
@@ -256,6 +267,10 @@ def main():
         print("Xvfb, at-spi2-core and a session bus (dbus-run-session) are needed")
         return SKIP
     pyatspi.setTimeout(CALL_TIMEOUT_MS, 0)
+    # A private runtime folder: the accessibility bus's socket is named by the display there, so
+    # no other session's bus (another run, a stale one) can stand in for ours.
+    runtime = tempfile.mkdtemp(prefix="vornak-a11y-runtime-")
+    os.environ["XDG_RUNTIME_DIR"] = runtime
     server, display = start_x()
     os.environ["DISPLAY"] = display
     launcher = subprocess.Popen([LAUNCHER, "--launch-immediately"], stderr=subprocess.DEVNULL, start_new_session=True)
@@ -272,6 +287,7 @@ def main():
         # The launcher's bus daemon is a child of its own: the group goes together.
         os.killpg(launcher.pid, 15)
         server.kill()
+        shutil.rmtree(runtime, ignore_errors=True)
     for failure in failures:
         print("FAIL:", failure)
     print("%d problems" % len(failures) if failures else "every node named, the task done in %s" % ", ".join(LANGUAGES))

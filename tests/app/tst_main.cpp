@@ -10,6 +10,10 @@
 #include <QRegularExpression>
 #include <QThread>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 namespace {
 const QByteArray DefaultGeneral = "[General]\r\n"
                                   "LanguageCode=\r\n"
@@ -243,6 +247,44 @@ private slots:
         QVERIFY2(QString::fromUtf8(Run.Err).contains(Message), Run.Err.constData());
     }
 
+    void Language_WithNoListSavedTheWordsAreOfTheLanguage_data()
+    {
+        QTest::addColumn<QStringList>("Switches");
+        QTest::addColumn<QString>("List");
+        QTest::newRow("--LANG de") << QStringList{"--LANG", "de"} << "German";
+        QTest::newRow("--LANG=fr") << QStringList{"--LANG=fr"} << "French";
+        QTest::newRow("no translation") << QStringList{} << "English";
+        QTest::newRow("a list named in the settings stays") << QStringList{"--LANG", "de"} << "Test";
+    }
+    void Language_WithNoListSavedTheWordsAreOfTheLanguage()
+    {
+        QFETCH(QStringList, Switches);
+        QFETCH(QString, List);
+        TProgramFolder Folder;
+        QVERIFY(CopyFolder(QStringLiteral(VORNAK_PROGRAM_DIR "/Languages"), Folder.Path("Languages")));
+        for (const char* Shipped : {"English", "German", "French"})
+            QVERIFY(QFile::copy(QStringLiteral(VORNAK_PROGRAM_DIR "/Words/") + QLatin1String(Shipped) + ".wordlist",
+                                Folder.Path("Words/" + QLatin1String(Shipped) + ".wordlist")));
+        const QByteArray Saved = List == QLatin1String("Test") ? "Test" : "";
+        Folder.WriteFile("Settings.ini", "[General]\r\nGeneratorType=2\r\nNumberOfWords=4\r\nNumberOfPasswords=25\r\n"
+                                         "WordDelimiter=\" \"\r\nWordListName=" +
+                                             Saved + "\r\n");
+        const TRunResult Run =
+            Folder.Run(QStringList{"--file", "out.txt"} + Switches, {"LANG=C", "LC_ALL=", "LC_MESSAGES=", "LANGUAGE="});
+        QCOMPARE(Run.ExitCode, 0);
+        QSet<QString> Known;
+        for (const QByteArray& Line : Folder.ReadFile("Words/" + List + ".wordlist").split('\n'))
+            if (!Line.trimmed().isEmpty() && !Line.startsWith("###"))
+                Known.insert(QString::fromUtf8(Line.trimmed()));
+        const QStringList Lines = QString::fromUtf8(Folder.ReadFile("out.txt")).split("\r\n", Qt::SkipEmptyParts);
+        QCOMPARE(Lines.size(), 25);
+        for (const QString& Line : Lines)
+            for (const QString& Word : Line.split(u' '))
+                QVERIFY2(Known.contains(Word), qPrintable(Line));
+        // Nothing is saved for it: the next run follows its language again.
+        QVERIFY(Folder.ReadFile("Settings.ini").contains("\r\nWordListName=" + Saved + "\r\n"));
+    }
+
     void UnreadableSettings_EndTheStartWithoutSaving()
     {
         if (QStandardPaths::findExecutable("setpriv").isEmpty())
@@ -260,6 +302,48 @@ private slots:
         QVERIFY2(Run.Err.contains("Settings.ini"), Run.Err.constData());
         QCOMPARE(Folder.ReadFile("Settings.ini"), Original);
         QVERIFY(!QFile::exists(Folder.Path("out.txt")));
+    }
+
+    void UnreadableOptions_TheWindowShowsTheErrorAndSavesNothing()
+    {
+#ifdef Q_OS_UNIX
+        if (QStandardPaths::findExecutable("xdotool").isEmpty())
+            QSKIP("xdotool is not installed");
+        TXvfb Server;
+        if (Server.Display().isEmpty())
+            QSKIP("Xvfb is not installed");
+        TProgramFolder Folder;
+        // A named pipe: reading it would wait for a writer, so the window would never come.
+        const QString Pipe = Folder.Path("Options.ini");
+        QCOMPARE(mkfifo(QFile::encodeName(Pipe).constData(), 0600), 0);
+        QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
+        Env.insert("DISPLAY", Server.Display());
+        Env.insert("LSAN_OPTIONS", "suppressions=" VORNAK_FIXTURES_DIR "/app/lsan.supp");
+        Env.remove("QT_QPA_PLATFORM");
+        QProcess Program;
+        Program.setProcessEnvironment(Env);
+        Program.setWorkingDirectory(Folder.Path("."));
+        Program.start(Folder.Program(), {});
+        QVERIFY(Program.waitForStarted());
+        // The error box, the only window: Return answers it and the start ends.
+        const TRunResult Found = Server.Tool("xdotool", {"search", "--sync", "--onlyvisible", "--name", "[Vv]ornak"});
+        QVERIFY2(Found.ExitCode == 0, Found.Err.constData());
+        const QString Box = QString::fromLatin1(Found.Out.trimmed().split('\n').first());
+        Server.Tool("xdotool", {"windowfocus", "--sync", Box});
+        Server.Tool("xdotool", {"key", "--clearmodifiers", "Return"});
+        if (!Program.waitForFinished(10000)) {
+            Program.kill();
+            Program.waitForFinished();
+            QFAIL("the error box did not end the start");
+        }
+        QCOMPARE(Program.exitCode(), 1);
+        const QString Err = QString::fromUtf8(Program.readAllStandardError());
+        QVERIFY2(Err.contains(QStringLiteral("Cannot read the options file \"%1\"").arg(Pipe)), qPrintable(Err));
+        QVERIFY(QFileInfo(Pipe).exists() && !QFileInfo(Pipe).isFile());
+        QVERIFY(!QFile::exists(Folder.Path("Settings.ini")));
+#else
+        QSKIP("Named pipes are POSIX");
+#endif
     }
 
     void StaleWindowLibrary_IsRefusedWithAMessage()

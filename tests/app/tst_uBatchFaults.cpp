@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The built program's --file batch under real faults: killed at random moments, a full disk (a
 // file size limit), and, as an unprivileged user, a read-only Settings.ini, a storage folder that
-// cannot be created, an unreadable word list and a Languages folder full of junk.
+// cannot be created, an unreadable word list and a Languages folder full of junk; an Options.ini
+// that cannot be read (as an unprivileged user, or a pipe or device for anyone).
 #include "../i18n/tst_uLanguagesFaults_Junk.h"
 #include "storage/uSettings.h"
 #include "tst_main_Program.h"
@@ -41,6 +42,8 @@ private Q_SLOTS:
     void StorageFolderCannotBeCreated();
     void UnreadableWordList();
     void JunkLanguagesFolder();
+    void UnusableOptionsFile_data();
+    void UnusableOptionsFile();
 };
 
 void tst_uBatchFaults::KilledWhileSaving()
@@ -195,6 +198,57 @@ void tst_uBatchFaults::JunkLanguagesFolder()
     QVERIFY(Refused.ExitCode != 0);
     QVERIFY2(QString::fromUtf8(Refused.Err).contains(QStringLiteral("Mit den gewählten Einstellungen")),
              Refused.Err.constData());
+}
+
+void tst_uBatchFaults::UnusableOptionsFile_data()
+{
+    QTest::addColumn<QString>("Kind");
+    QTest::newRow("write-only, as an unprivileged user") << "write-only";
+    QTest::newRow("no permission, as an unprivileged user") << "no permission";
+    QTest::newRow("a named pipe") << "pipe";
+    QTest::newRow("a link to /dev/zero") << "device";
+}
+
+void tst_uBatchFaults::UnusableOptionsFile()
+{
+    // The run stops with the message before it generates anything: its end would otherwise save
+    // the defaults over the delay and rule it could not read, or wait on the pipe for ever.
+    QFETCH(QString, Kind);
+    TProgramFolder Folder;
+    QVERIFY(Folder.IsValid());
+    const QString Name = Folder.Path(QStringLiteral("Options.ini"));
+    const QByteArray Original = "[Clipboard]\r\nClearAfterSeconds=90\r\n";
+    QString Wrapper;
+    if (Kind == QLatin1String("pipe")) {
+        QCOMPARE(mkfifo(QFile::encodeName(Name).constData(), 0600), 0);
+    } else if (Kind == QLatin1String("device")) {
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), Name));
+    } else {
+        SKIP_WITHOUT_SETPRIV();
+        Folder.WriteFile(QStringLiteral("Options.ini"), Original);
+        QVERIFY(SetOwnerNobody(Name));
+        QCOMPARE(chmod(QFile::encodeName(Name).constData(), Kind == QLatin1String("write-only") ? 0200 : 0), 0);
+        Wrapper = AsNobody;
+    }
+    struct stat Before = {};
+    QCOMPARE(lstat(QFile::encodeName(Name).constData(), &Before), 0);
+    const TRunResult Run = Folder.Run({QStringLiteral("--file"), QStringLiteral("out.txt")},
+                                      {QStringLiteral("HOME=/tmp")}, Wrapper, 20000);
+    QVERIFY2(!Run.Crashed, "the run waited or crashed");
+    QCOMPARE(Run.ExitCode, 1);
+    const QString Expected =
+        QStringLiteral("Cannot read the options file \"%1\": ").arg(QDir::toNativeSeparators(Name));
+    QVERIFY2(QString::fromUtf8(Run.Err).contains(Expected), Run.Err.constData());
+    QVERIFY(!QFile::exists(Folder.Path(QStringLiteral("out.txt"))));
+    QVERIFY(!QFile::exists(Folder.Path(QStringLiteral("Settings.ini"))));
+    struct stat After = {};
+    QCOMPARE(lstat(QFile::encodeName(Name).constData(), &After), 0);
+    QCOMPARE(After.st_ino, Before.st_ino);
+    QCOMPARE(After.st_mode, Before.st_mode);
+    if (Wrapper == AsNobody) {
+        QCOMPARE(chmod(QFile::encodeName(Name).constData(), 0600), 0);
+        QCOMPARE(Folder.ReadFile(QStringLiteral("Options.ini")), Original);
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_uBatchFaults)

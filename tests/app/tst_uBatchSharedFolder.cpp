@@ -6,10 +6,7 @@
 #include "support/SyncLog.h"
 #include "tst_main_Program.h"
 
-#include <atomic>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -109,29 +106,14 @@ void tst_uBatchSharedFolder::FileInSharedFolderWhileSwapped()
     TProgramFolder Program;
     TSharedFolder Folder(0, 0, 01777);
     QVERIFY(Folder.IsValid());
-    const QByteArray Name = TSharedFolder::Native(Folder.Entry());
-    const QByteArray Link = TSharedFolder::Native(Folder.Shared(QStringLiteral("link")));
-    const QByteArray File = TSharedFolder::Native(Folder.Shared(QStringLiteral("file")));
-    const QByteArray Victim = TSharedFolder::Native(Folder.Victim());
-    std::atomic<bool> Stop = false;
-    std::thread Swapper([&] {
-        while (!Stop) {
-            if (symlink(Victim.constData(), Link.constData()) == 0 &&
-                lchown(Link.constData(), TSharedFolder::Stranger, TSharedFolder::Stranger) == 0)
-                rename(Link.constData(), Name.constData());
-            if (const int Descriptor = open(File.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600); Descriptor >= 0) {
-                close(Descriptor);
-                rename(File.constData(), Name.constData());
-            }
-        }
-    });
     int Outcomes[2] = {0, 0};
-    for (int I = 0; I < 40; ++I) {
-        const TRunResult Run = Program.Run({QStringLiteral("--file"), Folder.Entry()}, {QStringLiteral("HOME=/tmp")});
-        ++Outcomes[Run.ExitCode == 0 ? 1 : 0];
+    {
+        const TEntrySwapper Swapper(Folder);
+        for (int I = 0; I < 40; ++I) {
+            const TRunResult Run = Program.Run({QStringLiteral("--file"), Folder.Entry()}, {QStringLiteral("HOME=/tmp")});
+            ++Outcomes[Run.ExitCode == 0 ? 1 : 0];
+        }
     }
-    Stop = true;
-    Swapper.join();
     qInfo("%d runs refused, %d wrote", Outcomes[0], Outcomes[1]);
     QCOMPARE(TSharedFolder::Read(Folder.Victim()), TSharedFolder::VictimContent);
 }

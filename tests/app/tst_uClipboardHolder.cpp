@@ -1,13 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The --clipboard holder under X11 (Xvfb): it clears the clipboard after the delay of Options.ini
 // while it still owns it, keeps none of the caller's descriptors, cannot be read by another process
-// of the same user, and ends at once with its display, also many at a time under load.
+// of the same user, and ends at once with its display, also many at a time under load; a display
+// that never answers holds up no run.
 #include "tst_main_Program.h"
 
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <future>
 
+#include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 #define REQUIRE_X_TOOLS()                                                                                              \
@@ -19,6 +25,69 @@ QStringList OnDisplay(const TXvfb& Server)
 {
     return {"DISPLAY=" + Server.Display(), "QT_QPA_PLATFORM=", "WAYLAND_DISPLAY="};
 }
+
+// An X display that takes every connection and never answers: a listening socket at
+// /tmp/.X11-unix/XN, beside the lock file an X server keeps, so that no X server started meanwhile
+// (Xvfb -displayfd) takes the same number.
+class TSilentDisplay
+{
+public:
+    TSilentDisplay()
+    {
+        mkdir("/tmp/.X11-unix", 01777);
+        for (int Number = 700; Number < 1000 && FSocket < 0; ++Number) {
+            const QByteArray Lock = "/tmp/.X" + QByteArray::number(Number) + "-lock";
+            const int LockFile = open(Lock.constData(), O_WRONLY | O_CREAT | O_EXCL, 0444);
+            if (LockFile < 0)
+                continue;
+            const QByteArray Pid = QByteArray::number(qint64(getpid())).rightJustified(10, ' ') + '\n';
+            const bool Locked = write(LockFile, Pid.constData(), size_t(Pid.size())) == Pid.size();
+            close(LockFile);
+            FLock = Lock;
+            FPath = "/tmp/.X11-unix/X" + QByteArray::number(Number);
+            // Ours by the lock: what is there is left over.
+            unlink(FPath.constData());
+            sockaddr_un Address = {};
+            Address.sun_family = AF_UNIX;
+            std::strncpy(Address.sun_path, FPath.constData(), sizeof Address.sun_path - 1);
+            FSocket = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+            if (!Locked || bind(FSocket, reinterpret_cast<sockaddr*>(&Address), sizeof Address) != 0 ||
+                listen(FSocket, 64) != 0) {
+                close(FSocket);
+                FSocket = -1;
+                unlink(FLock.constData());
+                continue;
+            }
+            FDisplay = QStringLiteral(":%1").arg(Number);
+        }
+    }
+    ~TSilentDisplay()
+    {
+        if (FSocket < 0)
+            return;
+        close(FSocket);
+        unlink(FPath.constData());
+        unlink(FLock.constData());
+    }
+    TSilentDisplay(const TSilentDisplay&) = delete;
+    TSilentDisplay& operator=(const TSilentDisplay&) = delete;
+
+    QString Display() const { return FDisplay; }
+    // The connections made so far (each taken and closed, unanswered).
+    int Connections() const
+    {
+        int Count = 0;
+        for (int Client; (Client = accept4(FSocket, nullptr, nullptr, SOCK_CLOEXEC)) >= 0; ++Count)
+            close(Client);
+        return Count;
+    }
+
+private:
+    int FSocket = -1;
+    QByteArray FLock;
+    QByteArray FPath;
+    QString FDisplay;
+};
 } // namespace
 
 class tst_uClipboardHolder : public QObject
@@ -91,6 +160,37 @@ private slots:
         QCOMPARE(Info.st_uid, uid_t(0));
     }
 
+    // A display that takes the connection and never answers: the run says so on standard error and
+    // ends within seconds, the holder having asked the display once and nothing else (no error box)
+    // asking it again; a failure of another kind does not ask it at all.
+    void SilentDisplay_SaidWithinSeconds_data()
+    {
+        QTest::addColumn<QStringList>("Arguments");
+        QTest::addColumn<QByteArray>("Said");
+        QTest::addColumn<int>("Connections");
+        QTest::newRow("clipboard") << QStringList{"--clipboard"} << QByteArray("does not answer") << 1;
+        QTest::newRow("file into a missing folder")
+            << QStringList{"--file", "missing/passwords.txt"} << QByteArray("passwords.txt") << 0;
+    }
+    void SilentDisplay_SaidWithinSeconds()
+    {
+        QFETCH(QStringList, Arguments);
+        QFETCH(QByteArray, Said);
+        QFETCH(int, Connections);
+        const TSilentDisplay Display;
+        QVERIFY(!Display.Display().isEmpty());
+        TProgramFolder Folder;
+        QElapsedTimer Timer;
+        Timer.start();
+        const TRunResult Run =
+            Folder.Run(Arguments, {"DISPLAY=" + Display.Display(), "QT_QPA_PLATFORM=", "WAYLAND_DISPLAY="}, {}, 20000);
+        QVERIFY2(Timer.elapsed() <= 5000, qPrintable(QStringLiteral("ended after %1 ms").arg(Timer.elapsed())));
+        QCOMPARE(Run.ExitCode, 1);
+        QVERIFY2(Run.Err.contains(Said), Run.Err.constData());
+        QCOMPARE(Display.Connections(), Connections);
+        QVERIFY(Folder.RunningCopies().isEmpty());
+    }
+
     // Wayland without XWayland: the text goes to wl-copy, whose own reason is reported when it fails.
     void WaylandHelper_FailureSaysWhy_data()
     {
@@ -129,13 +229,15 @@ private slots:
             Servers.push_back(std::make_unique<TXvfb>());
             Folders.push_back(std::make_unique<TProgramFolder>());
         }
-        std::vector<std::future<int>> Runs;
+        std::vector<std::future<TRunResult>> Runs;
         for (int I = 0; I < Holders; ++I)
             Runs.push_back(std::async(std::launch::async, [&, I] {
-                return Folders[size_t(I)]->Run({"--clipboard"}, OnDisplay(*Servers[size_t(I)])).ExitCode;
+                return Folders[size_t(I)]->Run({"--clipboard"}, OnDisplay(*Servers[size_t(I)]));
             }));
-        for (std::future<int>& Run : Runs)
-            QCOMPARE(Run.get(), 0);
+        for (std::future<TRunResult>& Run : Runs) {
+            const TRunResult Result = Run.get();
+            QVERIFY2(Result.ExitCode == 0, Result.Err.constData());
+        }
         // Load on every core while the displays go away.
         QList<QProcess*> Burners;
         for (int I = 0; I < QThread::idealThreadCount(); ++I) {

@@ -566,33 +566,16 @@ void tst_uTextFile::WriteInSharedFolderWhileSwapped()
         QSKIP("Planting another user's link needs root");
     TSharedFolder Folder(geteuid(), geteuid(), 01777);
     QVERIFY(Folder.IsValid());
-    const QByteArray Name = Native(Folder.Entry());
-    const QByteArray Link = Native(Folder.Shared(QStringLiteral("link")));
-    const QByteArray File = Native(Folder.Shared(QStringLiteral("file")));
-    const QByteArray Victim = Native(Folder.Victim());
-    std::atomic<bool> Stop = false;
-    std::atomic<int> Swaps = 0;
-    std::thread Swapper([&] {
-        while (!Stop) {
-            if (symlink(Victim.constData(), Link.constData()) == 0 &&
-                lchown(Link.constData(), TSharedFolder::Stranger, TSharedFolder::Stranger) == 0)
-                rename(Link.constData(), Name.constData());
-            if (const int Descriptor = open(File.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600); Descriptor >= 0) {
-                close(Descriptor);
-                rename(File.constData(), Name.constData());
-            }
-            ++Swaps;
-        }
-    });
-    while (Swaps == 0)
-        std::this_thread::yield();
-    // At least 200 saves, and on until the writer has met both the link and its own file.
     int Outcomes[2] = {0, 0};
-    for (int I = 0; I < 20000 && (I < 200 || Outcomes[0] == 0 || Outcomes[1] == 0); ++I)
-        ++Outcomes[WriteFileBytes(Folder.Entry(), "new\r\n") ? 1 : 0];
-    Stop = true;
-    Swapper.join();
-    qInfo("%d saves refused, %d done, %d swaps", Outcomes[0], Outcomes[1], int(Swaps));
+    int Swaps = 0;
+    {
+        const TEntrySwapper Swapper(Folder);
+        // At least 200 saves, and on until the writer has met both the link and its own file.
+        for (int I = 0; I < 20000 && (I < 200 || Outcomes[0] == 0 || Outcomes[1] == 0); ++I)
+            ++Outcomes[WriteFileBytes(Folder.Entry(), "new\r\n") ? 1 : 0];
+        Swaps = Swapper.Swaps();
+    }
+    qInfo("%d saves refused, %d done, %d swaps", Outcomes[0], Outcomes[1], Swaps);
     QCOMPARE(TSharedFolder::Read(Folder.Victim()), TSharedFolder::VictimContent);
     QVERIFY(Outcomes[0] > 0 && Outcomes[1] > 0);
 #else

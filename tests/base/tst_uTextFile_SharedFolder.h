@@ -9,8 +9,11 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <atomic>
+#include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 class TSharedFolder
@@ -101,4 +104,49 @@ private:
     bool FValid = false;
     std::unique_ptr<TPipeReceiver> FPipe;
     std::unique_ptr<TSocketReceiver> FSocket;
+};
+
+// While it lives, a stranger's link to the victim and a file of the caller's take turns at the
+// shared folder's entry, swapped in by rename as fast as can be: the race a writer that looks
+// before it opens would lose.
+class TEntrySwapper
+{
+public:
+    explicit TEntrySwapper(const TSharedFolder& Folder)
+        : FName(TSharedFolder::Native(Folder.Entry())), FLink(TSharedFolder::Native(Folder.Shared(QStringLiteral("link")))),
+          FFile(TSharedFolder::Native(Folder.Shared(QStringLiteral("file")))),
+          FVictim(TSharedFolder::Native(Folder.Victim())), FThread([this] { Swap(); })
+    {
+        while (FSwaps == 0)
+            std::this_thread::yield();
+    }
+    ~TEntrySwapper()
+    {
+        FStop = true;
+        FThread.join();
+    }
+    TEntrySwapper(const TEntrySwapper&) = delete;
+    TEntrySwapper& operator=(const TEntrySwapper&) = delete;
+
+    int Swaps() const { return FSwaps; }
+
+private:
+    void Swap()
+    {
+        while (!FStop) {
+            if (symlink(FVictim.constData(), FLink.constData()) == 0 &&
+                lchown(FLink.constData(), TSharedFolder::Stranger, TSharedFolder::Stranger) == 0)
+                rename(FLink.constData(), FName.constData());
+            if (const int Descriptor = open(FFile.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600); Descriptor >= 0) {
+                close(Descriptor);
+                rename(FFile.constData(), FName.constData());
+            }
+            ++FSwaps;
+        }
+    }
+
+    const QByteArray FName, FLink, FFile, FVictim;
+    std::atomic<bool> FStop = false;
+    std::atomic<int> FSwaps = 0;
+    std::thread FThread;
 };

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "base/uTextUtils.h"
 
+#include "support/NeverDrawn.h"
+
 #include <QDir>
 #include <QTest>
 
@@ -12,6 +14,8 @@ private Q_SLOTS:
     void LineSplitter();
     void CodePoints_data();
     void CodePoints();
+    void Drawable_data();
+    void Drawable();
     void AsciiCase();
     void TrailingDelimiterUnlessEmpty();
 };
@@ -67,6 +71,47 @@ void tst_uTextUtils::CodePoints()
     }
     QCOMPARE(Read, CodePoints);
     QCOMPARE(Written, Text);
+}
+
+void tst_uTextUtils::Drawable_data()
+{
+    QTest::addColumn<QString>("Text");
+    QTest::addColumn<bool>("Drawable");
+    QTest::addColumn<QString>("Kept");
+    QTest::addColumn<QString>("KeptInDelimiter");
+    for (const TNeverDrawn& Character : NeverDrawn) {
+        const QString Text = QStringLiteral("a") + Character.Text() + QStringLiteral("b");
+        const bool Tab = Character.CodePoint == u'\t';
+        QTest::newRow(Character.Name) << Text << false << QStringLiteral("ab") << (Tab ? Text : QStringLiteral("ab"));
+    }
+    const struct
+    {
+        const char* Name;
+        QString Text;
+    } Shown[] = {
+        {"space and ASCII punctuation", QStringLiteral(" !~")},
+        {"letters with marks", QStringLiteral(u"\u00e4\u00df\u00c5")},
+        {"no-break space", QStringLiteral(u"\u00a0")},
+        {"combining acute accent", QStringLiteral(u"e\u0301")},
+        {"Hebrew and Arabic letters", QStringLiteral(u"\u05d0\u0627")},
+        {"CJK", QStringLiteral(u"\u4e2d\u6587")},
+        {"en dash and euro sign", QStringLiteral(u"\u2013\u20ac")},
+        {"private use", QStringLiteral(u"\ue000")},
+        {"emoji outside the BMP", QStringLiteral(u"\U0001F511")},
+    };
+    for (const auto& Row : Shown)
+        QTest::newRow(Row.Name) << Row.Text << true << Row.Text << Row.Text;
+}
+
+void tst_uTextUtils::Drawable()
+{
+    QFETCH(QString, Text);
+    QFETCH(bool, Drawable);
+    QFETCH(QString, Kept);
+    QFETCH(QString, KeptInDelimiter);
+    QCOMPARE(IsDrawableText(Text), Drawable);
+    QCOMPARE(DrawableText(Text), Kept);
+    QCOMPARE(DrawableDelimiter(Text), KeptInDelimiter);
 }
 
 void tst_uTextUtils::AsciiCase()

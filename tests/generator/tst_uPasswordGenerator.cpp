@@ -3,7 +3,12 @@
 
 #include "ScriptedRandom.h"
 #include "base/uResourceStrings.h"
+#include "generator/uPasswordStrength.h"
+#include "support/NeverDrawn.h"
+#include "support/TestFiles.h"
 
+#include <QStringEncoder>
+#include <QTemporaryDir>
 #include <QTest>
 #include <functional>
 
@@ -81,7 +86,8 @@ private Q_SLOTS:
     void DrawCharacters_data();
     void DrawCharacters();
     void GenerateAppliesTheFormat();
-    void TemplateAndDelimiterStayOnOneLine();
+    void NeverDrawnThroughEveryPath_data();
+    void NeverDrawnThroughEveryPath();
     void LongPasswordFromTheSystem();
     void WordsDrawOrder_data();
     void WordsDrawOrder();
@@ -285,25 +291,83 @@ void tst_uPasswordGenerator::GenerateAppliesTheFormat()
     QVERIFY(Random.UsedExactly());
 }
 
-void tst_uPasswordGenerator::TemplateAndDelimiterStayOnOneLine()
+void tst_uPasswordGenerator::NeverDrawnThroughEveryPath_data()
 {
-    const QString Breaks = QString(QChar(0)) + QStringLiteral(u"\r\n\t\x1B\x7F\x85\u2028\u2029");
-    // The template's groups stay as written; only its breaking literals stay out.
-    TPwdGenCharacters Characters;
-    Characters.SetPasswordLength(8);
-    Characters.SetUseLowerLetters(true);
-    Characters.SetUsePasswordFormat(true);
-    Characters.SetPasswordFormat(QStringLiteral("4") + Breaks + QStringLiteral("4") + Breaks);
+    QTest::addColumn<QString>("Character");
+    for (const TNeverDrawn& Character : NeverDrawn)
+        QTest::newRow(Character.Name) << Character.Text();
+}
+
+// Each way a character reaches a password leaves it out, and the strength figure counts what is
+// drawn: the same as for the settings written without it. Only Tab stays, in the word delimiter.
+void tst_uPasswordGenerator::NeverDrawnThroughEveryPath()
+{
+    QFETCH(QString, Character);
+    const bool Tab = Character == QStringLiteral("\t");
+
+    // Custom characters.
+    TPwdGenCharacters Custom;
+    Custom.SetPasswordLength(64);
+    Custom.SetUseCustomChars(true);
+    Custom.SetCustomChars(QStringLiteral("a") + Character + QStringLiteral("b"));
+    TPwdGenCharacters Plain;
+    Plain.SetPasswordLength(64);
+    Plain.SetUseCustomChars(true);
+    Plain.SetCustomChars(QStringLiteral("ab"));
+    QCOMPARE(Custom.GetCharacters(), QStringLiteral("ab"));
+    QVERIFY(!Custom.Generate().contains(Character));
+    QCOMPARE(CharactersStrength(Custom).Bits, CharactersStrength(Plain).Bits);
+
+    // A template's literals: the groups stay as written.
+    Plain.SetUseCustomChars(false);
+    Plain.SetUseLowerLetters(true);
+    Plain.SetPasswordLength(4);
+    Plain.SetUsePasswordFormat(true);
+    Plain.SetPasswordFormat(QStringLiteral("2") + Character + QStringLiteral("2-") + Character);
     {
-        TScriptedRandom Random(Counting(8));
-        QCOMPARE(Characters.Generate(), QStringLiteral("abcdefgh"));
+        TScriptedRandom Random(Counting(4));
+        QCOMPARE(Plain.Generate(), QStringLiteral("abcd-"));
     }
+    const double TemplateBits = CharactersStrength(Plain).Bits;
+    Plain.SetPasswordFormat(QStringLiteral("22-"));
+    QCOMPARE(TemplateBits, CharactersStrength(Plain).Bits);
+
+    // The word delimiter.
     TPwdGenWords Words;
-    Words.SetWords(QStringList{QStringLiteral("x")});
+    Words.SetWords(QStringList{QStringLiteral("x"), QStringLiteral("y")});
     Words.SetNumWords(2);
-    Words.SetDelimiter(u'<' + Breaks + u'>');
-    QCOMPARE(Words.Delimiter(), QStringLiteral("<>"));
-    QCOMPARE(Words.Generate(), QStringLiteral("x<>x"));
+    Words.SetDelimiter(QStringLiteral("<") + Character + QStringLiteral(">"));
+    const QString Delimiter = Tab ? QStringLiteral("<\t>") : QStringLiteral("<>");
+    QCOMPARE(Words.Delimiter(), Delimiter);
+    {
+        TScriptedRandom Random({0, 1});
+        QCOMPARE(Words.Generate(), QStringLiteral("x") + Delimiter + QStringLiteral("y"));
+    }
+    const double DelimiterBits = WordsStrength(Words).Bits;
+    Words.SetDelimiter(Delimiter);
+    QCOMPARE(DelimiterBits, WordsStrength(Words).Bits);
+
+    // A word list file (UTF-16, so that a lone surrogate can be written): a word holding the
+    // character goes whole, the others stay as they are spelt.
+    QTemporaryDir Dir;
+    const QString FileName = Dir.filePath(QStringLiteral("Marked.wordlist"));
+    QStringEncoder Encoder(QStringEncoder::Utf16LE, QStringEncoder::Flag::WriteBom);
+    QVERIFY(
+        WriteTestFile(FileName, Encoder.encode(QStringLiteral("alpha\r\nbr") + Character +
+                                               QStringLiteral("avo\r\ncharlie") + Character + QStringLiteral("\r\n") +
+                                               Character + QStringLiteral("delta\r\necho\r\n"))));
+    LoadWordList(FileName, Words.Words());
+    QStringList Loaded;
+    for (const QStringView Word : Words.Words())
+        Loaded.append(Word.toString());
+    // Blanks and controls up to code 32 are trimmed from both ends of a line first.
+    const bool Trimmed = Character.size() == 1 && Character[0].unicode() <= 32;
+    QCOMPARE(Loaded, Trimmed ? (QStringList{QStringLiteral("alpha"), QStringLiteral("charlie"), QStringLiteral("delta"),
+                                            QStringLiteral("echo")})
+                             : (QStringList{QStringLiteral("alpha"), QStringLiteral("echo")}));
+    const double ListBits = WordsStrength(Words).Bits;
+    Words.SetWords(Loaded);
+    QCOMPARE(ListBits, WordsStrength(Words).Bits);
 }
 
 void tst_uPasswordGenerator::LongPasswordFromTheSystem()

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The word list catalogue: listing, name and path resolution, and the reading rules of the file.
 #include "base/uError.h"
+#include "base/uTextFile.h"
+#include "generator/uPasswordStrength.h"
 #include "generator/uWordLists.h"
 #include "support/TestFiles.h"
 
@@ -40,6 +42,45 @@ private slots:
         SetWordListFolder(FDir.path());
     }
     void cleanupTestCase() { SetWordListFolder(QString()); }
+
+    void ShippedLists_AreOfDicewareQuality_data()
+    {
+        QTest::addColumn<QString>("Name");
+        for (const QString& Name : QDir(QStringLiteral(VORNAK_SOURCE_DIR "/data/Words")).entryList({"*.wordlist"}))
+            QTest::newRow(qPrintable(Name)) << Name;
+    }
+    void ShippedLists_AreOfDicewareQuality()
+    {
+        QFETCH(QString, Name);
+        const QString FileName = QStringLiteral(VORNAK_SOURCE_DIR "/data/Words/") + Name;
+        TWordList Words;
+        LoadWordList(FileName, Words);
+        // Every line but the header is a word that the drawable rule keeps, as it stands.
+        QString Text;
+        QVERIFY(ReadTextFile(FileName, Text));
+        const QStringList Lines = Text.split(u'\n', Qt::SkipEmptyParts);
+        const qsizetype Header = std::count_if(
+            Lines.begin(), Lines.end(), [](const QString& Line) { return Line.startsWith(QLatin1String("###")); });
+        QCOMPARE(Words.size(), Lines.size() - Header);
+        QVERIFY2(Words.size() >= 7000, qPrintable(QString::number(Words.size())));
+        QStringList Folded;
+        for (const QStringView Word : Words)
+            Folded.append(Word.toString().toCaseFolded());
+        Folded.sort();
+        QCOMPARE(Folded.removeDuplicates(), 0);
+        // Joined without a delimiter the words read back one way when none begins another; where
+        // one does, the strength figure says it is a lower bound.
+        bool PrefixFree = true;
+        for (qsizetype I = 0; I + 1 < Folded.size(); ++I)
+            PrefixFree = PrefixFree && !Folded[I + 1].startsWith(Folded[I]);
+        TPwdGenWords Generator;
+        Generator.SetWords(Words);
+        Generator.SetNumWords(5);
+        Generator.SetWordCase(pgcLower);
+        const TPasswordStrength Strength = WordsStrength(Generator);
+        QCOMPARE(Strength.Exact, PrefixFree);
+        QVERIFY(Strength.Bits > 5 * 12.0);
+    }
 
     void SetWordListFolder_AppendsDelimiterOnce_data()
     {

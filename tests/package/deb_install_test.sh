@@ -66,6 +66,7 @@ STRAY=$(grep -E '\.pot$|\.LICENSE\.md$|Settings\.ini$' "$WORK/files" || true)
 # Everything from here on works on the package unpacked.
 UNPACKED="$WORK/unpacked"
 dpkg -x "$DEB" "$UNPACKED"
+"$(dirname "${BASH_SOURCE[0]}")/run_paths_test.sh" "$UNPACKED" || fail "a run path of the package reaches outside it"
 
 # The copyright file: machine-readable, one paragraph per licence of what the package ships, the
 # word list's attribution, the full text of every licence that Debian does not carry itself.

@@ -45,6 +45,8 @@ private Q_SLOTS:
     void LineBreaksNeverReachTheFile_data();
     void LineBreaksNeverReachTheFile();
     void LineBreaksLeaveNamesAndKeys();
+    void WrittenDocumentReadsBack_data();
+    void WrittenDocumentReadsBack();
     void BadInputLoads_data();
     void BadInputLoads();
     void LongContinuationRunIsLinear();
@@ -292,6 +294,31 @@ void tst_uIniFile::LineBreaksLeaveNamesAndKeys()
     TIniFile Ini;
     Ini.WriteString(QStringLiteral(u"Pro\nfile"), QStringLiteral(u"Ke\u2028y"), QStringLiteral("v"));
     QCOMPARE(Ini.SaveToBytes(), QByteArray("[Profile]\r\nKey=v\r\n"));
+}
+
+void tst_uIniFile::WrittenDocumentReadsBack_data()
+{
+    // Keys that hold a line break other than CR and LF: the writer drops the break, and what is
+    // left must still read as that key, or the entry is not written.
+    QTest::addColumn<QByteArray>("Bytes");
+    QTest::addColumn<QByteArray>("Written");
+    Row("a key of a paragraph separator alone (UTF-16)", Utf16WithBom(QStringLiteral(u"[]\r\u2029="), false),
+        QByteArray("[]\r\n"));
+    Row("a key that would read as a comment", QByteArray("[s]\n\xe2\x80\xa8;k=1\nn=2\n"), QByteArray("[s]\r\nn=2\r\n"));
+    Row("a key and value that would read as a header", QByteArray("[s]\n[a=b]\xc2\x85\nn=2\n"),
+        QByteArray("[s]\r\nn=2\r\n"));
+    Row("a break inside a key",
+        QByteArray("[s]\nk\x0b"
+                   "ey=1\n"),
+        QByteArray("[s]\r\nkey=1\r\n"));
+}
+
+void tst_uIniFile::WrittenDocumentReadsBack()
+{
+    QFETCH(QByteArray, Bytes);
+    QFETCH(QByteArray, Written);
+    QCOMPARE(Loaded(Bytes).SaveToBytes(), Written);
+    QCOMPARE(Loaded(Written).SaveToBytes(), Written);
 }
 
 void tst_uIniFile::BadInputLoads_data()

@@ -198,6 +198,8 @@ private Q_SLOTS:
     void RoundTrip();
     void WordDelimiterCoding_data();
     void WordDelimiterCoding();
+    void DelimiterWithLineBreaksReadsBack_data();
+    void DelimiterWithLineBreaksReadsBack();
     void Utf16FileLoadsAndSavesAsUtf8_data();
     void Utf16FileLoadsAndSavesAsUtf8();
     void EncodingsRoundTrip_data();
@@ -425,6 +427,36 @@ void tst_uSettings::WordDelimiterCoding()
     QCOMPARE(TSettings::DecodeWordDelimiter(Encoded), Decoded);
     QCOMPARE(TSettings::DecodeWordDelimiter(QStringLiteral("\"abc")), QStringLiteral("abc"));
     QCOMPARE(TSettings::DecodeWordDelimiter(QStringLiteral("_\"")), QStringLiteral("_\""));
+}
+
+void tst_uSettings::DelimiterWithLineBreaksReadsBack_data()
+{
+    // The line breaks go before the quoting: the written delimiter decodes to what was saved.
+    QTest::addColumn<QByteArray>("Bytes");
+    QTest::addColumn<QString>("Saved");
+    Row("a paragraph separator without a closing quote", QByteArray("[General]\r\nWordDelimiter=\"\xe2\x80\xa9\r\n"),
+        "");
+    Row("a line separator between two characters", QByteArray("[General]\r\nWordDelimiter=\"a\xe2\x80\xa8 \"\r\n"),
+        "a ");
+}
+
+void tst_uSettings::DelimiterWithLineBreaksReadsBack()
+{
+    QFETCH(QByteArray, Bytes);
+    QFETCH(QString, Saved);
+    QBuffer Buffer(&Bytes);
+    QVERIFY(Buffer.open(QIODevice::ReadOnly));
+    TSettings S;
+    S.Reset();
+    S.LoadFromStream(Buffer);
+    QByteArray Written = S.SaveToBytes();
+    QBuffer Again(&Written);
+    QVERIFY(Again.open(QIODevice::ReadOnly));
+    TSettings Back;
+    Back.Reset();
+    Back.LoadFromStream(Again);
+    QCOMPARE(Back.WordDelimiter, Saved);
+    QCOMPARE(Back.SaveToBytes(), Written);
 }
 
 void tst_uSettings::Utf16FileLoadsAndSavesAsUtf8_data()

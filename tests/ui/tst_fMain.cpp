@@ -2,10 +2,13 @@
 // The real main window on the offscreen platform: generation through the action, the error
 // boxes, the coupling rules, the Words page, the exchange with Settings and the Help actions.
 #include "base/uBuildConfig.h"
+#include "base/uCommandLineHelp.h"
 #include "base/uConfig.h"
+#include "base/uResourceStrings.h"
 #include "base/uTextFile.h"
 #include "generator/uWordLists.h"
 #include "i18n/uLanguages.h"
+#include "i18n/uTranslationKit.h"
 #include "storage/uGenerationSettings.h"
 #include "storage/uIniFile.h"
 #include "storage/uOptions.h"
@@ -212,8 +215,9 @@ private slots:
         QTest::newRow("every source off") << 1 << "" << false << "" << NoCharacters;
         QTest::newRow("custom ticked but empty") << 1 << "" << true << "" << NoCharacters;
         QTest::newRow("custom text but not ticked") << 1 << "abc" << false << "" << NoCharacters;
+        // Blanks name no list: the list of the language is taken, English here, which this folder lacks.
         QTest::newRow("word list name of blanks") << 2 << "" << false << " \t "
-                                                  << "No word list selected.";
+                                                  << "Word list file not found: " + FWordsFolder + "English.wordlist";
         QTest::newRow("word list not found") << 2 << "" << false << "nope"
                                              << "Word list file not found: " + FWordsFolder + "nope.wordlist";
         QTest::newRow("word list path not found") << 2 << "" << false << "/no/such/list.txt"
@@ -238,6 +242,59 @@ private slots:
         QCOMPARE(W<QPlainTextEdit>("Memo_Passwords")->toPlainText(), QStringLiteral("kept\nas it was"));
         QVERIFY(!QGuiApplication::overrideCursor());
         QVERIFY(W<QPlainTextEdit>("Memo_Passwords")->updatesEnabled());
+    }
+
+    void WordsPage_WithNoListSavedTheListOfTheLanguage_data()
+    {
+        QTest::addColumn<QString>("Language");
+        QTest::addColumn<QString>("List");
+        QTest::newRow("German") << "de"
+                                << "German";
+        QTest::newRow("French") << "fr"
+                                << "French";
+        QTest::newRow("built-in English") << "DEFAULT"
+                                          << "English";
+        // A translation without a list of its language: English.
+        QTest::newRow("Hebrew") << "he"
+                                << "English";
+    }
+    void WordsPage_WithNoListSavedTheListOfTheLanguage()
+    {
+        QFETCH(QString, Language);
+        QFETCH(QString, List);
+        const QString Shipped = QStringLiteral(VORNAK_SOURCE_DIR "/data/");
+        // A Hebrew catalogue of the tests' own beside the shipped ones.
+        QTemporaryDir Catalogues;
+        for (const QString& Name : QDir(Shipped + "Languages").entryList({"*.po"}))
+            QVERIFY(QFile::copy(Shipped + "Languages/" + Name, Catalogues.filePath(Name)));
+        QVERIFY(WriteTestFile(Catalogues.filePath("Vornak.he.po"), "msgid \"\"\nmsgstr \"Language: he\\n\"\n"));
+        Languages.Initialize(Catalogues.path(), Language, QString());
+        SetWordListFolder(Shipped + "Words");
+        FForm = std::make_unique<TFormMain>();
+        RemoveTranslators();
+        ResetAllResourceStrings();
+        Languages.Initialize(Catalogues.path(), TLanguages::DefaultCode, QString());
+        QCOMPARE(W<QComboBox>("ComboBox_WordListName")->currentText(), QString());
+        QCOMPARE(W<QComboBox>("ComboBox_WordListName")->lineEdit()->placeholderText(), List);
+        TWordList Words;
+        LoadWordList(Shipped + "Words/" + List + ".wordlist", Words);
+        QSet<QString> Known;
+        for (const QStringView Word : Words)
+            Known.insert(Word.toString());
+        FForm->SetGeneratorType(gtWords);
+        W<QSpinBox>("SpinEdit_NumberOfPasswords")->setValue(20);
+        W<QLineEdit>("Edit_WordDelimiter")->setText(QStringLiteral(" "));
+        W<QComboBox>("ComboBox_WordCase")->setCurrentIndex(0);
+        W<QCheckBox>("CheckBox_AddRandomDigitAndSymbol")->setChecked(false);
+        Generate();
+        QCOMPARE(FMessages.size(), 0);
+        QCOMPARE(Lines().size(), 20);
+        for (const QString& Line : Lines())
+            for (const QString& Word : Line.split(u' '))
+                QVERIFY2(Known.contains(Word), qPrintable(Line));
+        // Nothing is saved for it: the next start follows the language again.
+        FForm->close();
+        QCOMPARE(Settings.WordListName, QString());
     }
 
     void WordsPage_ListsTheFolderAndLoadsTheChosenList()

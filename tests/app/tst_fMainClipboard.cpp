@@ -6,7 +6,7 @@
 
 #include <QRegularExpression>
 
-class tst_uClipboardClearer : public QObject
+class tst_fMainClipboard : public QObject
 {
     Q_OBJECT
 
@@ -98,5 +98,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_uClipboardClearer)
-#include "tst_uClipboardClearer.moc"
+QTEST_GUILESS_MAIN(tst_fMainClipboard)
+#include "tst_fMainClipboard.moc"

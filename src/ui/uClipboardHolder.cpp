@@ -1,0 +1,227 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/uClipboardHolder.h"
+
+#include <QtGlobal>
+
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+#include "base/uClipboardHandOver.h"
+#include "base/uSecretWipe.h"
+#include "ui/uDisplayProbe.h"
+#include "ui/uQuietStart.h"
+#include "ui/uSecretClipboard.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QTimer>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <functional>
+#include <poll.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+#include <xcb/xcb.h>
+
+namespace {
+// The secret of the holder: one copy, wiped before the process ends on any path.
+QString& HeldText()
+{
+    static QString Text;
+    return Text;
+}
+
+// Reads all of standard input. A buffer that grows is moved by hand, so no smaller one is left
+// behind in the heap with the beginning of the text.
+QByteArray ReadStandardInput()
+{
+    QByteArray Bytes;
+    qsizetype Size = 0;
+    for (;;) {
+        if (Size == Bytes.size()) {
+            QByteArray Larger(qMax<qsizetype>(4096, Bytes.size() * 2), '\0');
+            std::memcpy(Larger.data(), Bytes.constData(), size_t(Size));
+            WipeInPlace(Bytes);
+            Bytes.swap(Larger);
+        }
+        const ssize_t Count = read(STDIN_FILENO, Bytes.data() + Size, size_t(Bytes.size() - Size));
+        if (Count < 0 && errno == EINTR)
+            continue;
+        if (Count <= 0)
+            break;
+        Size += Count;
+    }
+    Bytes.truncate(Size);
+    return Bytes;
+}
+
+// libxcb copies a request into its output queue (16 KiB) when it fits, and leaves it there once
+// sent: the text of the last paste stays until later requests write over it. One request of zeros
+// as long as the queue, sent on an empty queue, writes over all of it. The zeros go into a
+// property of a window of our own that nobody sees.
+class TRequestQueueWipe
+{
+public:
+    explicit TRequestQueueWipe(xcb_connection_t* Connection)
+        : FConnection(Connection), FWindow(xcb_generate_id(Connection))
+    {
+        const xcb_screen_t* Screen = xcb_setup_roots_iterator(xcb_get_setup(Connection)).data;
+        xcb_create_window(Connection, XCB_COPY_FROM_PARENT, FWindow, Screen->root, 0, 0, 1, 1, 0,
+                          XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+    }
+    void operator()() const
+    {
+        // The request's own header takes the first bytes of the queue.
+        constexpr std::size_t QueueSize = 16384;
+        constexpr std::size_t HeaderSize = 24;
+        static const std::vector<char> Zeros(QueueSize - HeaderSize, '\0');
+        xcb_flush(FConnection);
+        xcb_change_property(FConnection, XCB_PROP_MODE_REPLACE, FWindow, XCB_ATOM_CUT_BUFFER0, XCB_ATOM_STRING, 8,
+                            std::uint32_t(Zeros.size()), Zeros.data());
+        xcb_flush(FConnection);
+    }
+
+private:
+    xcb_connection_t* FConnection;
+    xcb_window_t FWindow;
+};
+
+// The held text as the clipboard serves it. Qt converts the text to UTF-8 for every paste and
+// frees that copy without overwriting it; here each conversion is made by this class, kept, and
+// wiped as soon as nothing else refers to it (a long text sent in pieces keeps its copy until the
+// last piece has gone).
+class TServedSecret : public QMimeData
+{
+public:
+    explicit TServedSecret(std::function<void()> WipeRequests) : FWipeRequests(std::move(WipeRequests))
+    {
+        SetSecretText(*this, HeldText());
+        FWipe.setInterval(0);
+        QObject::connect(&FWipe, &QTimer::timeout, [this] { WipeServed(); });
+    }
+    ~TServedSecret() override
+    {
+        for (const QByteArray& Bytes : FServed)
+            WipeInPlace(Bytes);
+    }
+
+protected:
+    QVariant retrieveData(const QString& MimeType, QMetaType Type) const override
+    {
+        const QVariant Value = QMimeData::retrieveData(MimeType, Type);
+        if (Type.id() != QMetaType::QByteArray || Value.metaType().id() != QMetaType::QString)
+            return Value;
+        FServed.push_back(Value.toString().toUtf8());
+        FWipe.start();
+        return FServed.back();
+    }
+
+private:
+    void WipeServed()
+    {
+        std::erase_if(FServed, [](QByteArray& Bytes) {
+            if (!Bytes.isDetached())
+                return false;
+            WipeInPlace(Bytes);
+            return true;
+        });
+        // A copy still in use (a long text sent in pieces) is looked at again a little later.
+        FWipe.setInterval(FServed.empty() ? 0 : 100);
+        if (FServed.empty()) {
+            FWipe.stop();
+            FWipeRequests();
+        }
+    }
+
+    std::function<void()> FWipeRequests;
+    mutable std::vector<QByteArray> FServed;
+    mutable QTimer FWipe;
+};
+
+// Ends the process within a quarter second of the display going away. Qt's own reaction to a
+// broken X connection runs the exit handlers while its other threads still hold locks, which can
+// leave the holder hanging with the text in memory; this path touches nothing but the text.
+void WatchDisplay(xcb_connection_t* Connection)
+{
+    const int Socket = xcb_get_file_descriptor(Connection);
+    std::thread([Connection, Socket] {
+        for (;;) {
+            pollfd Poll{Socket, 0, 0};
+            const int Ready = poll(&Poll, 1, 250);
+            if (xcb_connection_has_error(Connection) ||
+                (Ready > 0 && (Poll.revents & (POLLHUP | POLLERR | POLLNVAL)))) {
+                WipeInPlace(HeldText());
+                _exit(0);
+            }
+        }
+    }).detach();
+}
+
+// Tells the batch run that the clipboard is ours, then lets go of its standard output and error,
+// so that a caller that reads them until the end is not kept waiting by this process.
+bool ReportReady()
+{
+    if (write(STDOUT_FILENO, "1", 1) != 1)
+        return false;
+    const int Null = open("/dev/null", O_RDWR);
+    dup2(Null, STDOUT_FILENO);
+    dup2(Null, STDERR_FILENO);
+    close(Null);
+    return true;
+}
+
+int HoldClipboard(int* Argc, char** Argv, int ClearAfterSeconds)
+{
+    // Well within the time the batch run waits for the holder, so that the run can say why.
+    const TX11Probe Display(std::chrono::seconds(3));
+    if (!Display.Answered())
+        return 3;
+    qputenv("QT_QPA_PLATFORM", "xcb;offscreen");
+    const std::unique_ptr<QGuiApplication> App = StartQuietly<QGuiApplication>(Argc, Argv);
+    auto* X11 = App->nativeInterface<QNativeInterface::QX11Application>();
+    if (!X11 || !X11->connection())
+        return 3;
+    WatchDisplay(X11->connection());
+    QClipboard* Clipboard = QGuiApplication::clipboard();
+    Clipboard->setMimeData(new TServedSecret(TRequestQueueWipe(X11->connection())));
+    if (!Clipboard->ownsClipboard() || !ReportReady())
+        return 1;
+    QObject::connect(Clipboard, &QClipboard::dataChanged, App.get(), [Clipboard] {
+        if (!Clipboard->ownsClipboard())
+            QCoreApplication::quit();
+    });
+    if (ClearAfterSeconds > 0)
+        QTimer::singleShot(ClearAfterSeconds * 1000, App.get(), [Clipboard] {
+            if (Clipboard->ownsClipboard())
+                Clipboard->clear();
+            QCoreApplication::quit();
+        });
+    App->exec();
+    // Ending the process gives up the clipboard (the X server drops the selection of a client
+    // that is gone); the exit handlers are skipped, as on the display watch's path.
+    WipeInPlace(HeldText());
+    _exit(0);
+}
+} // namespace
+
+int RunClipboardHolder(int* Argc, char** Argv)
+{
+    const int ClearAfterSeconds = ClipboardHandOverOfThisProcess().value_or(TClipboardHandOver{}).ClearAfterSeconds;
+    {
+        const QByteArray Bytes = ReadStandardInput();
+        HeldText() = QString::fromUtf8(Bytes);
+        WipeInPlace(Bytes);
+    }
+    const int Status = HoldClipboard(Argc, Argv, ClearAfterSeconds);
+    WipeInPlace(HeldText());
+    return Status;
+}
+
+#else
+int RunClipboardHolder(int*, char**)
+{
+    return 1;
+}
+#endif

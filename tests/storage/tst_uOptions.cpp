@@ -1,0 +1,283 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Options.ini: the clamp of the clipboard delay, what a save keeps and when it writes at all, and
+// the files that cannot be read (no permission, a pipe, a device, a folder), which are errors and
+// are never replaced.
+#include "DataRow.h"
+#include "base/uError.h"
+#include "storage/uOptions.h"
+#include "support/TestFiles.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextStream>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace {
+TOptions Loaded(const QByteArray& Bytes, const QTemporaryDir& Dir)
+{
+    const QString Name = Dir.filePath(QStringLiteral("Options.ini"));
+    TOptions Result;
+    if (WriteTestFile(Name, Bytes))
+        Result.LoadFromFile(Name);
+    return Result;
+}
+
+#ifdef Q_OS_UNIX
+struct TChildResult
+{
+    int ExitCode = -1;
+    QString Output;
+};
+
+// Runs this program again as an unprivileged user (root reads and writes any file); a non-root
+// run already is one.
+TChildResult RunChild(const QStringList& Arguments)
+{
+    QStringList All{QStringLiteral("--child")};
+    All += Arguments;
+    QProcess Process;
+    if (geteuid() == 0) {
+        All = QStringList{QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                          QStringLiteral("--clear-groups"), QCoreApplication::applicationFilePath()} +
+              All;
+        Process.start(QStringLiteral("setpriv"), All);
+    } else {
+        Process.start(QCoreApplication::applicationFilePath(), All);
+    }
+    if (!Process.waitForFinished(60000)) {
+        Process.kill();
+        Process.waitForFinished();
+    }
+    return {Process.exitStatus() == QProcess::NormalExit ? Process.exitCode() : -1,
+            QString::fromUtf8(Process.readAllStandardOutput() + Process.readAllStandardError())};
+}
+#endif
+
+// Child modes: "load FILE" prints the delay read or the error (exit status 2); "save FILE" saves a
+// changed delay (exit status 0 when saved).
+int ChildMain(const QStringList& Arguments)
+{
+    const QString Mode = Arguments.value(0);
+    const QString File = Arguments.value(1);
+    Options.Reset();
+    if (Mode == QLatin1String("load")) {
+        try {
+            Options.LoadFromFile(File);
+            QTextStream(stdout) << "loaded " << Options.ClearClipboardAfterSeconds;
+            return 0;
+        } catch (const EVornakError& Error) {
+            QTextStream(stdout) << Error.Message();
+            return 2;
+        }
+    }
+    if (Mode == QLatin1String("save")) {
+        Options.ClearClipboardAfterSeconds = 5;
+        return Options.SaveToFile(File) ? 0 : 1;
+    }
+    return 99;
+}
+} // namespace
+
+class tst_uOptions : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void ClearAfterSecondsIsClamped_data();
+    void ClearAfterSecondsIsClamped();
+    void SaveKeepsWhatItDoesNotKnow();
+    void UnchangedFileIsNotRewritten();
+    void SpecialFileIsAnErrorAndStays_data();
+    void SpecialFileIsAnErrorAndStays();
+    void UnreadableFileIsAnErrorAndStays_data();
+    void UnreadableFileIsAnErrorAndStays();
+};
+
+void tst_uOptions::ClearAfterSecondsIsClamped_data()
+{
+    QTest::addColumn<QByteArray>("Value");
+    QTest::addColumn<int>("Seconds");
+    Row("negative", QByteArray("-5"), 0);
+    Row("zero: never cleared", QByteArray("0"), 0);
+    Row("in range", QByteArray("90"), 90);
+    Row("the most, an hour", QByteArray("3600"), 3600);
+    Row("one more", QByteArray("3601"), 3600);
+    Row("the largest integer", QByteArray("$7FFFFFFF"), 3600);
+    Row("no number keeps the default", QByteArray("soon"), TOptions::DefaultClearClipboardAfterSeconds);
+    Row("too large for 32 bits keeps the default", QByteArray("99999999999"),
+        TOptions::DefaultClearClipboardAfterSeconds);
+}
+
+void tst_uOptions::ClearAfterSecondsIsClamped()
+{
+    QFETCH(QByteArray, Value);
+    QFETCH(int, Seconds);
+    QTemporaryDir Dir;
+    QCOMPARE(Loaded("[Clipboard]\r\nClearAfterSeconds=" + Value + "\r\n", Dir).ClearClipboardAfterSeconds, Seconds);
+}
+
+void tst_uOptions::SaveKeepsWhatItDoesNotKnow()
+{
+    // What a newer version (or a hand) wrote stays in place: sections, keys and their order.
+    QTemporaryDir Dir;
+    const QString Name = Dir.filePath(QStringLiteral("Options.ini"));
+    QVERIFY(WriteTestFile(Name, "[Future]\nColour=blue\n[Clipboard]\nLater=1\nClearAfterSeconds=10\n"
+                                "[Generator]\nPasswordRules=minlength: 12\nExtra=x\n"));
+    TOptions Read;
+    QVERIFY(Read.LoadFromFile(Name));
+    QCOMPARE(Read.ClearClipboardAfterSeconds, 10);
+    QCOMPARE(Read.PasswordRules, QStringLiteral("minlength: 12"));
+    Read.ClearClipboardAfterSeconds = 45;
+    QVERIFY(Read.SaveToFile(Name));
+    QCOMPARE(ReadTestFile(Name),
+             QByteArray("[Future]\r\nColour=blue\r\n\r\n[Clipboard]\r\nLater=1\r\nClearAfterSeconds=45\r\n"
+                        "\r\n[Generator]\r\nPasswordRules=minlength: 12\r\nExtra=x\r\nExcludedCharacters=\r\n"));
+}
+
+void tst_uOptions::UnchangedFileIsNotRewritten()
+{
+    QTemporaryDir Dir;
+    const QString Name = Dir.filePath(QStringLiteral("Options.ini"));
+    TOptions First;
+    First.Reset();
+    First.PasswordRules = QStringLiteral("required: digit");
+    QVERIFY(First.SaveToFile(Name));
+    const QByteArray Written = ReadTestFile(Name);
+    QVERIFY(Written.contains("PasswordRules=required: digit\r\n"));
+    // An hour ago, so that a rewrite within the same second would still show.
+    const QDateTime Past = QDateTime::currentDateTime().addSecs(-3600);
+    {
+        QFile File(Name);
+        QVERIFY(File.open(QIODevice::ReadWrite));
+        QVERIFY(File.setFileTime(Past, QFileDevice::FileModificationTime));
+    }
+    const QFileInfo Before(Name);
+    TOptions Again;
+    QVERIFY(Again.LoadFromFile(Name));
+    QVERIFY(Again.SaveToFile(Name));
+    QCOMPARE(ReadTestFile(Name), Written);
+    const QFileInfo After(Name);
+    QCOMPARE(After.lastModified(), Before.lastModified());
+    QCOMPARE(After.lastModified().toSecsSinceEpoch(), Past.toSecsSinceEpoch());
+#ifdef Q_OS_UNIX
+    struct stat BeforeStatus = {};
+    QCOMPARE(stat(QFile::encodeName(Name).constData(), &BeforeStatus), 0);
+    // A change is written, as a new file in its place.
+    Again.ClearClipboardAfterSeconds = 7;
+    QVERIFY(Again.SaveToFile(Name));
+    struct stat AfterStatus = {};
+    QCOMPARE(stat(QFile::encodeName(Name).constData(), &AfterStatus), 0);
+    QVERIFY(AfterStatus.st_ino != BeforeStatus.st_ino);
+    QVERIFY(ReadTestFile(Name).contains("ClearAfterSeconds=7\r\n"));
+#endif
+}
+
+void tst_uOptions::SpecialFileIsAnErrorAndStays_data()
+{
+    QTest::addColumn<QString>("Kind");
+    Row("a named pipe (never waited on)", "pipe");
+    Row("a link to /dev/zero (never read to its end)", "device");
+    Row("a folder", "folder");
+}
+
+void tst_uOptions::SpecialFileIsAnErrorAndStays()
+{
+#ifdef Q_OS_UNIX
+    QFETCH(QString, Kind);
+    QTemporaryDir Dir;
+    const QString Name = Dir.filePath(QStringLiteral("Options.ini"));
+    if (Kind == QLatin1String("pipe"))
+        QCOMPARE(mkfifo(QFile::encodeName(Name).constData(), 0600), 0);
+    else if (Kind == QLatin1String("device"))
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), Name));
+    else
+        QVERIFY(QDir(Dir.path()).mkdir(QStringLiteral("Options.ini")));
+    struct stat Before = {};
+    QCOMPARE(lstat(QFile::encodeName(Name).constData(), &Before), 0);
+
+    TOptions Read;
+    Read.ClearClipboardAfterSeconds = 12;
+    try {
+        Read.LoadFromFile(Name);
+        QFAIL("loaded without an error");
+    } catch (const EVornakError& Error) {
+        QVERIFY2(Error.Message().startsWith(
+                     QStringLiteral("Cannot read the options file \"%1\": ").arg(QDir::toNativeSeparators(Name))),
+                 qPrintable(Error.Message()));
+    }
+    QCOMPARE(Read.ClearClipboardAfterSeconds, 12);
+    QVERIFY(!Read.SaveToFile(Name));
+    struct stat After = {};
+    QCOMPARE(lstat(QFile::encodeName(Name).constData(), &After), 0);
+    QCOMPARE(After.st_ino, Before.st_ino);
+    QCOMPARE(After.st_mode, Before.st_mode);
+    QCOMPARE(QDir(Dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("Options.ini")});
+#else
+    QSKIP("Named pipes and device links are POSIX");
+#endif
+}
+
+void tst_uOptions::UnreadableFileIsAnErrorAndStays_data()
+{
+    QTest::addColumn<int>("Mode");
+    Row("write-only", 0200);
+    Row("no permission at all", 0);
+}
+
+void tst_uOptions::UnreadableFileIsAnErrorAndStays()
+{
+#ifdef Q_OS_UNIX
+    QFETCH(int, Mode);
+    if (geteuid() == 0 && QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty())
+        QSKIP("Running as root and setpriv is not installed: cannot run the case as an unprivileged user");
+    QTemporaryDir Dir;
+    const QString Name = Dir.filePath(QStringLiteral("Options.ini"));
+    const QByteArray Original =
+        "[Clipboard]\r\nClearAfterSeconds=90\r\n\r\n[Generator]\r\nPasswordRules=minlength: 20\r\n";
+    QVERIFY(WriteTestFile(Name, Original));
+    // The unprivileged user owns the folder and the file, and may write both.
+    if (geteuid() == 0) {
+        QCOMPARE(chown(QFile::encodeName(Dir.path()).constData(), 65534, 65534), 0);
+        QCOMPARE(chown(QFile::encodeName(Name).constData(), 65534, 65534), 0);
+    }
+    QCOMPARE(chmod(QFile::encodeName(Name).constData(), mode_t(Mode)), 0);
+
+    const TChildResult Load = RunChild({QStringLiteral("load"), Name});
+    QCOMPARE(Load.ExitCode, 2);
+    QVERIFY2(Load.Output.startsWith(
+                 QStringLiteral("Cannot read the options file \"%1\": ").arg(QDir::toNativeSeparators(Name))),
+             qPrintable(Load.Output));
+    QCOMPARE(RunChild({QStringLiteral("save"), Name}).ExitCode, 1);
+
+    QCOMPARE(chmod(QFile::encodeName(Name).constData(), 0600), 0);
+    QCOMPARE(ReadTestFile(Name), Original);
+    QCOMPARE(QDir(Dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("Options.ini")});
+#else
+    QSKIP("Runs as an unprivileged POSIX user");
+#endif
+}
+
+int main(int argc, char** argv)
+{
+    if (argc > 1 && qstrcmp(argv[1], "--child") == 0) {
+        QStringList Arguments;
+        for (int I = 2; I < argc; ++I)
+            Arguments += QString::fromLocal8Bit(argv[I]);
+        return ChildMain(Arguments);
+    }
+    QCoreApplication App(argc, argv);
+    tst_uOptions Test;
+    return QTest::qExec(&Test, argc, argv);
+}
+
+#include "tst_uOptions.moc"
