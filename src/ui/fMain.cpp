@@ -235,8 +235,8 @@ void TFormMain::FormCreate()
     FUi->ComboBox_WordListName->addItems(WordLists);
     // With no list saved the words are of the language the window speaks; shown, not saved.
     FUi->ComboBox_WordListName->lineEdit()->setPlaceholderText(WordListOfLanguage(Languages.InterfaceLanguageCode()));
-    // A child: it outlives every event the window sends while it is destroyed.
-    new TFormLocationTracker(Settings.MainLocation, this);
+    // A child: it outlives every event the window sends while it is destroyed, and goes with it.
+    (new TFormLocationTracker(Settings.MainLocation, this))->setParent(this);
     // What password rules decide instead of the class switches, custom characters and template.
     new TRuleField(FUi->Edit_PasswordRules, SiteRulesFile(DataFolder()),
                    {FUi->CB_UseLowerLetters, FUi->CB_UseUpperLetters, FUi->CB_UseDigits, FUi->CB_DoubleDigitProbability,
