@@ -411,9 +411,9 @@ void TFormMain::ShowGenerationRunning(bool Running)
     const bool OnCancel = FGenerationProgress->isAncestorOf(focusWidget());
     // The parameters stay usable: the run has its own generator, and they are the next run's.
     // The list is the run's to replace: editing it meanwhile would be lost, so it is read-only.
-    for (QAction* Action : {FUi->ActionGenerate, FUi->ActionSavePasswords, FUi->ActionCopyPasswords,
-                            FUi->ActionCopyAllPasswords, FUi->ActionCheckUniqueness, FUi->ActionUpperCase,
-                            FUi->ActionLowerCase, FUi->ActionRandomCase})
+    for (QAction* Action :
+         {FUi->ActionGenerate, FUi->ActionSavePasswords, FUi->ActionCopyPasswords, FUi->ActionCopyAllPasswords,
+          FUi->ActionCheckUniqueness, FUi->ActionUpperCase, FUi->ActionLowerCase, FUi->ActionRandomCase})
         Action->setEnabled(!Running);
     FUi->Memo_Passwords->setReadOnly(Running);
     FGenerationProgress->SetRunning(Running);

@@ -41,9 +41,9 @@ private:
     QList<QAction*> ListActions() const
     {
         QList<QAction*> Actions;
-        for (const char* Name : {"ActionGenerate", "ActionSavePasswords", "ActionCopyPasswords",
-                                 "ActionCopyAllPasswords", "ActionCheckUniqueness", "ActionUpperCase",
-                                 "ActionLowerCase", "ActionRandomCase"})
+        for (const char* Name :
+             {"ActionGenerate", "ActionSavePasswords", "ActionCopyPasswords", "ActionCopyAllPasswords",
+              "ActionCheckUniqueness", "ActionUpperCase", "ActionLowerCase", "ActionRandomCase"})
             Actions.append(W<QAction>(Name));
         return Actions;
     }
