@@ -116,6 +116,26 @@ void BM_LongRuleRun_Window(benchmark::State& State)
 }
 BENCHMARK(BM_LongRuleRun_Window)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
+// One key typed into the rule field of a shown window, with all it sets off before the next key:
+// the site lookup, the field's tip, the rule check for the error row, the greyed controls and the
+// strength figure of the edited rule. A key and its Backspace per round, so the rule stays the same.
+void BM_RuleFieldKeystroke(benchmark::State& State)
+{
+    const auto Form = NewForm(5, 16);
+    Form->show();
+    auto* Field = Component<QLineEdit>(*Form, "Edit_PasswordRules");
+    Field->setText(QStringLiteral("minlength: 12; maxlength: 24; max-consecutive: 2; required: lower; "
+                                  "required: upper; required: digit; allowed: [-@#*()+={}/?~;,._];"));
+    QCoreApplication::processEvents();
+    for (auto _ : State) {
+        QTest::keyClick(Field, Qt::Key_Space);
+        QCoreApplication::processEvents();
+        QTest::keyClick(Field, Qt::Key_Backspace);
+        QCoreApplication::processEvents();
+    }
+}
+BENCHMARK(BM_RuleFieldKeystroke)->Unit(benchmark::kMicrosecond);
+
 // Creating the window as the start-up does (a batch run's fixed cost).
 void BM_CreateMainWindow(benchmark::State& State)
 {

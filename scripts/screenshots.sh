@@ -47,7 +47,7 @@ shot()
     rm -rf "$program"
     mkdir -p "$program"
     cp -r "$ROOT/build/bin/vornak" "$ROOT"/build/bin/*.so "$ROOT/build/bin/Words" "$ROOT/build/bin/Languages" \
-        "$ROOT/build/bin/History.txt" "$program/"
+        "$ROOT/build/bin/Rules" "$ROOT/build/bin/History.txt" "$program/"
     printf '[General]\n%s\n' "$settings" | sed 's/$/\r/' >"$program/Settings.ini"
     [ -n "${SHOT_CATALOGUE:-}" ] && cp "$SHOT_CATALOGUE" "$program/Languages/"
     [ -n "${SHOT_OPTIONS:-}" ] && printf '%s\n' "$SHOT_OPTIONS" | sed 's/$/\r/' >"$program/Options.ini"
@@ -83,6 +83,8 @@ shot german $'LanguageCode=\nGeneratorType=1' LANG=de_DE.UTF-8
 shot passphrase $'LanguageCode=DEFAULT\nGeneratorType=2'
 shot passphrase-french $'LanguageCode=fr\nGeneratorType=2\nAddRandomDigitAndSymbol=1' 
 SHOT_KEYS="F5 alt+f" shot mnemonics $'LanguageCode=DEFAULT\nGeneratorType=1'
+# A site picked from the completer (Alt+E is the rule field's mnemonic): shown by its domain.
+SHOT_KEYS="alt+e b a n k o f a Down Return F5" shot rule-field-site $'LanguageCode=DEFAULT\nGeneratorType=1'
 SHOT_CATALOGUE="$ROOT/tests/fixtures/ui/Languages/Vornak.he.po" shot right-to-left $'LanguageCode=he\nGeneratorType=1'
 # A thousand passwords of ten thousand digits take over a second: the shot shows the run's progress.
 SHOT_OPTIONS=$'[Generator]\nPasswordRules=allowed: digit; max-consecutive: 2; minlength: 10000' \

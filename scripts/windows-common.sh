@@ -91,7 +91,9 @@ vornak_windows_build_qt()
 # ones reach them as QT_.
 vornak_wine_start()
 {
-    export WINEPREFIX=$1 WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+    # No Mono, no Gecko, and no menu builder, which would write desktop entries of the installer's
+    # shortcuts into the host's home.
+    export WINEPREFIX=$1 WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe="
     export WINEPATH="Z:$VORNAK_QT_MINGW/bin;Z:${VORNAK_MINGW_DLL_DIRS[0]};Z:${VORNAK_MINGW_DLL_DIRS[1]};Z:$ROOT/build-windows/bin"
     export WINEQT_PLUGIN_PATH="Z:$VORNAK_QT_MINGW/plugins"
     # The offscreen platform on Windows reads fonts from a folder of its own.
@@ -102,9 +104,30 @@ vornak_wine_start()
         wineserver -w
         [ -f "$WINEPREFIX/system.reg" ] || { echo "wineboot could not create $WINEPREFIX" >&2; return 1; }
     fi
+    vornak_wine_private_shell_folders
     wineserver -p
     VORNAK_WINE_STARTED=1
     wine cmd /c exit </dev/null >/dev/null 2>&1
+}
+
+# Wine links the prefix's Documents, Desktop, Downloads, Music, Pictures, Videos and Templates to
+# the host's home when it makes or updates a prefix: the tests would read and write there, and fail when
+# those folders change. Real folders inside the prefix take their place, Wine's update of the
+# prefix (which would link them again) is turned off, and the shell folders of the registry must
+# name folders of drive C, the prefix's own.
+vornak_wine_private_shell_folders()
+{
+    local folder outside
+    while read -r folder; do
+        rm "$folder"
+        mkdir "$folder"
+    done < <(find "$WINEPREFIX/drive_c/users" -type l)
+    echo disable >"$WINEPREFIX/.update-timestamp"
+    outside=$(find "$WINEPREFIX/drive_c/users" -type l)
+    [ -z "$outside" ] || { echo "The Wine prefix still links out of itself: $outside" >&2; return 1; }
+    outside=$(sed -n '/^\[Software\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\Explorer\\\\\(User \)\?Shell Folders\]/,/^$/p' \
+        "$WINEPREFIX/user.reg" | grep '^"' | grep -v -E '=(str\(2\):)?"(%USERPROFILE%|C:)' || true)
+    [ -z "$outside" ] || { echo "Shell folders outside the Wine prefix: $outside" >&2; return 1; }
 }
 
 # Stops what vornak_wine_start and vornak_xvfb_start started; the caller traps EXIT with it.
@@ -152,24 +175,35 @@ vornak_windows_copy_imports()
     done
 }
 
-# Stages the portable program folder from the build $1 and packs it; prints the zip's path. The
-# folder holds no Storage.ini, so Settings.ini is kept beside the executable (a USB stick copy).
-vornak_windows_zip()
+# SOURCE_DATE_EPOCH, the time every file of the zip and the installer carries: the caller's, else
+# the last commit's.
+vornak_windows_source_date()
 {
-    local build=$1 version name stage
-    version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
-    name="vornak-$version-windows-x64"
-    stage="$build/zip/$name"
-    rm -rf "$build/zip"
+    if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
+        SOURCE_DATE_EPOCH=$(git -C "$ROOT" log -1 --format=%ct 2>/dev/null) || {
+            echo "Not a git checkout: set SOURCE_DATE_EPOCH to the release's time." >&2
+            return 1
+        }
+    fi
+    export SOURCE_DATE_EPOCH
+}
+
+# Stages the portable program folder from the build $1 into $2 (emptied first), with the modes
+# and the time of SOURCE_DATE_EPOCH on every file. The folder holds no Storage.ini, so Settings.ini
+# is kept beside the executable (a USB stick copy).
+vornak_windows_stage()
+{
+    local build=$1 stage=$2
+    rm -rf "$stage"
     mkdir -p "$stage/platforms" "$stage/styles" "$stage/licenses"
     # What windeployqt would gather for a Widgets program with the native style; the icon is
     # built in as PNG, so no image format plugin is needed.
     # The window library is loaded at run time, so no import names it; the rest follows the imports.
-    cp "$build/bin/vornak.exe" "$build/bin/vornak-window.dll" "$stage/"
+    cp "$build/bin/vornak.exe" "$build/bin/vornak.com" "$build/bin/vornak-window.dll" "$stage/"
     cp "$VORNAK_QT_MINGW/plugins/platforms/qwindows.dll" "$stage/platforms/"
     cp "$VORNAK_QT_MINGW/plugins/styles/qwindowsvistastyle.dll" "$stage/styles/"
     vornak_windows_copy_imports "$stage" "$build/bin"
-    x86_64-w64-mingw32-strip --strip-unneeded "$stage"/*.exe "$stage"/*.dll "$stage"/*/*.dll
+    x86_64-w64-mingw32-strip --strip-unneeded "$stage"/*.exe "$stage"/*.com "$stage"/*.dll "$stage"/*/*.dll
     # The data as installed: from the sources, never a Settings.ini a run left in build/bin.
     cp -r "$ROOT/data/Words" "$ROOT/data/Languages" "$ROOT/data/Rules" "$ROOT/data/History.txt" "$stage/"
     find "$stage" \( -name '*.pot' -o -name '.keep' \) -delete
@@ -179,8 +213,70 @@ vornak_windows_zip()
     cp /usr/share/common-licenses/LGPL-3 "$stage/licenses/LGPL-3.txt"
     cat /usr/share/doc/gcc-mingw-w64-base/copyright /usr/share/doc/mingw-w64-common/copyright \
         >"$stage/licenses/MinGW-w64-runtime.txt"
-    (cd "$build/zip" && rm -f "../$name.zip" && cmake -E tar cf "../$name.zip" --format=zip "$name")
+    find "$stage" -type d -exec chmod 755 {} +
+    find "$stage" -type f -exec chmod 644 {} +
+    find "$stage" -exec touch --no-dereference --date="@$SOURCE_DATE_EPOCH" {} +
+}
+
+# Packs the staged folder $1 into the zip $2: entries in sorted order, DOS times in UTC, no extra
+# fields (owners, access times).
+vornak_windows_pack_zip()
+{
+    local stage=$1 zip=$2
+    rm -f "$zip"
+    (cd "$(dirname "$stage")" && find "$(basename "$stage")" -type f | LC_ALL=C sort |
+        TZ=UTC zip -q -X -D "$zip" -@)
+}
+
+# Builds the installer $2 from the staged folder $1 (cmake/vornak.nsi): the file lists in sorted
+# order, the version and publisher of the build $3.
+vornak_windows_pack_installer()
+{
+    local stage=$1 installer=$2 build=$3 lists file dir last="" version publisher
+    lists=$(mktemp -d)
+    version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+    publisher=$(sed -n 's/^VORNAK_AUTHOR:STRING=//p' "$build/CMakeCache.txt")
+    cp "$build/generated/icons/vornak.ico" "$lists/"
+    while read -r file; do
+        dir=$(dirname "$file")
+        if [ "$dir" != "$last" ]; then
+            echo "SetOutPath \"\$INSTDIR${dir#.}\"" | tr / '\\'
+            last=$dir
+        fi
+        echo "File \"$stage/${file#./}\""
+    done < <(cd "$stage" && find . -type f | LC_ALL=C sort) >"$lists/install.nsh"
+    {
+        (cd "$stage" && find . -type f | LC_ALL=C sort) | sed 's|^\./\(.*\)$|Delete "$INSTDIR\\\1"|' | tr / '\\'
+        (cd "$stage" && find . -mindepth 1 -type d | LC_ALL=C sort -r) | sed 's|^\./\(.*\)$|RMDir "$INSTDIR\\\1"|' | tr / '\\'
+    } >"$lists/uninstall.nsh"
+    rm -f "$installer"
+    makensis -V2 -NOCD -DVERSION="$version" -DPUBLISHER="$publisher" -DOUTFILE="$installer" -DFILES="$lists" \
+        "$ROOT/cmake/vornak.nsi" >/dev/null
+    rm -rf "$lists"
+}
+
+# The portable zip and the installer of the build $1; prints their paths. Both are packed a second
+# time from a second staging, and must come out byte for byte the same.
+vornak_windows_package()
+{
+    local build=$1 version name
+    vornak_windows_source_date
+    version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+    name="vornak-$version-windows-x64"
+    rm -rf "$build/zip" "$build/repack"
+    vornak_windows_stage "$build" "$build/zip/$name"
+    vornak_windows_pack_zip "$build/zip/$name" "$build/$name.zip"
+    vornak_windows_pack_installer "$build/zip/$name" "$build/$name-setup.exe" "$build"
+    vornak_windows_stage "$build" "$build/repack/$name"
+    vornak_windows_pack_zip "$build/repack/$name" "$build/repack/$name.zip"
+    vornak_windows_pack_installer "$build/repack/$name" "$build/repack/$name-setup.exe" "$build"
+    local file
+    for file in "$name.zip" "$name-setup.exe"; do
+        cmp -s "$build/$file" "$build/repack/$file" || { echo "$file differs when packed twice" >&2; return 1; }
+    done
+    rm -rf "$build/repack"
     echo "$build/$name.zip"
+    echo "$build/$name-setup.exe"
 }
 
 # Unpacks the zip $1 into a fresh folder and runs the program from it the way a user would from

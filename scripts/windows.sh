@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The Windows pass: cross-builds Vornak with MinGW-w64 into build-windows/, runs the test suite
-# under Wine and packs the portable vornak-<version>-windows-x64.zip.
+# under Wine and packs the portable vornak-<version>-windows-x64.zip and the installer
+# vornak-<version>-windows-x64-setup.exe (both reproducible: file times from SOURCE_DATE_EPOCH, else
+# the last commit's), then tries both as a user would.
 #   scripts/windows.sh              everything
-#   scripts/windows.sh --no-tests   build and zip only
+#   scripts/windows.sh --no-tests   build, zip and installer only
 #   scripts/windows.sh --if-qt      everything, or one line saying why not when no Qt tree is at
 #                                   hand (CI: building Qt would take longer than the rest)
 # Qt for MinGW-w64 comes from $VORNAK_QT_MINGW (default ~/.cache/vornak/qt-6.4.2-mingw64), unpacked
@@ -27,13 +29,14 @@ case "${1:-}" in
 esac
 
 vornak_install_packages cmake ninja-build g++-mingw-w64-x86-64-posix wine wine64 qt6-base-dev \
-    librsvg2-bin icoutils xvfb xauth xz-utils gettext
+    librsvg2-bin icoutils xvfb xauth xz-utils gettext nsis zip
 vornak_windows_qt
 trap vornak_windows_stop EXIT
 
 BUILD="$ROOT/build-windows"
 cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w64.cmake" \
-    -DVORNAK_QT_MINGW="$VORNAK_QT_MINGW" -DCMAKE_BUILD_TYPE=Release -DVORNAK_BUILD_BENCH=OFF >/dev/null
+    -DVORNAK_QT_MINGW="$VORNAK_QT_MINGW" -DCMAKE_BUILD_TYPE=Release -DVORNAK_BUILD_BENCH=OFF \
+    -DCMAKE_CXX_FLAGS="-ffile-prefix-map=$ROOT=." >/dev/null
 cmake --build "$BUILD" -j"${VORNAK_JOBS:-6}"
 
 # Wine gets an X display of its own, as Windows always has a desktop; the window tests still run
@@ -43,6 +46,12 @@ vornak_wine_start "$BUILD/wine-prefix"
 if [ "$RUN_TESTS" = 1 ]; then
     (cd "$BUILD" && ctest --output-on-failure -j"${VORNAK_JOBS:-8}")
 fi
-ZIP=$(vornak_windows_zip "$BUILD")
+{ read -r ZIP; read -r INSTALLER; } < <(vornak_windows_package "$BUILD")
+[ -f "$INSTALLER" ] || exit 1
 vornak_windows_smoke "$ZIP"
-echo "$ZIP: $(($(stat -c %s "$ZIP") / 1024)) KiB"
+if [ "$RUN_TESTS" = 1 ]; then
+    tests/windows/installer_test.sh "$INSTALLER"
+fi
+for FILE in "$ZIP" "$INSTALLER"; do
+    echo "$FILE: $(($(stat -c %s "$FILE") / 1024)) KiB, sha256 $(sha256sum "$FILE" | cut -d' ' -f1)"
+done

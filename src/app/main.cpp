@@ -75,6 +75,9 @@ int main(int Argc, char** Argv)
 {
     // Before anything holds a password: the window, a batch and the clipboard holder all start here.
     TurnOffCoreDumps();
+#ifdef VORNAK_GUI_SUBSYSTEM
+    AttachParentConsole();
+#endif
     try {
         if (IsClipboardHolder())
             return RunClipboardHolderProcess(Argc, Argv);

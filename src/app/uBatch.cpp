@@ -220,7 +220,7 @@ TGenerationParameters ParametersOfRun(const TCommandLine& CommandLine)
 // The rules a --check compares with: those of --rules, --site or the profile, not the saved ones.
 std::optional<TPasswordRules> RulesToCheck(const TCommandLine& CommandLine)
 {
-    TSavedGeneration Generation{Settings, QString()};
+    TSavedGeneration Generation{Settings, QString(), QString()};
     ApplyProfileAndRules(CommandLine, Generation, ProfilesFileName(), SiteRulesFile(DataFolder()));
     if (TrimBlanks(Generation.PasswordRules).isEmpty())
         return std::nullopt;
@@ -327,7 +327,9 @@ void Generate(const TCommandLine& CommandLine)
         WithProgressLine(!CommandLine.Quiet, [&](const TGenerationControl& Control) {
             Text = GeneratePasswordText(*Generator, Count, u"\r\n", Control);
         });
-        CopyToClipboard(Text, Options.ClearClipboardAfterSeconds);
+        const QString Fallback = CopyToClipboard(Text, Options.ClearClipboardAfterSeconds);
+        if (!Fallback.isEmpty() && !CommandLine.Quiet)
+            PrintToStandardError(Fallback);
         ReportClipboard(Count, CommandLine);
         break;
     }

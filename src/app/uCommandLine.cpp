@@ -7,14 +7,25 @@
 #include "base/uTextUtils.h"
 #include "generator/uSiteRules.h"
 #include "storage/uGenerationKeys.h"
+#include "storage/uGenerationSettings.h"
 #include "storage/uIniFile.h"
 #include "storage/uProfiles.h"
-
-#include <QUrl>
 
 TResourceString sNoFileName("fmain.snofilename", "No file name was given to save the passwords to.");
 
 namespace {
+
+// The database for a site the window chose: when it cannot be read, the rule text saved with the
+// site stands, as in the window.
+TSiteRules SavedSiteRules(const QString& FileName)
+{
+    TSiteRules Sites;
+    try {
+        Sites.LoadFromFile(FileName);
+    } catch (const EVornakError&) {
+    }
+    return Sites;
+}
 TResourceString sUnknownOption("ucommandline.sunknownoption", "Unknown option: %s");
 TResourceString sMissingValue("ucommandline.smissingvalue", "The option %s needs a value.");
 TResourceString sNoValue("ucommandline.snovalue", "The option %s takes no value.");
@@ -414,21 +425,6 @@ void ApplyCommandLine(const TCommandLine& CommandLine, TGenerationParameters& Pa
     Assign(Parameters.AddRandomDigitAndSymbol, CommandLine.DigitAndSymbol);
 }
 
-QString SiteDomain(const QString& Address)
-{
-    QString Host = Address.trimmed();
-    // Without a scheme QUrl would read "example.com:443" as a scheme and a path.
-    if (!Host.contains(QLatin1String("://")))
-        Host.prepend(QLatin1String("https://"));
-    const QUrl Url(Host);
-    Host = Url.isValid() && !Url.host().isEmpty() ? Url.host() : Address.trimmed().toLower();
-    while (Host.endsWith(u'.'))
-        Host.chop(1);
-    if (Host.startsWith(QLatin1String("www.")))
-        Host.remove(0, 4);
-    return Host;
-}
-
 void ApplyProfileAndRules(const TCommandLine& CommandLine, TSavedGeneration& Generation, const QString& ProfilesFile,
                           const QString& SiteRulesFile)
 {
@@ -440,8 +436,10 @@ void ApplyProfileAndRules(const TCommandLine& CommandLine, TSavedGeneration& Gen
             throw EBadCommandLine(FormatMessage(sUnknownProfile.Text(), {*CommandLine.Profile}));
         Profiles.Apply(Name, Generation);
     }
-    if (CommandLine.Rules)
+    if (CommandLine.Rules) {
         Generation.PasswordRules = *CommandLine.Rules;
+        Generation.PasswordSite.clear();
+    }
     if (CommandLine.Site) {
         TSiteRules Sites;
         Sites.LoadFromFile(SiteRulesFile);
@@ -449,5 +447,8 @@ void ApplyProfileAndRules(const TCommandLine& CommandLine, TSavedGeneration& Gen
         if (!Site)
             throw EBadCommandLine(FormatMessage(sUnknownSite.Text(), {*CommandLine.Site}));
         Generation.PasswordRules = Site->Rules;
+        Generation.PasswordSite = Site->Domain;
+    } else if (!Generation.PasswordSite.isEmpty()) {
+        ApplySavedSite(Generation, SavedSiteRules(SiteRulesFile));
     }
 }

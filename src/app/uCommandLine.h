@@ -62,10 +62,8 @@ void ApplyCommandLine(const TCommandLine& CommandLine, TGenerationParameters& Pa
                       const QString& DefaultWordList);
 
 // --profile, then --rules or --site, laid over the saved generation: a profile from
-// ProfilesFile, a site's rules from SiteRulesFile (each read only when its option is given).
+// ProfilesFile, a site's rules from SiteRulesFile (read for --site, or for a site that the saved
+// generation or the profile names, which then gives its rules as the window shows them).
 // Throws EBadCommandLine for an unknown profile or domain, EVornakError for a file that cannot be read.
 void ApplyProfileAndRules(const TCommandLine& CommandLine, TSavedGeneration& Generation, const QString& ProfilesFile,
                           const QString& SiteRulesFile);
-
-// The domain of a web address as a user pastes it: "https://www.Apple.com:443/path" is apple.com.
-QString SiteDomain(const QString& Address);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What a --clipboard run and the process it starts to keep or clear the clipboard share: the
 // marker that tells clipboard managers a text is a secret, and the environment variable that
-// makes the program that process, with its one payload ("seconds,pid").
+// makes the program that process, with its one payload ("seconds,pid" and the role).
 #pragma once
 
 #include <QByteArray>
@@ -11,19 +11,35 @@
 
 // KDE's hint, understood by Klipper and other clipboard managers: not to be kept in a history.
 inline constexpr char SecretClipboardHint[] = "x-kde-passwordManagerHint";
-// Set in the environment of the holder (X11, XWayland) and of the clearer (Windows).
+// Set in the environment of the holder (X11, XWayland) and of the clearers (Windows, Wayland).
 inline constexpr char ClipboardHolderVariable[] = "VORNAK_CLIPBOARD_HOLDER";
+
+// What the started process does: keeps the text (the X11 holder; the clearer on Windows, where
+// the clipboard keeps it itself), or clears what wl-copy serves on Wayland.
+enum class TClipboardHelperRole
+{
+    Holder,
+    WaylandClearer,
+};
 
 struct TClipboardHandOver
 {
+    TClipboardHelperRole Role = TClipboardHelperRole::Holder;
     // The delay of Options.ini; 0 keeps the text until another program takes the clipboard.
     int ClearAfterSeconds = 0;
     // The --clipboard run that started the process (the clearer waits for its end).
     qint64 CallerPid = 0;
 };
 
-// The variable's value for the started process: "seconds,pid".
+// The variable's value for the started process: "seconds,pid", and ",wayland" for the Wayland clearer.
 QByteArray ClipboardHandOverPayload(const TClipboardHandOver& HandOver);
 // The hand-over of this process's environment; none when the variable is unset or empty (not a
 // holder). A field that does not read as a number is 0.
 std::optional<TClipboardHandOver> ClipboardHandOverOfThisProcess();
+
+#ifdef Q_OS_UNIX
+// Tells the --clipboard run on standard output that the started process has taken over, then lets
+// go of standard output and error, so that a caller that reads them until the end is not kept
+// waiting by this process. False when the run is no longer there to be told.
+bool ReportClipboardHelperReady();
+#endif

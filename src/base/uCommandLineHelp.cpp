@@ -22,6 +22,8 @@ TResourceString sHelpVersion("uconfig.shelpversion", "%s, %s - print the version
 TResourceString sHelpLanguage("uconfig.shelplanguage",
                               "%s <code> - the language of this run, such as de; it may stand anywhere.");
 TResourceString sHelpFileDash("uconfig.shelpfiledash", "%s is the same as %s.");
+TResourceString sHelpWindowsPrograms("uconfig.shelpwindowsprograms",
+                                     "%s opens no console window; %s is the program for the command line.");
 TResourceString sHelpOptions("uconfig.shelpoptions",
                              "Options after a switch change that run only and are never saved; what they do not "
                              "give comes from the saved settings (or the profile):");
@@ -90,6 +92,11 @@ QString FullCommandLineHelp(int Width)
         FormatMessage(sHelpLanguage.Text(), {Switch("LANG")})};
     for (const QString& Paragraph : Paragraphs)
         AddParagraph(Lines, Paragraph, Width);
+#ifdef Q_OS_WIN
+    AddParagraph(Lines,
+                 FormatMessage(sHelpWindowsPrograms.Text(), {QStringLiteral("vornak.exe"), QStringLiteral("vornak.com")}),
+                 Width);
+#endif
     Lines.append(QString());
     AddParagraph(Lines, sHelpOptions.Text(), Width, 0, 0);
     Lines.append(RunOptionsHelp(Width));

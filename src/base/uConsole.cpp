@@ -28,6 +28,14 @@ bool WriteToConsole(std::FILE* Stream, const QString& Text)
     DWORD Written = 0;
     return WriteConsoleW(Handle, Wide.data(), DWORD(Wide.size()), &Written, nullptr) != 0;
 }
+
+// A console program always has one; a GUI-subsystem program only when its caller gave it one (a
+// redirection) or it attached to its caller's console.
+bool HasStandardHandle(DWORD Which)
+{
+    const HANDLE Handle = GetStdHandle(Which);
+    return Handle && Handle != INVALID_HANDLE_VALUE;
+}
 #endif
 } // namespace
 
@@ -45,6 +53,21 @@ void WriteConsoleText(std::FILE* Stream, const QString& Text)
     std::fflush(Stream);
 }
 
+void AttachParentConsole()
+{
+#ifdef Q_OS_WIN
+    const bool Out = HasStandardHandle(STD_OUTPUT_HANDLE);
+    const bool Err = HasStandardHandle(STD_ERROR_HANDLE);
+    if ((Out && Err) || !AttachConsole(ATTACH_PARENT_PROCESS))
+        return;
+    // The standard handles too: they tell the later writes that there is somewhere to write.
+    if (!Out && std::freopen("CONOUT$", "w", stdout))
+        SetStdHandle(STD_OUTPUT_HANDLE, HANDLE(_get_osfhandle(_fileno(stdout))));
+    if (!Err && std::freopen("CONOUT$", "w", stderr))
+        SetStdHandle(STD_ERROR_HANDLE, HANDLE(_get_osfhandle(_fileno(stderr))));
+#endif
+}
+
 void SetBinaryOutput(std::FILE* Stream)
 {
 #ifdef Q_OS_WIN
@@ -59,6 +82,15 @@ void PrintToStandardError(const QString& Text)
 {
     QString Line = Text;
     Line.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+#ifdef Q_OS_WIN
+    // vornak.exe started from a shortcut has nowhere to write: the message is shown instead.
+    if (!HasStandardHandle(STD_ERROR_HANDLE)) {
+        MessageBoxW(nullptr, reinterpret_cast<const wchar_t*>(Line.utf16()),
+                    reinterpret_cast<const wchar_t*>(QString::fromLatin1(Config::ApplicationName).utf16()),
+                    MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
+        return;
+    }
+#endif
     WriteConsoleText(stderr, QLatin1String(Config::ApplicationName) + QLatin1String(": ") + Line + u'\n');
 }
 

@@ -57,6 +57,9 @@ struct TGenerationParameters
     // passwords that satisfy it instead of using the class switches, custom characters, digit
     // weighting and template.
     QString PasswordRules;
+    // The listed website whose rules PasswordRules holds, empty for rules typed out; the
+    // generator does not read it, the strength figure and the saved settings name it.
+    QString PasswordSite;
 
     bool operator==(const TGenerationParameters&) const = default;
 };

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QUrl>
 
 namespace {
 
@@ -33,6 +34,21 @@ QString NormalDomain(const QString& Domain)
 QString SiteRulesFile(const QString& DataFolder)
 {
     return DataFolder + QLatin1String("Rules/password-rules.json");
+}
+
+QString SiteDomain(const QString& Address)
+{
+    QString Host = Address.trimmed();
+    // Without a scheme QUrl would read "example.com:443" as a scheme and a path.
+    if (!Host.contains(QLatin1String("://")))
+        Host.prepend(QLatin1String("https://"));
+    const QUrl Url(Host);
+    Host = Url.isValid() && !Url.host().isEmpty() ? Url.host() : Address.trimmed().toLower();
+    while (Host.endsWith(u'.'))
+        Host.chop(1);
+    if (Host.startsWith(QLatin1String("www.")))
+        Host.remove(0, 4);
+    return Host;
 }
 
 void TSiteRules::LoadFromFile(const QString& FileName)

@@ -10,6 +10,9 @@
 // The shipped database in the program's data folder (which ends in a path delimiter).
 QString SiteRulesFile(const QString& DataFolder);
 
+// The domain of a web address as a user pastes it: "https://www.Apple.com:443/path" is apple.com.
+QString SiteDomain(const QString& Address);
+
 struct TSiteRule
 {
     // The listed domain that gave the rule: the one asked for or its nearest listed parent.

@@ -45,10 +45,14 @@ struct TGenerationKeys
 };
 
 // A generation as saved: the keys of Settings.ini or of a profile, and what is kept beside them
-// (the password rules: [Generator] PasswordRules of Options.ini, or the profile's PasswordRules).
-// Whatever is saved of a generation travels as this one value.
+// (the password rules and the website they came from: [Generator] PasswordRules and PasswordSite
+// of Options.ini, or the profile's keys of those names). Whatever is saved of a generation travels
+// as this one value.
 struct TSavedGeneration
 {
     TGenerationKeys Keys;
+    // The rule text, also when a site gave it, so that a reader that knows no sites follows it.
     QString PasswordRules;
+    // The listed domain whose rules were chosen; empty for rules typed out.
+    QString PasswordSite;
 };

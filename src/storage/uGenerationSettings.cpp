@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "storage/uGenerationSettings.h"
 
+#include "generator/uSiteRules.h"
 #include "storage/uGenerationKeys.h"
 #include "storage/uOptions.h"
 #include "storage/uSettings.h"
@@ -49,6 +50,7 @@ TGenerationParameters GenerationParametersOf(const TSavedGeneration& Saved)
     P.WordCase = WordCaseOf(S.WordCase);
     P.AddRandomDigitAndSymbol = S.AddRandomDigitAndSymbol;
     P.PasswordRules = Saved.PasswordRules;
+    P.PasswordSite = Saved.PasswordSite;
     return P;
 }
 
@@ -74,16 +76,31 @@ TSavedGeneration SavedGenerationOf(const TGenerationParameters& P)
     Keys.WordCase = P.WordCase;
     Keys.AddRandomDigitAndSymbol = P.AddRandomDigitAndSymbol;
     Saved.PasswordRules = P.PasswordRules;
+    Saved.PasswordSite = P.PasswordSite;
     return Saved;
 }
 
 TSavedGeneration SavedGeneration()
 {
-    return {Settings, Options.PasswordRules};
+    return {Settings, Options.PasswordRules, Options.PasswordSite};
 }
 
 void StoreSavedGeneration(const TSavedGeneration& Saved)
 {
     static_cast<TGenerationKeys&>(Settings) = Saved.Keys;
     Options.PasswordRules = Saved.PasswordRules;
+    Options.PasswordSite = Saved.PasswordSite;
+}
+
+void ApplySavedSite(TSavedGeneration& Saved, const TSiteRules& Sites)
+{
+    if (Saved.PasswordSite.isEmpty())
+        return;
+    const std::optional<TSiteRule> Site = Sites.Find(Saved.PasswordSite);
+    if (!Site) {
+        Saved.PasswordSite.clear();
+        return;
+    }
+    Saved.PasswordSite = Site->Domain;
+    Saved.PasswordRules = Site->Rules;
 }

@@ -60,6 +60,7 @@ void TOptions::LoadFromIni(const TIniFile& Ini)
     ClearClipboardAfterSeconds = std::clamp(Ini.ReadInteger(Clipboard, u"ClearAfterSeconds", ClearClipboardAfterSeconds),
                                             0, MaxClearClipboardAfterSeconds);
     PasswordRules = Ini.ReadString(Generator, u"PasswordRules", PasswordRules);
+    PasswordSite = Ini.ReadString(Generator, u"PasswordSite", PasswordSite);
     ExcludedCharacters = Ini.ReadString(Generator, u"ExcludedCharacters", ExcludedCharacters);
 }
 
@@ -67,6 +68,7 @@ void TOptions::SaveToIni(TIniFile& Ini) const
 {
     Ini.WriteInteger(Clipboard, u"ClearAfterSeconds", ClearClipboardAfterSeconds);
     Ini.WriteString(Generator, u"PasswordRules", PasswordRules);
+    Ini.WriteString(Generator, u"PasswordSite", PasswordSite);
     Ini.WriteString(Generator, u"ExcludedCharacters", ExcludedCharacters);
 }
 

@@ -28,6 +28,8 @@ public:
     static constexpr int MaxClearClipboardAfterSeconds = 3600;
     // [Generator] PasswordRules: the rule text the character generator follows; blank for none.
     QString PasswordRules;
+    // [Generator] PasswordSite: the listed website that gave those rules; blank for typed rules.
+    QString PasswordSite;
     // [Generator] ExcludedCharacters: characters no generator draws; empty for none.
     QString ExcludedCharacters;
 };

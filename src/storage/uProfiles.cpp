@@ -24,6 +24,7 @@ TResourceString sProfileNameControl("uprofiles.sprofilenamecontrol",
                                     "A profile name cannot hold line breaks or other control characters.");
 
 constexpr QStringView PasswordRulesKey = u"PasswordRules";
+constexpr QStringView PasswordSiteKey = u"PasswordSite";
 
 [[noreturn]] void Fail(const TResourceString& Message, const QString& FileName, const QString& Reason)
 {
@@ -80,13 +81,18 @@ QString TProfiles::Find(const QString& Name) const
 void TProfiles::Apply(const QString& Name, TSavedGeneration& Generation) const
 {
     Generation.Keys.LoadKeys(FIni, Name);
-    Generation.PasswordRules = FIni.ReadString(Name, PasswordRulesKey, Generation.PasswordRules);
+    // Rules and their site go together: a profile's own rules come with its own site or none.
+    if (FIni.Keys(Name).contains(PasswordRulesKey, Qt::CaseInsensitive)) {
+        Generation.PasswordRules = FIni.ReadString(Name, PasswordRulesKey, Generation.PasswordRules);
+        Generation.PasswordSite = FIni.ReadString(Name, PasswordSiteKey, QString());
+    }
 }
 
 void TProfiles::Store(const QString& Name, const TSavedGeneration& Generation)
 {
     Generation.Keys.SaveKeys(FIni, Name);
     FIni.WriteString(Name, PasswordRulesKey, Generation.PasswordRules);
+    FIni.WriteString(Name, PasswordSiteKey, Generation.PasswordSite);
 }
 
 void TProfiles::Rename(const QString& Name, const QString& NewName)

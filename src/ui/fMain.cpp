@@ -227,6 +227,12 @@ void TFormMain::ParametersChanged()
 
 void TFormMain::FormCreate()
 {
+    // First: the parameters read it from here on, and its error row counts for the window's size.
+    // What password rules decide instead of the class switches, custom characters and template.
+    FRuleField = new TRuleField(FUi->Edit_PasswordRules, FUi->Label_PasswordRulesError, SiteRulesFile(DataFolder()),
+                                {FUi->CB_UseLowerLetters, FUi->CB_UseUpperLetters, FUi->CB_UseDigits,
+                                 FUi->CB_DoubleDigitProbability, FUi->CB_UseCustomChars, FUi->Edit_CustomChars,
+                                 FUi->CB_UseCustomFormat, FUi->CB_CustomFormat});
     SetSizeConstraints();
     FillWordCaseItems(FUi->ComboBox_WordCase);
     SetGeneratorType(gtCharacters);
@@ -237,10 +243,6 @@ void TFormMain::FormCreate()
     FUi->ComboBox_WordListName->lineEdit()->setPlaceholderText(WordListOfLanguage(Languages.InterfaceLanguageCode()));
     // A child: it outlives every event the window sends while it is destroyed, and goes with it.
     (new TFormLocationTracker(Settings.MainLocation, this))->setParent(this);
-    // What password rules decide instead of the class switches, custom characters and template.
-    new TRuleField(FUi->Edit_PasswordRules, SiteRulesFile(DataFolder()),
-                   {FUi->CB_UseLowerLetters, FUi->CB_UseUpperLetters, FUi->CB_UseDigits, FUi->CB_DoubleDigitProbability,
-                    FUi->CB_UseCustomChars, FUi->Edit_CustomChars, FUi->CB_UseCustomFormat, FUi->CB_CustomFormat});
     LoadFromSettings();
     auto* Profiles = new TProfilesMenu(FUi->MI_Profiles, FUi->ActionSaveProfile, FUi->ActionManageProfiles, this);
     Profiles->CurrentParameters = [this] { return GenerationParameters(); };
@@ -351,7 +353,8 @@ TGenerationParameters TFormMain::GenerationParameters() const
     P.WordListName = FUi->ComboBox_WordListName->currentText();
     P.WordCase = WordCaseAt(FUi->ComboBox_WordCase, FUi->ComboBox_WordCase->currentIndex());
     P.AddRandomDigitAndSymbol = FUi->CheckBox_AddRandomDigitAndSymbol->isChecked();
-    P.PasswordRules = FUi->Edit_PasswordRules->text();
+    P.PasswordRules = FRuleField->Rules();
+    P.PasswordSite = FRuleField->Site();
     P.ExcludedCharacters = FUi->Edit_ExcludedChars->text();
     return P;
 }
@@ -366,7 +369,11 @@ TGenerationParameters TFormMain::ParametersToGenerate() const
 
 std::unique_ptr<TPwdGen> TFormMain::CreateGenerator()
 {
-    return ::CreateGenerator(ParametersToGenerate());
+    const TGenerationParameters Parameters = ParametersToGenerate();
+    // The field's own words, the ones shown beside it: they also say when a website is not listed.
+    if (const QString Error = FRuleField->RulesError(); RulesApply(Parameters) && !Error.isEmpty())
+        throw EVornakError(Error);
+    return ::CreateGenerator(Parameters);
 }
 
 void TFormMain::GeneratePasswords(QPlainTextEdit* Lines)
@@ -477,7 +484,9 @@ void TFormMain::LoadFromKeys(const TSavedGeneration& Generation)
     FUi->Edit_WordDelimiter->setText(Keys.WordDelimiter);
     FUi->ComboBox_WordCase->setCurrentIndex(IndexOfWordCase(FUi->ComboBox_WordCase, Keys.WordCase));
     FUi->CheckBox_AddRandomDigitAndSymbol->setChecked(Keys.AddRandomDigitAndSymbol);
-    FUi->Edit_PasswordRules->setText(Generation.PasswordRules);
+    TSavedGeneration Shown = Generation;
+    ApplySavedSite(Shown, FRuleField->Sites());
+    FRuleField->Show(Shown.PasswordSite, Shown.PasswordRules);
     // Also when no control changed: the figure follows the loaded values.
     ParametersChanged();
 }

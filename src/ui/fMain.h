@@ -19,6 +19,7 @@ class TFormSettings;
 class TClipboardClearer;
 class TGenerationProgress;
 class TGenerationRun;
+class TRuleField;
 class TStrengthIndicator;
 struct TSavedGeneration;
 
@@ -69,8 +70,8 @@ public:
 
     void LoadFromSettings();
     void SaveToSettings();
-    // The controls from generation keys as Settings.ini holds them, and the password rules; a
-    // profile is shown the same way.
+    // The controls from generation keys as Settings.ini holds them, and the password rules (by
+    // their site's domain while the shipped list has the site); a profile is shown the same way.
     void LoadFromKeys(const TSavedGeneration& Generation);
 
     // The file dialogs are made on first use (they cost start-up time a batch run never needs)
@@ -137,6 +138,7 @@ private:
     QFileDialog* FSaveDialog = nullptr;
     bool FOpenDialogHasFolder = false;
     bool FPainted = false;
+    TRuleField* FRuleField = nullptr;
     TStrengthIndicator* FStrengthIndicator = nullptr;
     TClipboardClearer* FClipboardClearer = nullptr;
     TGenerationRun* FGenerationRun = nullptr;

@@ -17,7 +17,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <functional>
 #include <poll.h>
 #include <thread>
@@ -159,19 +158,6 @@ void WatchDisplay(xcb_connection_t* Connection)
     }).detach();
 }
 
-// Tells the batch run that the clipboard is ours, then lets go of its standard output and error,
-// so that a caller that reads them until the end is not kept waiting by this process.
-bool ReportReady()
-{
-    if (write(STDOUT_FILENO, "1", 1) != 1)
-        return false;
-    const int Null = open("/dev/null", O_RDWR);
-    dup2(Null, STDOUT_FILENO);
-    dup2(Null, STDERR_FILENO);
-    close(Null);
-    return true;
-}
-
 int HoldClipboard(int* Argc, char** Argv, int ClearAfterSeconds)
 {
     // Well within the time the batch run waits for the holder, so that the run can say why.
@@ -186,7 +172,7 @@ int HoldClipboard(int* Argc, char** Argv, int ClearAfterSeconds)
     WatchDisplay(X11->connection());
     QClipboard* Clipboard = QGuiApplication::clipboard();
     Clipboard->setMimeData(new TServedSecret(TRequestQueueWipe(X11->connection())));
-    if (!Clipboard->ownsClipboard() || !ReportReady())
+    if (!Clipboard->ownsClipboard() || !ReportClipboardHelperReady())
         return 1;
     QObject::connect(Clipboard, &QClipboard::dataChanged, App.get(), [Clipboard] {
         if (!Clipboard->ownsClipboard())

@@ -10,6 +10,7 @@
 namespace {
 TResourceString sSummaryCharacters("uparametersummary.ssummarycharacters", "%s characters (%s)");
 TResourceString sSummaryRules("uparametersummary.ssummaryrules", "Characters by the rules \"%s\"");
+TResourceString sSummarySiteRules("uparametersummary.ssummarysiterules", "Characters by the rules of %s");
 TResourceString sSummaryWords("uparametersummary.ssummarywords", "%s words of the list \"%s\"");
 TResourceString sSummaryNoClasses("uparametersummary.ssummarynoclasses", "none chosen");
 TResourceString sSummaryLower("uparametersummary.ssummarylower", "lower letters");
@@ -68,6 +69,8 @@ QString ParameterSummary(const TGenerationParameters& Parameters)
 {
     if (Parameters.GeneratorType == gtWords)
         return WordSummary(Parameters);
+    if (RulesApply(Parameters) && !Parameters.PasswordSite.isEmpty())
+        return FormatMessage(sSummarySiteRules.Text(), {Parameters.PasswordSite});
     if (RulesApply(Parameters))
         return FormatMessage(sSummaryRules.Text(), {Parameters.PasswordRules.trimmed()});
     return CharacterSummary(Parameters);

@@ -1,35 +1,81 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The password rules field of the Characters page: a completer over the websites of the shipped
-// list that puts a picked site's rules into the field, and the controls that rules override shown
-// as such.
+// The password rules field of the Characters page. It holds rules as typed or the domain of a
+// website of the shipped list, offered by a completer; a domain stays shown as such, its rules in
+// the field's tip. A rule text that does not parse is named beside the field while it is typed,
+// and the controls that rules override are shown as such.
 #pragma once
+
+#include "base/uResourceStrings.h"
+#include "generator/uSiteRules.h"
 
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QString>
+#include <QTimer>
 #include <memory>
+#include <optional>
 
+class QLabel;
 class QLineEdit;
 class QWidget;
-class TSiteRules;
+
+// "The rules of %s: %s", the site's domain and its rule text: the field's tip, and the strength figure's.
+extern TResourceString sRulesOfSite;
 
 class TRuleField : public QObject
 {
     Q_OBJECT
 public:
     // Sites come from the database file; when it cannot be read the field works without them.
-    TRuleField(QLineEdit* Edit, const QString& SiteRulesFile, QList<QWidget*> Overridden);
+    // ErrorLabel, under the field, says what is wrong with the rules; its room is kept while it
+    // has nothing to say, so the controls below never move.
+    TRuleField(QLineEdit* Edit, QLabel* ErrorLabel, const QString& SiteRulesFile, QList<QWidget*> Overridden);
     ~TRuleField() override;
 
-    // Puts the rules of the site Text names (a listed domain or one below it) into the field;
-    // false, changing nothing, when Text is no such site.
-    bool TakeSiteRules(const QString& Text);
+    const TSiteRules& Sites() const { return *FSites; }
+    // The listed domain whose rules the text names: the domain of a web address as it is pasted
+    // (scheme, "www.", port and path do not count), or its nearest listed parent, as --site takes
+    // it; empty when the text is rules or names no listed site.
+    QString Site() const;
+    // The rules in force: those of the named site, else the text as typed.
+    QString Rules() const;
+    // Shows a saved generation: its site when one is given, else its rules.
+    void Show(const QString& Site, const QString& Rules);
+
+    // Puts the listed domain whose rules Text names into the field (a pasted address or a
+    // subdomain becomes the listed domain); false, changing nothing, when Text names no listed site.
+    bool TakeSite(const QString& Text);
+
+    // What the error label says about the current text once the typing pauses; empty when the
+    // rules parse, when there are none and when a site gives them.
+    QString RulesError() const;
+    // Checks now instead of after the pause.
+    void CheckRules();
+
+    // How long the text must rest before an error is shown: a rule is invalid while half typed.
+    static constexpr int ErrorPause = 600;
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
+    std::optional<TSiteRule> NamedSite() const;
+    void TextChanged();
     // Greys out the controls that the rules override, with a tip that says why, while rules are set.
     void ShowOverrides();
+    // The field's tip: a site's rules, else the designed tip.
+    void ShowSiteTip();
+    void ShowError(const QString& Error);
+    // The error cut to the label's width; the whole text is in its tip and its accessible name.
+    void FitErrorText();
+    void FitCompleterPopup();
 
     QLineEdit* FEdit;
+    QLabel* FErrorLabel;
     QList<QPointer<QWidget>> FOverridden;
     std::unique_ptr<TSiteRules> FSites;
+    QString FDesignedToolTip;
+    QString FError;
+    QTimer FErrorTimer;
 };

@@ -2,6 +2,9 @@
 #include "ui/uSecretClipboard.h"
 
 #include "base/uClipboardHandOver.h"
+#if defined(Q_OS_WIN)
+#include "ui/uWindowsClipboard.h"
+#endif
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -19,12 +22,7 @@ void SetSecretText(QMimeData& Data, const QString& Text)
     Data.setText(Text);
     Data.setData(QLatin1String(SecretClipboardHint), QByteArrayLiteral("secret"));
 #if defined(Q_OS_WIN)
-    // Registered formats that keep the text out of Windows' clipboard history and cloud sync: the
-    // first by being there at all (monitoring tools skip it too), the others as a DWORD 0, "no".
-    for (const char* Format : {"ExcludeClipboardContentFromMonitorProcessing", "CanIncludeInClipboardHistory",
-                               "CanUploadToCloudClipboard"})
-        Data.setData(QStringLiteral("application/x-qt-windows-mime;value=\"%1\"").arg(QLatin1String(Format)),
-                      QByteArray(4, '\0'));
+    OfferWindowsSecretFormats();
 #elif defined(Q_OS_MACOS)
     Data.setData(QStringLiteral("application/x-nspasteboard-concealed-type"), QByteArray());
 #endif

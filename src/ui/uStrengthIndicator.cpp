@@ -7,6 +7,7 @@
 #include "base/uResourceStrings.h"
 #include "generator/uWordLists.h"
 #include "ui/uMessages.h"
+#include "ui/uRuleField.h"
 
 #include <QDateTime>
 #include <QEvent>
@@ -20,6 +21,7 @@ namespace {
 
 // Part of the main window's texts, so they sit with its other resource strings.
 TResourceString sStrengthBits("fmain.sstrengthbits", "Strength: ≈ %s bits (%s)");
+TResourceString sStrengthOfSite("fmain.sstrengthofsite", "%s — rules of %s");
 TResourceString sStrengthUnknown("fmain.sstrengthunknown", "Strength: unknown");
 TResourceString sStrengthHint("fmain.sstrengthhint",
                               "The entropy of one password: how many bits of chance these settings put into it. "
@@ -171,11 +173,17 @@ void TStrengthIndicator::ShowStrength(const TPasswordStrength& Strength)
     // Rounded down, so the figure shown is never more than the one computed; the tiny allowance
     // keeps an exact 32 from showing as 31 through rounding in the sums.
     const double Shown = std::floor(Strength.Bits + 1e-9);
-    setText(
-        FormatMessage(sStrengthBits.Text(), {QString::number(Shown, 'f', 0), StrengthBandName(StrengthBand(Shown))}));
+    QString Text =
+        FormatMessage(sStrengthBits.Text(), {QString::number(Shown, 'f', 0), StrengthBandName(StrengthBand(Shown))});
     QStringList Tip{sStrengthHint.Text()};
     if (!Strength.Exact)
         Tip.append(sStrengthLowerBound.Text());
+    // Which site's rules the figure is for, so the status bar says what the field no longer spells out.
+    if (RulesApply(FParameters) && !FParameters.PasswordSite.isEmpty()) {
+        Text = FormatMessage(sStrengthOfSite.Text(), {Text, FParameters.PasswordSite});
+        Tip.append(FormatMessage(sRulesOfSite.Text(), {FParameters.PasswordSite, FParameters.PasswordRules}));
+    }
+    setText(Text);
     SetHint(Tip);
     SetBar(Shown);
 }

@@ -85,6 +85,9 @@ void tst_uBatchLines::BrokenFormatArgumentDrawsNothingHidden()
 {
     // Bytes that are no UTF-8 arrive as U+FFFD; with them a right-to-left override and a zero
     // width space, typed or pasted into the template.
+#ifdef Q_OS_WIN
+    QSKIP("the broken argument is made by a POSIX shell, and Windows passes its command line as UTF-16");
+#endif
     TProgramFolder Folder;
     QVERIFY(Folder.IsValid());
     Folder.WriteFile(QStringLiteral("Settings.ini"), "[General]\r\nNumberOfPasswords=20\r\nPasswordLength=8\r\n");

@@ -6,9 +6,11 @@
 #include "tst_main_Program.h"
 
 #include <QElapsedTimer>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <future>
 
+#include <csignal>
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -162,33 +164,72 @@ private slots:
 
     // A display that takes the connection and never answers: the run says so on standard error and
     // ends within seconds, the holder having asked the display once and nothing else (no error box)
-    // asking it again; a failure of another kind does not ask it at all.
+    // asking it again, also when the message goes to a terminal; a failure of another kind does not
+    // ask it at all.
     void SilentDisplay_SaidWithinSeconds_data()
     {
         QTest::addColumn<QStringList>("Arguments");
+        QTest::addColumn<bool>("OnTerminal");
         QTest::addColumn<QByteArray>("Said");
         QTest::addColumn<int>("Connections");
-        QTest::newRow("clipboard") << QStringList{"--clipboard"} << QByteArray("does not answer") << 1;
+        QTest::newRow("clipboard") << QStringList{"--clipboard"} << false << QByteArray("does not answer") << 1;
+        QTest::newRow("clipboard on a terminal") << QStringList{"--clipboard"} << true << QByteArray("does not answer")
+                                                 << 1;
         QTest::newRow("file into a missing folder")
-            << QStringList{"--file", "missing/passwords.txt"} << QByteArray("passwords.txt") << 0;
+            << QStringList{"--file", "missing/passwords.txt"} << false << QByteArray("passwords.txt") << 0;
     }
     void SilentDisplay_SaidWithinSeconds()
     {
         QFETCH(QStringList, Arguments);
+        QFETCH(bool, OnTerminal);
         QFETCH(QByteArray, Said);
         QFETCH(int, Connections);
+        if (OnTerminal && QStandardPaths::findExecutable(QStringLiteral("script")).isEmpty())
+            QSKIP("script (util-linux) is needed for a terminal");
         const TSilentDisplay Display;
         QVERIFY(!Display.Display().isEmpty());
         TProgramFolder Folder;
+        // script runs the program on a terminal of its own and passes on its exit status.
+        Folder.WriteFile("on-terminal", "#!/bin/sh\nexec script -qec \"$*\" /dev/null\n");
+        QFile::setPermissions(Folder.Path("on-terminal"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
         QElapsedTimer Timer;
         Timer.start();
         const TRunResult Run =
-            Folder.Run(Arguments, {"DISPLAY=" + Display.Display(), "QT_QPA_PLATFORM=", "WAYLAND_DISPLAY="}, {}, 20000);
+            Folder.Run(Arguments, {"DISPLAY=" + Display.Display(), "QT_QPA_PLATFORM=", "WAYLAND_DISPLAY="},
+                       OnTerminal ? Folder.Path("on-terminal") : QString(), 20000);
         QVERIFY2(Timer.elapsed() <= 5000, qPrintable(QStringLiteral("ended after %1 ms").arg(Timer.elapsed())));
         QCOMPARE(Run.ExitCode, 1);
-        QVERIFY2(Run.Err.contains(Said), Run.Err.constData());
+        // A terminal gets standard output and error as one.
+        QVERIFY2((OnTerminal ? Run.Out : Run.Err).contains(Said), (Run.Out + Run.Err).constData());
         QCOMPARE(Display.Connections(), Connections);
         QVERIFY(Folder.RunningCopies().isEmpty());
+    }
+
+    // Without a session bus the holder's Qt would have libdbus start one (dbus-launch, then
+    // dbus-daemon) that stays after the holder has gone. What the run started carries its mark.
+    void NoSessionBus_NoneStarted()
+    {
+        REQUIRE_X_TOOLS();
+        if (QStandardPaths::findExecutable(QStringLiteral("dbus-launch")).isEmpty())
+            QSKIP("dbus-launch (package dbus-x11) is needed: without it no bus could be started anyway");
+        TXvfb Server;
+        TProgramFolder Folder;
+        Folder.WriteFile("Options.ini", "[Clipboard]\r\nClearAfterSeconds=1\r\n");
+        const QByteArray Mark = "VORNAK_TEST_RUN=" + QByteArray::number(QRandomGenerator::global()->generate64());
+        QCOMPARE(Folder.Run({"--clipboard"}, OnDisplay(Server) + QStringList{"DBUS_SESSION_BUS_ADDRESS=",
+                                                                            QString::fromLatin1(Mark)})
+                     .ExitCode,
+                 0);
+        QVERIFY(WaitFor([&] { return Folder.RunningCopies().isEmpty(); }, 5000));
+        QStringList Left;
+        for (const QString& Entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+            QFile Environment(QStringLiteral("/proc/%1/environ").arg(Entry));
+            if (!Environment.open(QIODevice::ReadOnly) || !Environment.readAll().split('\0').contains(Mark))
+                continue;
+            Left << QString::fromLatin1(ReadTestFile(QStringLiteral("/proc/%1/comm").arg(Entry))).trimmed();
+            kill(pid_t(Entry.toLongLong()), SIGTERM);
+        }
+        QVERIFY2(Left.isEmpty(), qPrintable(Left.join(u' ')));
     }
 
     // Wayland without XWayland: the text goes to wl-copy, whose own reason is reported when it fails.
@@ -207,6 +248,8 @@ private slots:
         QFETCH(int, ExitCode);
         QFETCH(QByteArray, Said);
         TProgramFolder Folder;
+        // No clearer: the fake wl-copy's text stays where it is.
+        Folder.WriteFile("Options.ini", "[Clipboard]\r\nClearAfterSeconds=0\r\n");
         QVERIFY(QDir(Folder.Path(".")).mkdir("helpers"));
         Folder.WriteFile("helpers/wl-copy", "#!/bin/sh\n" + Script + "\n");
         QFile::setPermissions(Folder.Path("helpers/wl-copy"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);

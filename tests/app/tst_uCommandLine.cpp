@@ -235,7 +235,7 @@ private slots:
         File.close();
         const QString Sites = QStringLiteral(VORNAK_SOURCE_DIR "/data/Rules/password-rules.json");
         const auto Apply = [&](const QStringList& Arguments, QString& PasswordRules) {
-            TSavedGeneration Generation{TGenerationKeys(), PasswordRules};
+            TSavedGeneration Generation{TGenerationKeys(), PasswordRules, QString()};
             Generation.Keys.PasswordLength = 10;
             Generation.Keys.NumberOfWords = 4;
             ApplyProfileAndRules(ParseCommandLine(QStringList{"vornak", "--stdout"} + Arguments), Generation, Profiles,
@@ -494,6 +494,13 @@ private slots:
         Process.write("password\r\nCorrect-Horse-Battery-Staple-42\n\nzzzzzzzzzzzzzzz");
         Process.closeWriteChannel();
         QVERIFY(Process.waitForFinished(30000));
+#ifdef Q_OS_WIN
+        // The Windows build has no zxcvbn: it says so, and writes none of the passwords.
+        QCOMPARE(Process.exitCode(), 1);
+        QVERIFY(Process.readAllStandardError().contains("no strength estimator"));
+        QVERIFY(Process.readAllStandardOutput().isEmpty());
+        return;
+#endif
         QCOMPARE(Process.exitCode(), 0);
         const QByteArray Out = Process.readAllStandardOutput();
         const QList<QByteArray> Lines = Out.trimmed().split('\n');
@@ -632,6 +639,30 @@ private slots:
         QVERIFY2(QRegularExpression("^([xy]{4}\n){2}$").match(QString::fromLatin1(Saved.Out)).hasMatch(),
                  Saved.Out.constData());
         QVERIFY(Folder.ReadFile("Options.ini").contains("PasswordRules=allowed: [xy]; minlength: 4; maxlength: 4\r\n"));
+    }
+
+    // A site the window chose: its rules as the shipped list has them now, as the window shows them;
+    // the rule text saved beside it only when the list no longer has the site.
+    void SavedSite_GeneratesByTheRulesTheWindowShows()
+    {
+        TProgramFolder Folder;
+        QVERIFY(AddSiteRules(Folder));
+        Folder.WriteFile("Options.ini", "[Generator]\r\nPasswordRules=allowed: digit;\r\nPasswordSite=paypal.com\r\n");
+        const TRunResult Site = Folder.Run({"--stdout", "--count", "5", "--length", "30"});
+        QCOMPARE(Site.ExitCode, 0);
+        QVERIFY2(
+            QRegularExpression("^(?=.*[a-z])(?=.*[A-Z])[^\n]{20}\n").match(QString::fromLatin1(Site.Out)).hasMatch(),
+            Site.Out.constData());
+        const TRunResult Typed = Folder.Run({"--stdout", "--count", "2", "--rules", "allowed: [xy]; maxlength: 3"});
+        QVERIFY2(QRegularExpression("^([xy]{3}\n){2}$").match(QString::fromLatin1(Typed.Out)).hasMatch(),
+                 Typed.Out.constData());
+
+        Folder.WriteFile("Options.ini",
+                         "[Generator]\r\nPasswordRules=allowed: digit;\r\nPasswordSite=gone.invalid\r\n");
+        const TRunResult Gone = Folder.Run({"--stdout", "--count", "2", "--length", "6"});
+        QCOMPARE(Gone.ExitCode, 0);
+        QVERIFY2(QRegularExpression("^(\\d{6}\n){2}$").match(QString::fromLatin1(Gone.Out)).hasMatch(),
+                 Gone.Out.constData());
     }
 
     void Rules_MistakesExitTwoAndImpossibleRulesExitOne_data()

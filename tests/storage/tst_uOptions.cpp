@@ -139,7 +139,8 @@ void tst_uOptions::SaveKeepsWhatItDoesNotKnow()
     QVERIFY(Read.SaveToFile(Name));
     QCOMPARE(ReadTestFile(Name),
              QByteArray("[Future]\r\nColour=blue\r\n\r\n[Clipboard]\r\nLater=1\r\nClearAfterSeconds=45\r\n"
-                        "\r\n[Generator]\r\nPasswordRules=minlength: 12\r\nExtra=x\r\nExcludedCharacters=\r\n"));
+                        "\r\n[Generator]\r\nPasswordRules=minlength: 12\r\nExtra=x\r\nPasswordSite=\r\n"
+                        "ExcludedCharacters=\r\n"));
 }
 
 void tst_uOptions::UnchangedFileIsNotRewritten()

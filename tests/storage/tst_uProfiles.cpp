@@ -70,23 +70,26 @@ void tst_uProfiles::RoundTripsThroughTheFile()
     QTemporaryDir Folder;
     const QString FileName = Folder.filePath(QStringLiteral("sub/Profiles.ini"));
     TProfiles Saved;
-    Saved.Store(QStringLiteral("Büro & Bank 2"), {Unusual(), QStringLiteral("minlength: 8; required: [-]]];")});
+    Saved.Store(QStringLiteral("Büro & Bank 2"),
+                {Unusual(), QStringLiteral("minlength: 8; required: [-]]];"), QStringLiteral("example.com")});
     TGenerationKeys Plain;
     Plain.PasswordLength = 12;
-    Saved.Store(QStringLiteral("plain"), {Plain, QString()});
+    Saved.Store(QStringLiteral("plain"), {Plain, QString(), QString()});
     Saved.SaveToFile(FileName);
 
     TProfiles Loaded;
     Loaded.LoadFromFile(FileName);
     QCOMPARE(Loaded.Names(), QStringList({"Büro & Bank 2", "plain"}));
-    TSavedGeneration Generation{TGenerationKeys(), QStringLiteral("not kept")};
+    TSavedGeneration Generation{TGenerationKeys(), QStringLiteral("not kept"), QString()};
     Loaded.Apply(QStringLiteral("Büro & Bank 2"), Generation);
     CompareKeys(Generation.Keys, Unusual());
     QCOMPARE(Generation.PasswordRules, QStringLiteral("minlength: 8; required: [-]]];"));
-    // An empty rule is a value too: it turns a saved rule off.
+    QCOMPARE(Generation.PasswordSite, QStringLiteral("example.com"));
+    // An empty rule is a value too: it turns a saved rule and its site off.
     Loaded.Apply(QStringLiteral("plain"), Generation);
     CompareKeys(Generation.Keys, Plain);
     QCOMPARE(Generation.PasswordRules, QString());
+    QCOMPARE(Generation.PasswordSite, QString());
 }
 
 void tst_uProfiles::WritesTheKeysAsSettingsDoes()
@@ -98,8 +101,9 @@ void tst_uProfiles::WritesTheKeysAsSettingsDoes()
     General = General.mid(3, General.indexOf(QString()) - 3); // past [General], LanguageCode and BiDiCode
 
     TProfiles Profiles;
-    Profiles.Store(QStringLiteral("p"), {Unusual(), QStringLiteral("minlength: 8;")});
-    const QStringList Expected = QStringList{"[p]"} + General + QStringList{"PasswordRules=minlength: 8;", QString()};
+    Profiles.Store(QStringLiteral("p"), {Unusual(), QStringLiteral("minlength: 8;"), QStringLiteral("example.com")});
+    const QStringList Expected = QStringList{"[p]"} + General +
+                                 QStringList{"PasswordRules=minlength: 8;", "PasswordSite=example.com", QString()};
     QCOMPARE(Lines(Profiles.SaveToBytes()), Expected);
 }
 
@@ -113,18 +117,22 @@ void tst_uProfiles::HandWrittenProfileNamesOnlyWhatDiffers()
     QCOMPARE(Profiles.Find(QStringLiteral("Bankx")), QString());
 
     const TGenerationKeys Base = Unusual();
-    TSavedGeneration Generation{Base, QStringLiteral("saved rule")};
+    const TSavedGeneration Saved{Base, QStringLiteral("saved rule"), QStringLiteral("example.com")};
+    TSavedGeneration Generation = Saved;
     Profiles.Apply(QStringLiteral("bank"), Generation);
     TGenerationKeys Expected = Base;
     Expected.PasswordLength = 20;
     Expected.UseDigits = false; // an unusable value (NumberOfWords) keeps the base's
     CompareKeys(Generation.Keys, Expected);
     QCOMPARE(Generation.PasswordRules, QStringLiteral("required: digit;"));
+    // Its own rules came without a site: the saved site's rules would have replaced them.
+    QCOMPARE(Generation.PasswordSite, QString());
 
-    Generation.Keys = Base;
+    Generation = Saved;
     Profiles.Apply(QStringLiteral("Mail"), Generation);
     CompareKeys(Generation.Keys, Base);
-    QCOMPARE(Generation.PasswordRules, QStringLiteral("required: digit;"));
+    QCOMPARE(Generation.PasswordRules, QStringLiteral("saved rule"));
+    QCOMPARE(Generation.PasswordSite, QStringLiteral("example.com"));
 }
 
 void tst_uProfiles::RenameAndRemoveKeepTheOthers()
@@ -137,7 +145,7 @@ void tst_uProfiles::RenameAndRemoveKeepTheOthers()
     QCOMPARE(Profiles.SaveToBytes(),
              QByteArray("[Alpha]\r\nPasswordLength=5\r\nComment=kept\r\n\r\n[C]\r\nPasswordRules=x\r\n"));
     // Storing under a listed name in another case replaces that profile in place.
-    Profiles.Store(QStringLiteral("ALPHA"), {Unusual(), QString()});
+    Profiles.Store(QStringLiteral("ALPHA"), {Unusual(), QString(), QString()});
     QCOMPARE(Profiles.Names(), QStringList({"Alpha", "C"}));
 }
 

@@ -71,6 +71,12 @@ void tst_uParameterSummary::SaysWhatTheParametersMake_data()
     QTest::newRow("rules replace the classes")
         << With(Characters(), [](auto& P) { P.PasswordRules = QStringLiteral("  minlength: 20; required: digit "); })
         << "Characters by the rules \"minlength: 20; required: digit\"";
+    QTest::newRow("a site's rules by the site's name") << With(Characters(),
+                                                              [](auto& P) {
+                                                                  P.PasswordRules = QStringLiteral("minlength: 8");
+                                                                  P.PasswordSite = QStringLiteral("example.com");
+                                                              })
+                                                       << "Characters by the rules of example.com";
     QTest::newRow("words") << Words() << "5 words of the list \"English\", joined by \"-\"";
     QTest::newRow("words with case and extras") << With(Words(),
                                                         [](auto& P) {

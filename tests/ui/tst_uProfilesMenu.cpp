@@ -127,7 +127,8 @@ void tst_uProfilesMenu::SaveAsProfile_StoresEveryParameterAndListsIt()
     QVERIFY2(Saved.startsWith("[Bank & Card]\r\nGeneratorType=1\r\nPasswordLength=17\r\nNumberOfPasswords=5\r\n"
                               "UseLowerLetters=1\r\nUseUpperLetters=1\r\nUseDigits=0\r\n"),
              Saved.constData());
-    QVERIFY(Saved.endsWith("AddRandomDigitAndSymbol=0\r\nPasswordRules=required: [#]; allowed: lower\r\n"));
+    QVERIFY(Saved.endsWith(
+        "AddRandomDigitAndSymbol=0\r\nPasswordRules=required: [#]; allowed: lower\r\nPasswordSite=\r\n"));
     QCOMPARE(ProfileItems(), QStringList{"&1 Bank && Card"});
 }
 

@@ -1,17 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The Windows clipboard as other programs see it (read through the Win32 API, not through Qt):
-// passwords carry the formats that keep them out of the clipboard history and cloud sync, and
-// the window's clearer, and the process a --clipboard run leaves, empty the clipboard after the
-// delay only while it still holds them.
+// every way a password is copied puts the formats that keep it out of the clipboard history and
+// cloud sync beside it, under their Windows names; the window's clearer, and the process a
+// --clipboard run leaves, empty the clipboard after the delay only while it still holds them.
 #include "../app/tst_main_Program.h"
+#include "../ui/ShippedWindows.h"
 #include "storage/uOptions.h"
 #include "ui/uClipboardClearer.h"
 #include "ui/uSecretClipboard.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QMap>
+#include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -50,15 +54,24 @@ public:
         GlobalUnlock(Handle);
         return Result;
     }
-    std::optional<QByteArray> Format(const wchar_t* Name) const
+    // Every registered format on the clipboard by its name, with its bytes (the standard formats
+    // have no name).
+    QMap<QString, QByteArray> NamedFormats() const
     {
-        const HANDLE Handle = GetClipboardData(RegisterClipboardFormatW(Name));
-        const auto* Bytes = Handle ? static_cast<const char*>(GlobalLock(Handle)) : nullptr;
-        if (!Bytes)
-            return std::nullopt;
-        const QByteArray Result(Bytes, qsizetype(GlobalSize(Handle)));
-        GlobalUnlock(Handle);
-        return Result;
+        QMap<QString, QByteArray> Formats;
+        for (UINT Format = EnumClipboardFormats(0); Format != 0; Format = EnumClipboardFormats(Format)) {
+            wchar_t Name[256];
+            const int Length = GetClipboardFormatNameW(Format, Name, 256);
+            if (Length <= 0)
+                continue;
+            const HANDLE Handle = GetClipboardData(Format);
+            const auto* Bytes = Handle ? static_cast<const char*>(GlobalLock(Handle)) : nullptr;
+            Formats.insert(QString::fromWCharArray(Name, Length),
+                           Bytes ? QByteArray(Bytes, qsizetype(GlobalSize(Handle))) : QByteArray());
+            if (Bytes)
+                GlobalUnlock(Handle);
+        }
+        return Formats;
     }
     // Another program's copy: it becomes the clipboard's owner.
     bool Put(const QString& Text) const
@@ -89,22 +102,55 @@ class tst_WindowsClipboard : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    // Each way a password reaches the clipboard: the window's Copy password (the cursor's line) and
+    // Copy all passwords, the list's own copy (Ctrl+C, the context menu), and a batch --clipboard
+    // run that has ended.
+    void SecretsStayOutOfHistoryAndCloud_data()
+    {
+        QTest::addColumn<QString>("Copy");
+        QTest::addColumn<QString>("ExpectedText");
+        QTest::newRow("Copy password") << "ActionCopyPasswords" << QRegularExpression::escape(QStringLiteral("Pa55-wörd"));
+        QTest::newRow("Copy all passwords") << "ActionCopyAllPasswords"
+                                            << QRegularExpression::escape(QStringLiteral("Pa55-wörd\r\nzweites"));
+        QTest::newRow("the list's copy") << "memo" << QRegularExpression::escape(QStringLiteral("Pa55-wörd\r\nzweites"));
+        QTest::newRow("--clipboard") << "batch" << "[a-zA-Z2-9]{12}";
+    }
     void SecretsStayOutOfHistoryAndCloud()
     {
-        CopySecretText(QStringLiteral("Pa55-wörd"));
+        QFETCH(QString, Copy);
+        QFETCH(QString, ExpectedText);
+        if (Copy == QLatin1String("batch")) {
+            TProgramFolder Folder;
+            Folder.WriteFile("Settings.ini", "[General]\r\nNumberOfPasswords=1\r\nPasswordLength=12\r\n");
+            Folder.WriteFile("Options.ini", "[Clipboard]\r\nClearAfterSeconds=0\r\n");
+            const TRunResult Run = Folder.Run({"--clipboard"});
+            QVERIFY2(!Run.Crashed && Run.ExitCode == 0, Run.Err.constData());
+        } else {
+            const TShippedWindows Windows(QStringLiteral("en"));
+            auto* Memo = Windows.Main->findChild<QPlainTextEdit*>(QStringLiteral("Memo_Passwords"));
+            Memo->setPlainText(QStringLiteral("Pa55-wörd\nzweites"));
+            if (Copy.startsWith(QLatin1String("Action"))) {
+                Windows.Main->findChild<QAction*>(Copy)->trigger();
+            } else {
+                Memo->selectAll();
+                Memo->copy();
+            }
+        }
         QCoreApplication::processEvents();
         const TNativeClipboard Clipboard;
         QVERIFY(Clipboard.IsOpen());
-        QCOMPARE(Clipboard.Text(), QStringLiteral("Pa55-wörd"));
-        // Qt 6.4 registers these formats under their whole mime name instead of the Windows name
-        // inside it, so Windows does not see them: known, and reported here until Qt does.
-        const QByteArray Zero(4, '\0'); // a DWORD 0: not allowed
-        QEXPECT_FAIL("", "Qt 6.4 offers the format under its mime name", Continue);
-        QVERIFY(Clipboard.Format(L"ExcludeClipboardContentFromMonitorProcessing").has_value());
-        QEXPECT_FAIL("", "Qt 6.4 offers the format under its mime name", Continue);
-        QCOMPARE(Clipboard.Format(L"CanIncludeInClipboardHistory").value_or(QByteArray()).left(4), Zero);
-        QEXPECT_FAIL("", "Qt 6.4 offers the format under its mime name", Continue);
-        QCOMPARE(Clipboard.Format(L"CanUploadToCloudClipboard").value_or(QByteArray()).left(4), Zero);
+        QVERIFY(QRegularExpression(QLatin1Char('^') + ExpectedText + QLatin1Char('$'))
+                    .match(Clipboard.Text().value_or(QString()))
+                    .hasMatch());
+        const QMap<QString, QByteArray> Formats = Clipboard.NamedFormats();
+        const QString Names = QStringList(Formats.keys()).join(QLatin1String(", "));
+        // Windows documents the first as working by being there; the others as a DWORD 0, "no".
+        QVERIFY2(Formats.contains(QStringLiteral("ExcludeClipboardContentFromMonitorProcessing")), qPrintable(Names));
+        const QByteArray Zero(4, '\0');
+        QCOMPARE(Formats.value(QStringLiteral("CanIncludeInClipboardHistory")).left(4), Zero);
+        QCOMPARE(Formats.value(QStringLiteral("CanUploadToCloudClipboard")).left(4), Zero);
+        // No format under a mime-style name that Windows would not know.
+        QVERIFY2(!Names.contains(QLatin1String("x-qt-windows-mime")), qPrintable(Names));
     }
 
     void ClearedAfterTheDelayWhileStillOurs()

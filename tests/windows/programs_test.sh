@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The two Windows programs of one build: vornak.exe in the GUI subsystem (no console window opens
+# beside it), vornak.com in the console subsystem, whose --stdout and --help reach a stdout that
+# cmd redirects into a file. Runs under the Wine session of scripts/windows.sh.
+# Argument: the program folder of the build.
+set -euo pipefail
+PROGRAM_DIR=$1
+
+fail()
+{
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+subsystem()
+{
+    x86_64-w64-mingw32-objdump -p "$1" | sed -n 's/^Subsystem\s*0*\([0-9a-f]*\).*/\1/p'
+}
+
+[ "$(subsystem "$PROGRAM_DIR/vornak.exe")" = 2 ] || fail "vornak.exe is not a GUI-subsystem program"
+[ "$(subsystem "$PROGRAM_DIR/vornak.com")" = 3 ] || fail "vornak.com is not a console program"
+
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT
+cp "$PROGRAM_DIR"/vornak.exe "$PROGRAM_DIR"/vornak.com "$PROGRAM_DIR"/*.dll "$WORK/"
+cd "$WORK"
+
+wine cmd /c "vornak.com --stdout --count 3 --length 12 > passwords.txt" </dev/null
+[ "$(grep -cE '^[[:graph:]]{12}$' passwords.txt)" = 3 ] ||
+    fail "vornak.com --stdout wrote to the redirection: $(cat -A passwords.txt)"
+
+wine cmd /c "vornak.com --help > help.txt" </dev/null
+grep -q -- '--clipboard' help.txt || fail "vornak.com --help wrote no help: $(cat help.txt)"
+tr -s ' \n' ' ' <help.txt | grep -q 'vornak.exe opens no console window; vornak.com is the program for the command line.' ||
+    fail "the help does not tell the two programs apart: $(cat help.txt)"
+! grep -q $'\r' help.txt || fail "a redirection gets LF line ends"
+echo "vornak.exe: GUI subsystem; vornak.com: console, stdout redirected by cmd"
