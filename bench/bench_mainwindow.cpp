@@ -1,18 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The generation pipeline on the real main window: F5 from the key press to the filled and
-// repainted text area, and GeneratePasswords on a hidden window as a batch run uses it.
+// repainted text area, GeneratePasswords on a hidden window as a batch run uses it, and a long
+// run in the background with the longest the window waited meanwhile.
 // Runs on the platform of the environment (offscreen when there is no display).
 #include "BenchGuiMain.h"
 #include "storage/uSettings.h"
 #include "ui/fMain.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QTest>
+#include <QTimer>
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -72,6 +78,43 @@ void BM_GeneratePasswords_Words(benchmark::State& State)
         Form->GeneratePasswords(Memo);
 }
 BENCHMARK(BM_GeneratePasswords_Words)->Unit(benchmark::kMillisecond);
+
+// 1000 passwords of digits without three alike in a row, of the length given, on a shown window:
+// the time from Generate to the filled list, and as longest_stall_ms the longest the window's
+// event loop could not turn meanwhile (the Generate call itself, or a gap between two ticks of a
+// 1 ms timer), which is what a user feels as a freeze.
+void BM_LongRuleRun_Window(benchmark::State& State)
+{
+    const auto Form = NewForm(1000, 10);
+    Component<QLineEdit>(*Form, "Edit_PasswordRules")
+        ->setText(QStringLiteral("allowed: digit; max-consecutive: 2; minlength: %1").arg(State.range(0)));
+    Form->show();
+    auto* Generate = Component<QAction>(*Form, "ActionGenerate");
+    QElapsedTimer Clock;
+    Clock.start();
+    qint64 LastTick = 0;
+    qint64 LongestNs = 0;
+    QTimer Ticks;
+    Ticks.setInterval(1);
+    QObject::connect(&Ticks, &QTimer::timeout, [&] {
+        LongestNs = std::max(LongestNs, Clock.nsecsElapsed() - LastTick);
+        LastTick = Clock.nsecsElapsed();
+    });
+    for (auto _ : State) {
+        const qint64 Begin = Clock.nsecsElapsed();
+        Generate->trigger();
+        LongestNs = std::max(LongestNs, Clock.nsecsElapsed() - Begin);
+        LastTick = Clock.nsecsElapsed();
+        Ticks.start();
+        while (!Generate->isEnabled())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        Ticks.stop();
+    }
+    State.counters["longest_stall_ms"] = double(LongestNs) / 1e6;
+    if (Form->PasswordLines().size() != 1000)
+        State.SkipWithError("the list was not filled");
+}
+BENCHMARK(BM_LongRuleRun_Window)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 // One key typed into the rule field of a shown window, with all it sets off before the next key:
 // the site lookup, the field's tip, the rule check for the error row, the greyed controls and the

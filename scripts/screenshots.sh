@@ -38,7 +38,7 @@ export DISPLAY
 # shot NAME SETTINGS [VARIABLE=VALUE ...]: starts the program with SETTINGS as the "General"
 # lines of its Settings.ini, presses F5 (or the keys in SHOT_KEYS) and saves what the screen shows
 # of the main window, an open menu included, as NAME.png. SHOT_CATALOGUE adds a catalogue to the
-# program's Languages folder.
+# program's Languages folder, and SHOT_OPTIONS the lines of its Options.ini.
 shot()
 {
     local name=$1 settings=$2
@@ -50,6 +50,7 @@ shot()
         "$ROOT/build/bin/Rules" "$ROOT/build/bin/History.txt" "$program/"
     printf '[General]\n%s\n' "$settings" | sed 's/$/\r/' >"$program/Settings.ini"
     [ -n "${SHOT_CATALOGUE:-}" ] && cp "$SHOT_CATALOGUE" "$program/Languages/"
+    [ -n "${SHOT_OPTIONS:-}" ] && printf '%s\n' "$SHOT_OPTIONS" | sed 's/$/\r/' >"$program/Options.ini"
 
     env LANG=C.UTF-8 "$@" "$program/vornak" >"$WORK/$name.log" 2>&1 &
     APP_PID=$!
@@ -85,3 +86,6 @@ SHOT_KEYS="F5 alt+f" shot mnemonics $'LanguageCode=DEFAULT\nGeneratorType=1'
 # A site picked from the completer (Alt+E is the rule field's mnemonic): shown by its domain.
 SHOT_KEYS="alt+e b a n k o f a Down Return F5" shot rule-field-site $'LanguageCode=DEFAULT\nGeneratorType=1'
 SHOT_CATALOGUE="$ROOT/tests/fixtures/ui/Languages/Vornak.he.po" shot right-to-left $'LanguageCode=he\nGeneratorType=1'
+# A thousand passwords of ten thousand digits take over a second: the shot shows the run's progress.
+SHOT_OPTIONS=$'[Generator]\nPasswordRules=allowed: digit; max-consecutive: 2; minlength: 10000' \
+    shot progress $'LanguageCode=DEFAULT\nGeneratorType=1\nNumberOfPasswords=1000'

@@ -26,6 +26,8 @@
 #include "ui/uClipboardClearer.h"
 #include "ui/uFormLocationTracker.h"
 #include "ui/uFunctions.h"
+#include "ui/uGenerationProgress.h"
+#include "ui/uGenerationRun.h"
 #include "ui/uLanguageMenu.h"
 #include "ui/uMessages.h"
 #include "ui/uMnemonics.h"
@@ -55,7 +57,9 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 TResourceString sFilterWordList("fmain.sfilterwordlist", "Word list");
@@ -71,6 +75,9 @@ TResourceString sParameterPagesName("fmain.sparameterpagesname", "Kind of passwo
 
 namespace {
 const QString HistoryFileName = QStringLiteral("History.txt");
+// How long Generate waits for a background run before it shows the run's progress: one done by
+// then fills the list with the status bar and the actions as they were.
+constexpr std::chrono::milliseconds GenerationMoment{100};
 } // namespace
 
 TFormMain::TFormMain(QWidget* Parent) : QMainWindow(Parent), FUi(std::make_unique<Ui::TFormMain>())
@@ -101,6 +108,7 @@ TFormMain::TFormMain(QWidget* Parent) : QMainWindow(Parent), FUi(std::make_uniqu
 
     ConnectActions();
     ConnectStrengthIndicator();
+    ConnectGenerationRun();
     ConnectClipboardClearer();
     FormCreate();
 }
@@ -203,6 +211,15 @@ void TFormMain::ConnectClipboardClearer()
     FClipboardClearer = new TClipboardClearer(Countdown, this);
 }
 
+void TFormMain::ConnectGenerationRun()
+{
+    FGenerationRun = new TGenerationRun(this);
+    FGenerationProgress = new TGenerationProgress(FGenerationRun, this);
+    // Before the clipboard countdown, away from the strength figure.
+    statusBar()->addPermanentWidget(FGenerationProgress);
+    connect(FGenerationRun, &TGenerationRun::Ended, this, [this] { RunGuarded([this] { GenerationEnded(); }, this); });
+}
+
 void TFormMain::ParametersChanged()
 {
     FStrengthIndicator->SetParameters(ParametersToGenerate());
@@ -224,8 +241,8 @@ void TFormMain::FormCreate()
     FUi->ComboBox_WordListName->addItems(WordLists);
     // With no list saved the words are of the language the window speaks; shown, not saved.
     FUi->ComboBox_WordListName->lineEdit()->setPlaceholderText(WordListOfLanguage(Languages.InterfaceLanguageCode()));
-    // A child: it outlives every event the window sends while it is destroyed.
-    new TFormLocationTracker(Settings.MainLocation, this);
+    // A child: it outlives every event the window sends while it is destroyed, and goes with it.
+    (new TFormLocationTracker(Settings.MainLocation, this))->setParent(this);
     LoadFromSettings();
     auto* Profiles = new TProfilesMenu(FUi->MI_Profiles, FUi->ActionSaveProfile, FUi->ActionManageProfiles, this);
     Profiles->CurrentParameters = [this] { return GenerationParameters(); };
@@ -361,14 +378,56 @@ std::unique_ptr<TPwdGen> TFormMain::CreateGenerator()
 
 void TFormMain::GeneratePasswords(QPlainTextEdit* Lines)
 {
+    // The actions that start a run are disabled meanwhile; this also holds for a direct call.
+    if (FGenerationRun->IsRunning())
+        return;
     const int Count = std::clamp(FUi->SpinEdit_NumberOfPasswords->value(), 1, MaxWindowCount);
     const TBusyCursor Busy;
-    const TUpdateBracket Update(Lines);
+    // Built here, so that its refusals show at once; without a generator nothing is made, and
+    // the list stays as it is.
+    std::unique_ptr<TPwdGen> Generator = CreateGenerator();
+    if (!Generator)
+        return;
     // The text is built once and set in one call: appending line by line redraws and relayouts
     // the text area every time.
-    // Without a generator nothing is made, and the list stays as it is.
-    if (const std::unique_ptr<TPwdGen> Generator = CreateGenerator())
+    if (!MayTakeLongerThanAMoment(*Generator, Count)) {
+        const TUpdateBracket Update(Lines);
         Lines->setPlainText(GeneratePasswordText(*Generator, Count, u"\n"));
+        return;
+    }
+    FGenerationTarget = Lines;
+    // A run done within the moment has ended (and filled Lines) when Start returns.
+    FGenerationRun->Start(std::move(Generator), Count, GenerationMoment);
+    ShowGenerationRunning(FGenerationRun->IsRunning());
+}
+
+void TFormMain::GenerationEnded()
+{
+    ShowGenerationRunning(false);
+    const std::optional<QString> Text = FGenerationRun->TakeResult();
+    if (!Text || !FGenerationTarget)
+        return;
+    const TUpdateBracket Update(FGenerationTarget);
+    FGenerationTarget->setPlainText(*Text);
+}
+
+void TFormMain::ShowGenerationRunning(bool Running)
+{
+    // The keyboard stays where it was: on Cancel while the run goes, back on Generate after it.
+    const bool OnGenerate = FUi->BB_Generate->hasFocus();
+    const bool OnCancel = FGenerationProgress->isAncestorOf(focusWidget());
+    // The parameters stay usable: the run has its own generator, and they are the next run's.
+    // The list is the run's to replace: editing it meanwhile would be lost, so it is read-only.
+    for (QAction* Action :
+         {FUi->ActionGenerate, FUi->ActionSavePasswords, FUi->ActionCopyPasswords, FUi->ActionCopyAllPasswords,
+          FUi->ActionCheckUniqueness, FUi->ActionUpperCase, FUi->ActionLowerCase, FUi->ActionRandomCase})
+        Action->setEnabled(!Running);
+    FUi->Memo_Passwords->setReadOnly(Running);
+    FGenerationProgress->SetRunning(Running);
+    if (Running && OnGenerate)
+        FGenerationProgress->setFocus();
+    else if (!Running && OnCancel)
+        FUi->BB_Generate->setFocus();
 }
 
 QStringList TFormMain::PasswordLines() const
@@ -459,7 +518,10 @@ void TFormMain::AddIcons()
 
 void TFormMain::closeEvent(QCloseEvent* Event)
 {
-    // FormCloseQuery: store the controls, then always allow closing.
+    // FormCloseQuery: a run still going is given up, the controls are stored, and closing is
+    // always allowed.
+    FGenerationRun->Stop();
+    ShowGenerationRunning(false);
     RunGuarded([this] { SaveToSettings(); }, this);
     Event->accept();
 }

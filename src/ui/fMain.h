@@ -8,6 +8,7 @@
 #include "ui/uImageList.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QStringList>
 #include <memory>
 
@@ -16,6 +17,8 @@ class QPlainTextEdit;
 class TFormAbout;
 class TFormSettings;
 class TClipboardClearer;
+class TGenerationProgress;
+class TGenerationRun;
 class TRuleField;
 class TStrengthIndicator;
 struct TSavedGeneration;
@@ -51,7 +54,9 @@ public:
     // the parameters cannot produce a password.
     std::unique_ptr<TPwdGen> CreateGenerator();
     // Fills Lines with SpinEdit_NumberOfPasswords passwords, one per line, without a line break
-    // after the last. On an error Lines keeps its content and the error propagates.
+    // after the last. On an error Lines keeps its content and the error propagates. A run that
+    // may take longer than a moment goes on in the background, with its progress and Cancel in
+    // the status bar, and fills Lines when it ends; while it goes, this does nothing.
     void GeneratePasswords(QPlainTextEdit* Lines);
 
     // The lines of Memo_Passwords, one per text block; the empty piece after a final line break
@@ -84,6 +89,7 @@ private:
     void ConnectActions();
     void ConnectStrengthIndicator();
     void ConnectClipboardClearer();
+    void ConnectGenerationRun();
     // The icons, which look up the icon theme and load image plugins: after the first frame, so
     // that the window shows without waiting for them.
     void AddIcons();
@@ -116,6 +122,10 @@ private:
     void ActionSelectAllUpdate();
     void ActionSettingsExecute();
     void ActionAboutExecute();
+    // A background run ended: its passwords replace the list, unless it was cancelled.
+    void GenerationEnded();
+    // While a background run goes, what would start another or act on the list it replaces waits.
+    void ShowGenerationRunning(bool Running);
     // Converts the lines of Memo_Passwords as one undoable edit, redrawn once.
     void ConvertPasswordLines(void (*Convert)(QStringList& Lines));
     // The Language menu's handlers: a new choice is stored for the next start, with a notice.
@@ -131,6 +141,9 @@ private:
     TRuleField* FRuleField = nullptr;
     TStrengthIndicator* FStrengthIndicator = nullptr;
     TClipboardClearer* FClipboardClearer = nullptr;
+    TGenerationRun* FGenerationRun = nullptr;
+    TGenerationProgress* FGenerationProgress = nullptr;
+    QPointer<QPlainTextEdit> FGenerationTarget;
     QString FSaveFileName;
     TFormAbout* FFormAbout = nullptr;
     TFormSettings* FFormSettings = nullptr;
