@@ -77,7 +77,11 @@ TRuleField::TRuleField(QLineEdit* Edit, QLabel* ErrorLabel, const QString& SiteR
     Policy.setHorizontalPolicy(QSizePolicy::Ignored);
     Policy.setRetainSizeWhenHidden(true);
     FErrorLabel->setSizePolicy(Policy);
-    FErrorLabel->setMinimumHeight(FErrorLabel->fontMetrics().height());
+    // One fixed height, that of a line with the ellipsis of a cut message: where that glyph comes
+    // from a fallback font (seen on Windows), the line would otherwise grow when a message shows.
+    FErrorLabel->setText(QStringLiteral("\u00C5g\u2026"));
+    FErrorLabel->setFixedHeight(FErrorLabel->sizeHint().height());
+    FErrorLabel->clear();
     QPalette Palette = FErrorLabel->palette();
     Palette.setColor(QPalette::WindowText, ErrorColor);
     FErrorLabel->setPalette(Palette);
