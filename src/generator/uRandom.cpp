@@ -6,6 +6,7 @@
 #include "base/uError.h"
 #include "base/uResourceStrings.h"
 
+#include <QThreadStorage>
 #include <QtGlobal>
 #include <algorithm>
 #include <array>
@@ -102,8 +103,18 @@ private:
 
 TRandomPool& Pool()
 {
+#ifdef Q_OS_WIN
+    // MinGW runs the destructor of a thread_local object through its emulated thread storage,
+    // which is fragile in a DLL at a thread's end (a window test's worker crashed in the heap
+    // there under Wine); Qt's own per-thread storage frees the pool at the thread's end instead.
+    static QThreadStorage<TRandomPool*> Pools;
+    if (!Pools.hasLocalData())
+        Pools.setLocalData(new TRandomPool);
+    return *Pools.localData();
+#else
     thread_local TRandomPool ThreadPool;
     return ThreadPool;
+#endif
 }
 
 // A draw from 0 to Max by rejection: reading whole bytes and accepting every value below the

@@ -71,7 +71,9 @@ private slots:
         QFETCH(bool, Slow);
         QFETCH(int, MomentMs);
         TGenerationRun Run;
-        QSignalSpy Ended(&Run, &TGenerationRun::Ended);
+        // By its signature: under MinGW a signal's address taken here is its import thunk's, which
+        // the window library's meta-object does not know.
+        QSignalSpy Ended(&Run, SIGNAL(Ended()));
         Run.Start(std::make_unique<TScriptedGenerator>(Slow ? Slowly : Numbered), 20,
                   std::chrono::milliseconds(MomentMs));
         QCOMPARE(Run.IsRunning(), Slow);
@@ -91,7 +93,7 @@ private slots:
     void Failure_IsRethrownOnTheWindowThread()
     {
         TGenerationRun Run;
-        QSignalSpy Ended(&Run, &TGenerationRun::Ended);
+        QSignalSpy Ended(&Run, SIGNAL(Ended()));
         Run.Start(std::make_unique<TScriptedGenerator>([](int I) {
                       if (I == 3)
                           throw EVornakError(QStringLiteral("no more randomness"));
@@ -113,7 +115,7 @@ private slots:
     void Cancel_EndsWithoutText()
     {
         TGenerationRun Run;
-        QSignalSpy Ended(&Run, &TGenerationRun::Ended);
+        QSignalSpy Ended(&Run, SIGNAL(Ended()));
         Run.Start(std::make_unique<TScriptedGenerator>(Slowly), 100000, 0ms);
         QTRY_VERIFY(Run.Done() > 0);
         Run.Cancel();
@@ -126,7 +128,7 @@ private slots:
     {
         bool Destroyed = false;
         TGenerationRun Run;
-        QSignalSpy Ended(&Run, &TGenerationRun::Ended);
+        QSignalSpy Ended(&Run, SIGNAL(Ended()));
         Run.Start(std::make_unique<TScriptedGenerator>(Slowly, &Destroyed), 100000, 0ms);
         QTRY_VERIFY(Run.Done() > 0);
         Run.Stop();
