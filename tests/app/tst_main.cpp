@@ -56,6 +56,34 @@ bool CopyFolder(const QString& From, const QString& To)
     return true;
 }
 
+
+// Starts the program of Folder on Server's display, presses Key in the first window whose title
+// matches Title (there is no window manager to ask) and waits for the program to end. Empty when
+// it ended, else what went wrong.
+QString PressInWindowUntilEnd(const TXvfb& Server, const TProgramFolder& Folder, const char* Title, const char* Key,
+                              QProcess& Program)
+{
+    QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
+    Env.insert("DISPLAY", Server.Display());
+    Env.insert("LSAN_OPTIONS", "suppressions=" VORNAK_FIXTURES_DIR "/app/lsan.supp");
+    Env.remove("QT_QPA_PLATFORM");
+    Program.setProcessEnvironment(Env);
+    Program.setWorkingDirectory(Folder.Path("."));
+    Program.start(Folder.Program(), {});
+    if (!Program.waitForStarted())
+        return QStringLiteral("the program did not start");
+    const TRunResult Found = Server.Tool("xdotool", {"search", "--sync", "--onlyvisible", "--name", Title});
+    if (Found.ExitCode != 0)
+        return QString::fromUtf8(Found.Err);
+    const QString Window = QString::fromLatin1(Found.Out.trimmed().split('\n').first());
+    Server.Tool("xdotool", {"windowfocus", "--sync", Window});
+    Server.Tool("xdotool", {"key", "--clearmodifiers", Key});
+    if (Program.waitForFinished(10000))
+        return QString();
+    Program.kill();
+    Program.waitForFinished();
+    return QStringLiteral("the program did not end after %1").arg(QLatin1String(Key));
+}
 } // namespace
 
 class tst_main : public QObject
@@ -100,26 +128,10 @@ private slots:
         if (Server.Display().isEmpty())
             QSKIP("Xvfb is not installed");
         TProgramFolder Folder;
-        QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
-        Env.insert("DISPLAY", Server.Display());
-        Env.insert("LSAN_OPTIONS", "suppressions=" VORNAK_FIXTURES_DIR "/app/lsan.supp");
-        Env.remove("QT_QPA_PLATFORM");
         QProcess Program;
-        Program.setProcessEnvironment(Env);
-        Program.setWorkingDirectory(Folder.Path("."));
-        Program.start(Folder.Program(), {});
-        QVERIFY(Program.waitForStarted());
-        const TRunResult Found = Server.Tool("xdotool", {"search", "--sync", "--onlyvisible", "--name", "^Vornak$"});
-        QVERIFY2(Found.ExitCode == 0, Found.Err.constData());
         // The window's own Close action (Alt+F4), as there is no window manager to ask.
-        const QString Window = QString::fromLatin1(Found.Out.trimmed().split('\n').first());
-        Server.Tool("xdotool", {"windowfocus", "--sync", Window});
-        Server.Tool("xdotool", {"key", "--clearmodifiers", "alt+F4"});
-        if (!Program.waitForFinished(10000)) {
-            Program.kill();
-            Program.waitForFinished();
-            QFAIL("the window did not close");
-        }
+        const QString Failure = PressInWindowUntilEnd(Server, Folder, "^Vornak$", "alt+F4", Program);
+        QVERIFY2(Failure.isEmpty(), qPrintable(Failure));
         QCOMPARE(Program.exitCode(), 0);
         const QByteArray Written = Folder.ReadFile("Settings.ini");
         QVERIFY2(Written.startsWith(DefaultGeneral), Written.constData());
@@ -316,26 +328,10 @@ private slots:
         // A named pipe: reading it would wait for a writer, so the window would never come.
         const QString Pipe = Folder.Path("Options.ini");
         QCOMPARE(mkfifo(QFile::encodeName(Pipe).constData(), 0600), 0);
-        QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
-        Env.insert("DISPLAY", Server.Display());
-        Env.insert("LSAN_OPTIONS", "suppressions=" VORNAK_FIXTURES_DIR "/app/lsan.supp");
-        Env.remove("QT_QPA_PLATFORM");
         QProcess Program;
-        Program.setProcessEnvironment(Env);
-        Program.setWorkingDirectory(Folder.Path("."));
-        Program.start(Folder.Program(), {});
-        QVERIFY(Program.waitForStarted());
         // The error box, the only window: Return answers it and the start ends.
-        const TRunResult Found = Server.Tool("xdotool", {"search", "--sync", "--onlyvisible", "--name", "[Vv]ornak"});
-        QVERIFY2(Found.ExitCode == 0, Found.Err.constData());
-        const QString Box = QString::fromLatin1(Found.Out.trimmed().split('\n').first());
-        Server.Tool("xdotool", {"windowfocus", "--sync", Box});
-        Server.Tool("xdotool", {"key", "--clearmodifiers", "Return"});
-        if (!Program.waitForFinished(10000)) {
-            Program.kill();
-            Program.waitForFinished();
-            QFAIL("the error box did not end the start");
-        }
+        const QString Failure = PressInWindowUntilEnd(Server, Folder, "[Vv]ornak", "Return", Program);
+        QVERIFY2(Failure.isEmpty(), qPrintable(Failure));
         QCOMPARE(Program.exitCode(), 1);
         const QString Err = QString::fromUtf8(Program.readAllStandardError());
         QVERIFY2(Err.contains(QStringLiteral("Cannot read the options file \"%1\"").arg(Pipe)), qPrintable(Err));
