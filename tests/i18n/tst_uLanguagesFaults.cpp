@@ -6,12 +6,11 @@
 #include "i18n/uLanguages.h"
 #include "ui/uImageList.h"
 #include "ui/uLanguageMenu.h"
+#include "support/SelfAsChild.h"
 #include "tst_uLanguagesFaults_Junk.h"
 
 #include <QApplication>
 #include <QMenu>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
@@ -51,33 +50,16 @@ private Q_SLOTS:
 
 void tst_uLanguagesFaults::JunkLanguagesFolder()
 {
-    const bool Root = geteuid() == 0;
-    if (Root && QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty())
-        QSKIP("Running as root and setpriv is not installed: cannot run the case as an unprivileged user");
+    SKIP_UNLESS_UNPRIVILEGED_CHILD();
     QTemporaryDir Dir;
     QVERIFY(chmod(QFile::encodeName(Dir.path()).constData(), 0755) == 0);
     const QString Folder = Dir.filePath(QStringLiteral("Languages"));
     QVERIFY(MakeJunkFolder(Folder, FixtureLanguages + QStringLiteral("/Main.de.po")));
 
-    QProcess Child;
-    const QStringList Arguments{QStringLiteral("--child"), Folder};
-    if (Root)
-        Child.start(QStringLiteral("setpriv"),
-                    QStringList{QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
-                                QStringLiteral("--clear-groups"), QCoreApplication::applicationFilePath()} +
-                        Arguments);
-    else
-        Child.start(QCoreApplication::applicationFilePath(), Arguments);
-    // A reader that opens the named pipe waits for a writer forever.
-    const bool Finished = Child.waitForFinished(60000);
-    if (!Finished) {
-        Child.kill();
-        Child.waitForFinished();
-    }
-    QVERIFY2(Finished, "the child hangs");
-    QCOMPARE(Child.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(Child.exitCode(), 0);
-    const QStringList Out = QString::fromUtf8(Child.readAllStandardOutput()).split(u' ');
+    // A reader that opens the named pipe waits for a writer forever: the child would be killed.
+    const TChildResult Child = RunChild({Folder}, EChildUser::Unprivileged);
+    QVERIFY2(Child.ExitCode == 0, qPrintable(Child.Errors));
+    const QStringList Out = Child.Output.split(u' ');
     QCOMPARE(Out.value(0), QStringLiteral("Hallo"));
     // The good files and the ones that merely have junk after their header; nothing unreadable.
     QCOMPARE(Out.value(1), QStringLiteral("de,pt,ru"));

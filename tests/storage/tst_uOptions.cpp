@@ -5,6 +5,7 @@
 #include "DataRow.h"
 #include "base/uError.h"
 #include "storage/uOptions.h"
+#include "support/SelfAsChild.h"
 #include "support/TestFiles.h"
 
 #include <QDateTime>
@@ -30,37 +31,6 @@ TOptions Loaded(const QByteArray& Bytes, const QTemporaryDir& Dir)
         Result.LoadFromFile(Name);
     return Result;
 }
-
-#ifdef Q_OS_UNIX
-struct TChildResult
-{
-    int ExitCode = -1;
-    QString Output;
-};
-
-// Runs this program again as an unprivileged user (root reads and writes any file); a non-root
-// run already is one.
-TChildResult RunChild(const QStringList& Arguments)
-{
-    QStringList All{QStringLiteral("--child")};
-    All += Arguments;
-    QProcess Process;
-    if (geteuid() == 0) {
-        All = QStringList{QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
-                          QStringLiteral("--clear-groups"), QCoreApplication::applicationFilePath()} +
-              All;
-        Process.start(QStringLiteral("setpriv"), All);
-    } else {
-        Process.start(QCoreApplication::applicationFilePath(), All);
-    }
-    if (!Process.waitForFinished(60000)) {
-        Process.kill();
-        Process.waitForFinished();
-    }
-    return {Process.exitStatus() == QProcess::NormalExit ? Process.exitCode() : -1,
-            QString::fromUtf8(Process.readAllStandardOutput() + Process.readAllStandardError())};
-}
-#endif
 
 // Child modes: "load FILE" prints the delay read or the error (exit status 2); "save FILE" saves a
 // changed delay (exit status 0 when saved).
@@ -238,8 +208,7 @@ void tst_uOptions::UnreadableFileIsAnErrorAndStays()
 {
 #ifdef Q_OS_UNIX
     QFETCH(int, Mode);
-    if (geteuid() == 0 && QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty())
-        QSKIP("Running as root and setpriv is not installed: cannot run the case as an unprivileged user");
+    SKIP_UNLESS_UNPRIVILEGED_CHILD();
     QTemporaryDir Dir;
     const QString Name = Dir.filePath(QStringLiteral("Options.ini"));
     const QByteArray Original =
@@ -252,12 +221,12 @@ void tst_uOptions::UnreadableFileIsAnErrorAndStays()
     }
     QCOMPARE(chmod(QFile::encodeName(Name).constData(), mode_t(Mode)), 0);
 
-    const TChildResult Load = RunChild({QStringLiteral("load"), Name});
+    const TChildResult Load = RunChild({QStringLiteral("load"), Name}, EChildUser::Unprivileged);
     QCOMPARE(Load.ExitCode, 2);
     QVERIFY2(Load.Output.startsWith(
                  QStringLiteral("Cannot read the options file \"%1\": ").arg(QDir::toNativeSeparators(Name))),
              qPrintable(Load.Output));
-    QCOMPARE(RunChild({QStringLiteral("save"), Name}).ExitCode, 1);
+    QCOMPARE(RunChild({QStringLiteral("save"), Name}, EChildUser::Unprivileged).ExitCode, 1);
 
     QCOMPARE(chmod(QFile::encodeName(Name).constData(), 0600), 0);
     QCOMPARE(ReadTestFile(Name), Original);
@@ -270,12 +239,8 @@ void tst_uOptions::UnreadableFileIsAnErrorAndStays()
 
 int main(int argc, char** argv)
 {
-    if (argc > 1 && qstrcmp(argv[1], "--child") == 0) {
-        QStringList Arguments;
-        for (int I = 2; I < argc; ++I)
-            Arguments += QString::fromLocal8Bit(argv[I]);
-        return ChildMain(Arguments);
-    }
+    if (const std::optional<QStringList> Arguments = ChildArguments(argc, argv))
+        return ChildMain(*Arguments);
     QCoreApplication App(argc, argv);
     tst_uOptions Test;
     return QTest::qExec(&Test, argc, argv);

@@ -4,6 +4,7 @@
 #include "base/uTextFile.h"
 #include "storage/uIniFile.h"
 #include "storage/uSettings.h"
+#include "support/SelfAsChild.h"
 #include "support/TestFiles.h"
 
 #include <QApplication>
@@ -105,33 +106,6 @@ QByteArray FileBytes(const QString& Name)
 #ifdef Q_OS_UNIX
 const uid_t Nobody = 65534;
 
-// The permission cases run this test program again as an unprivileged user (root may write any
-// file); a non-root run already is one.
-struct TChildResult
-{
-    int ExitCode = -1;
-    QString Output;
-};
-
-TChildResult RunChild(const QStringList& Arguments, bool AsNobody)
-{
-    QProcess Process;
-    QStringList All{QStringLiteral("--child")};
-    All += Arguments;
-    if (AsNobody && geteuid() == 0) {
-        All.prepend(QCoreApplication::applicationFilePath());
-        All = QStringList{QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
-                          QStringLiteral("--clear-groups")} +
-              All;
-        Process.start(QStringLiteral("setpriv"), All);
-    } else {
-        Process.start(QCoreApplication::applicationFilePath(), All);
-    }
-    Process.waitForFinished(60000);
-    return {Process.exitStatus() == QProcess::NormalExit ? Process.exitCode() : -1,
-            QString::fromUtf8(Process.readAllStandardOutput() + Process.readAllStandardError())};
-}
-
 // A folder the unprivileged user owns (and so may write), holding Settings.ini.
 bool PrepareNobodyFolder(const QTemporaryDir& Dir, const QString& Content)
 {
@@ -144,12 +118,6 @@ bool PrepareNobodyFolder(const QTemporaryDir& Dir, const QString& Content)
     return QFile::setPermissions(Dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther |
                                                  QFile::ExeOther);
 }
-
-#define SKIP_WITHOUT_SETPRIV()                                                                                         \
-    do {                                                                                                               \
-        if (geteuid() == 0 && QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty())                     \
-            QSKIP("Running as root and setpriv is not installed: cannot run the case as an unprivileged user");        \
-    } while (false)
 #endif
 
 // Child modes: the process-wide Settings object, without an application object.
@@ -615,7 +583,7 @@ void tst_uSettings::FailedWriteKeepsPreviousFile()
     const QString Name = Dir.filePath(QStringLiteral("Settings.ini"));
     const QByteArray Old = FileBytes(FixtureDir + QStringLiteral("Defaults.ini"));
     QVERIFY(WriteTestFile(Name, Old));
-    const TChildResult Result = RunChild({QStringLiteral("save-limited"), Name, QStringLiteral("65536")}, false);
+    const TChildResult Result = RunChild({QStringLiteral("save-limited"), Name, QStringLiteral("65536")}, EChildUser::Caller);
     QCOMPARE(Result.ExitCode, 1);
     QCOMPARE(FileBytes(Name), Old);
     QCOMPARE(QDir(Dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Settings.ini")});
@@ -627,20 +595,20 @@ void tst_uSettings::FailedWriteKeepsPreviousFile()
 void tst_uSettings::ReadOnlyFileIsLeftUntouched()
 {
 #ifdef Q_OS_UNIX
-    SKIP_WITHOUT_SETPRIV();
+    SKIP_UNLESS_UNPRIVILEGED_CHILD();
     QTemporaryDir Dir;
     QVERIFY(PrepareNobodyFolder(Dir, QStringLiteral("[General]\r\nPasswordLength=7\r\n")));
     const QString Name = Dir.filePath(QStringLiteral("Settings.ini"));
     QVERIFY(QFile::setPermissions(Name, QFile::ReadOwner | QFile::ReadOther));
     // The folder is writable, so a rename over the file would succeed: the save must refuse.
-    QCOMPARE(RunChild({QStringLiteral("save"), Name}, true).ExitCode, 1);
+    QCOMPARE(RunChild({QStringLiteral("save"), Name}, EChildUser::Unprivileged).ExitCode, 1);
     QCOMPARE(FileBytes(Name), QByteArray("[General]\r\nPasswordLength=7\r\n"));
     const QFile::Permissions OwnerAndOther =
         QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
     QCOMPARE(QFile::permissions(Name) & OwnerAndOther, QFile::ReadOwner | QFile::ReadOther);
     // The control: the same user may save once the file is writable.
     QVERIFY(QFile::setPermissions(Name, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther));
-    QCOMPARE(RunChild({QStringLiteral("save"), Name}, true).ExitCode, 0);
+    QCOMPARE(RunChild({QStringLiteral("save"), Name}, EChildUser::Unprivileged).ExitCode, 0);
     QVERIFY(FileBytes(Name).startsWith("[General]\r\nLanguageCode=\r\n"));
 #else
     QSKIP("Runs as an unprivileged POSIX user");
@@ -650,12 +618,12 @@ void tst_uSettings::ReadOnlyFileIsLeftUntouched()
 void tst_uSettings::UnwritableFolderKeepsPreviousFile()
 {
 #ifdef Q_OS_UNIX
-    SKIP_WITHOUT_SETPRIV();
+    SKIP_UNLESS_UNPRIVILEGED_CHILD();
     QTemporaryDir Dir;
     QVERIFY(PrepareNobodyFolder(Dir, QStringLiteral("old")));
     const QString Name = Dir.filePath(QStringLiteral("Settings.ini"));
     QVERIFY(QFile::setPermissions(Dir.path(), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther));
-    QCOMPARE(RunChild({QStringLiteral("save"), Name}, true).ExitCode, 1);
+    QCOMPARE(RunChild({QStringLiteral("save"), Name}, EChildUser::Unprivileged).ExitCode, 1);
     QCOMPARE(FileBytes(Name), QByteArray("old"));
     QVERIFY(QFile::setPermissions(Dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
 #else
@@ -666,18 +634,18 @@ void tst_uSettings::UnwritableFolderKeepsPreviousFile()
 void tst_uSettings::UnreadableFileRaises()
 {
 #ifdef Q_OS_UNIX
-    SKIP_WITHOUT_SETPRIV();
+    SKIP_UNLESS_UNPRIVILEGED_CHILD();
     QTemporaryDir Dir;
     QVERIFY(PrepareNobodyFolder(Dir, QStringLiteral("[General]\r\nPasswordLength=7\r\n")));
     const QString Name = Dir.filePath(QStringLiteral("Settings.ini"));
-    QCOMPARE(RunChild({QStringLiteral("load"), Name}, true).Output, QStringLiteral("loaded 7"));
+    QCOMPARE(RunChild({QStringLiteral("load"), Name}, EChildUser::Unprivileged).Output, QStringLiteral("loaded 7"));
     QVERIFY(QFile::setPermissions(Name, QFile::WriteOwner));
-    const TChildResult Result = RunChild({QStringLiteral("load"), Name}, true);
+    const TChildResult Result = RunChild({QStringLiteral("load"), Name}, EChildUser::Unprivileged);
     QCOMPARE(Result.ExitCode, 2);
     QVERIFY2(Result.Output.startsWith(
                  QStringLiteral("Cannot read the settings file \"%1\": ").arg(QDir::toNativeSeparators(Name))),
              qPrintable(Result.Output));
-    QCOMPARE(RunChild({QStringLiteral("load"), Dir.filePath(QStringLiteral("none.ini"))}, true).Output,
+    QCOMPARE(RunChild({QStringLiteral("load"), Dir.filePath(QStringLiteral("none.ini"))}, EChildUser::Unprivileged).Output,
              QStringLiteral("missing 10"));
 #else
     QSKIP("Runs as an unprivileged POSIX user");
@@ -686,12 +654,8 @@ void tst_uSettings::UnreadableFileRaises()
 
 int main(int argc, char** argv)
 {
-    if (argc > 1 && qstrcmp(argv[1], "--child") == 0) {
-        QStringList Arguments;
-        for (int I = 2; I < argc; ++I)
-            Arguments += QString::fromLocal8Bit(argv[I]);
-        return ChildMain(Arguments);
-    }
+    if (const std::optional<QStringList> Arguments = ChildArguments(argc, argv))
+        return ChildMain(*Arguments);
     QApplication App(argc, argv);
     tst_uSettings Test;
     return QTest::qExec(&Test, argc, argv);

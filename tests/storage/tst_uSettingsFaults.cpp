@@ -4,6 +4,7 @@
 // complete old or the complete new content.
 #include "base/uTextFile.h"
 #include "storage/uSettings.h"
+#include "support/SelfAsChild.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -186,12 +187,8 @@ void tst_uSettingsFaults::FullDiskKeepsOldList()
 
 int main(int argc, char** argv)
 {
-    if (argc > 1 && qstrcmp(argv[1], "--child") == 0) {
-        QStringList Arguments;
-        for (int I = 2; I < argc; ++I)
-            Arguments.append(QString::fromLocal8Bit(argv[I]));
-        return ChildMain(Arguments);
-    }
+    if (const std::optional<QStringList> Arguments = ChildArguments(argc, argv))
+        return ChildMain(*Arguments);
     QCoreApplication App(argc, argv);
     tst_uSettingsFaults Test;
     return QTest::qExec(&Test, argc, argv);

@@ -1,0 +1,55 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "support/SelfAsChild.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QStandardPaths>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
+namespace {
+bool IsRoot()
+{
+#ifdef Q_OS_UNIX
+    return geteuid() == 0;
+#else
+    return false;
+#endif
+}
+} // namespace
+
+TChildResult RunChild(const QStringList& Arguments, EChildUser User)
+{
+    QProcess Process;
+    const QStringList Command = QStringList{QCoreApplication::applicationFilePath(), QStringLiteral("--child")} + Arguments;
+    if (User == EChildUser::Unprivileged && IsRoot())
+        Process.start(QStringLiteral("setpriv"), QStringList{QStringLiteral("--reuid=65534"),
+                                                             QStringLiteral("--regid=65534"),
+                                                             QStringLiteral("--clear-groups")} +
+                                                     Command);
+    else
+        Process.start(Command.first(), Command.mid(1));
+    if (!Process.waitForFinished(60000)) {
+        Process.kill();
+        Process.waitForFinished();
+    }
+    return {Process.exitStatus() == QProcess::NormalExit ? Process.exitCode() : -1,
+            QString::fromUtf8(Process.readAllStandardOutput()), QString::fromUtf8(Process.readAllStandardError())};
+}
+
+std::optional<QStringList> ChildArguments(int argc, char** argv)
+{
+    if (argc < 2 || qstrcmp(argv[1], "--child") != 0)
+        return std::nullopt;
+    QStringList Arguments;
+    for (int I = 2; I < argc; ++I)
+        Arguments.append(QString::fromLocal8Bit(argv[I]));
+    return Arguments;
+}
+
+bool CanRunUnprivileged()
+{
+    return !IsRoot() || !QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty();
+}
