@@ -133,8 +133,10 @@ QString ProfileNameProblem(const QString& Name)
         return sProfileNameEmpty.Text();
     if (Trimmed.contains(u']'))
         return sProfileNameBracket.Text();
-    if (std::any_of(Trimmed.begin(), Trimmed.end(),
-                    [](QChar Character) { return Character.category() == QChar::Other_Control; }))
+    // The line and paragraph separators end a line of Profiles.ini for its readers, as LF does.
+    if (std::any_of(Trimmed.begin(), Trimmed.end(), [](QChar Character) {
+            return Character.category() == QChar::Other_Control || IsLineBreak(Character.unicode());
+        }))
         return sProfileNameControl.Text();
     return {};
 }

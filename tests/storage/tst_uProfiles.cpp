@@ -187,8 +187,10 @@ void tst_uProfiles::ProfileNames_data()
                                  << "A profile needs a name.";
     QTest::newRow("closing bracket") << "work]"
                                      << "A profile name cannot hold \"]\".";
-    QTest::newRow("line break inside") << "a\nb"
-                                       << "A profile name cannot hold line breaks or other control characters.";
+    for (const char* Break : {"\n", "\u0085", "\u2028", "\u2029"})
+        QTest::addRow("line break U+%04X inside", QString::fromUtf8(Break).front().unicode())
+            << QStringLiteral("a%1b").arg(QString::fromUtf8(Break))
+            << "A profile name cannot hold line breaks or other control characters.";
 }
 
 void tst_uProfiles::ProfileNames()
