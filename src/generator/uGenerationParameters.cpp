@@ -24,7 +24,7 @@ std::int32_t WindowCount(std::int32_t Value)
 }
 
 // The rules' classes without the excluded characters: a class that loses all of them leaves a
-// demand nobody can meet, which the counter reports.
+// demand nobody can meet, which the rule space reports.
 TPasswordRules WithoutExcluded(TPasswordRules Rules, const QString& Excluded)
 {
     const TCharSet Gone = TCharSet::Of(Excluded);

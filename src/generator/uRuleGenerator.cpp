@@ -28,6 +28,9 @@ TResourceString sRuleOneCharacter("urulegenerator.sruleonecharacter",
                                   "keep to max-consecutive %s.");
 TResourceString sRuleTooManyDemands("urulegenerator.sruletoomanydemands",
                                     "The password rules require more than %s different character classes.");
+TResourceString sRuleEmptyDemand("urulegenerator.sruleemptydemand",
+                                 "A character class that the password rules require has no character left to draw "
+                                 "from.");
 TResourceString sRuleDemandsDoNotFit("urulegenerator.sruledemandsdonotfit",
                                      "The required character classes of the password rules cannot all appear in a "
                                      "password of length %s.");
@@ -150,6 +153,10 @@ TRuleSpace MakeRuleSpace(const TPasswordRules& Rules, std::int32_t ChosenLength,
     if (Space.Pool.size() == 1 && Space.MaxConsecutive < Space.Length)
         Fail(sRuleOneCharacter, {Space.Pool, QString::number(Space.Length), QString::number(Space.MaxConsecutive)});
     Space.Demands = MinimalDemands(Rules.Required, Pool);
+    // Smallest first: an empty demand (every character of it excluded) comes first and would
+    // otherwise be reported as a length that is too short.
+    if (!Space.Demands.isEmpty() && Space.Demands.front().IsEmpty())
+        Fail(sRuleEmptyDemand);
     if (Space.Demands.size() > MaxRuleDemands)
         Fail(sRuleTooManyDemands, {QString::number(MaxRuleDemands)});
     return Space;
