@@ -13,6 +13,7 @@
 #include "startup/uStartUp.h"
 #include "ui/fMain.h"
 #include "ui/uClipboardHolder.h"
+#include "ui/uDisplayProbe.h"
 #include "ui/uMessages.h"
 #include "ui/uQuietStart.h"
 #include "ui/uSecretClipboard.h"
@@ -40,26 +41,43 @@ bool PlatformChosen(int Argc, char** Argv)
     return false;
 }
 
+// The platforms Qt is to try, and what must live until Qt has connected to its display.
+struct TPlatformChoice
+{
+    bool Fallback = false;
+    // An X server that loses its last client resets, and Qt's connection would fail during the
+    // reset: the probe's connection is kept until Qt has made its own.
+    std::unique_ptr<TX11Probe> Display;
+};
+
 // Qt aborts when its platform cannot start. Unless the user chose one, the desktop's platforms
 // are tried in turn, ending on the offscreen one that always starts; the platform name then
-// tells whether a display was reached.
-bool AllowPlatformFallback(int Argc, char** Argv)
+// tells whether a display was reached. Qt's X11 platform waits for the server's answer without
+// a limit, so without Wayland the X display is asked first, with one, and left out when it does
+// not answer. Under Wayland it is not asked: that could start an X server only to ask it.
+TPlatformChoice ChoosePlatforms(int Argc, char** Argv)
 {
+    TPlatformChoice Choice;
 #if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
     if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || PlatformChosen(Argc, Argv))
-        return false;
+        return Choice;
+    Choice.Fallback = true;
     QByteArray Platforms;
-    if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+    const bool Wayland = !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    if (Wayland)
         Platforms += "wayland;";
-    if (!qEnvironmentVariableIsEmpty("DISPLAY"))
-        Platforms += "xcb;";
+    if (!qEnvironmentVariableIsEmpty("DISPLAY")) {
+        if (!Wayland)
+            Choice.Display = std::make_unique<TX11Probe>(std::chrono::seconds(3));
+        if (!Choice.Display || Choice.Display->Answered())
+            Platforms += "xcb;";
+    }
     qputenv("QT_QPA_PLATFORM", Platforms + "offscreen");
-    return true;
 #else
     Q_UNUSED(Argc);
     Q_UNUSED(Argv);
-    return false;
 #endif
+    return Choice;
 }
 
 QString DisplayUnreachableText()
@@ -92,15 +110,16 @@ void ShowMainWindow(QApplication& App)
 
 int RunWindow(int* Argc, char** Argv)
 {
-    const bool Fallback = AllowPlatformFallback(*Argc, Argv);
+    TPlatformChoice Platforms = ChoosePlatforms(*Argc, Argv);
     QApplication App(*Argc, Argv);
+    Platforms.Display.reset();
     int Status = 0;
     try {
         LoadProgramState();
         TranslateLateResourceStrings();
         if (const std::optional<Qt::LayoutDirection> Direction = Languages.LayoutDirection())
             QGuiApplication::setLayoutDirection(*Direction);
-        if (Fallback && IsOffscreen())
+        if (Platforms.Fallback && IsOffscreen())
             throw EVornakError(DisplayUnreachableText());
         ShowMainWindow(App);
         // The file is written once, at the end, while the windows still exist; a failed save is silent.
@@ -118,9 +137,9 @@ int RunWindow(int* Argc, char** Argv)
 
 QCoreApplication* CreateGuiApplication(int* Argc, char** Argv)
 {
-    const bool Fallback = AllowPlatformFallback(*Argc, Argv);
+    const TPlatformChoice Platforms = ChoosePlatforms(*Argc, Argv);
     std::unique_ptr<QApplication> App = StartQuietly<QApplication>(Argc, Argv);
-    if (Fallback && IsOffscreen())
+    if (Platforms.Fallback && IsOffscreen())
         return nullptr;
     return App.release();
 }

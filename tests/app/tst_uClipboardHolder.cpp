@@ -2,7 +2,7 @@
 // The --clipboard holder under X11 (Xvfb): it clears the clipboard after the delay of Options.ini
 // while it still owns it, keeps none of the caller's descriptors, cannot be read by another process
 // of the same user, and ends at once with its display, also many at a time under load; a display
-// that never answers holds up no run.
+// that never answers holds up no run, and no start of the window.
 #include "tst_main_Program.h"
 
 #include <QElapsedTimer>
@@ -175,6 +175,7 @@ private slots:
         QTest::newRow("clipboard") << QStringList{"--clipboard"} << false << QByteArray("does not answer") << 1;
         QTest::newRow("clipboard on a terminal") << QStringList{"--clipboard"} << true << QByteArray("does not answer")
                                                  << 1;
+        QTest::newRow("window") << QStringList{} << false << QByteArray("The display cannot be reached") << 1;
         QTest::newRow("file into a missing folder")
             << QStringList{"--file", "missing/passwords.txt"} << false << QByteArray("passwords.txt") << 0;
     }
