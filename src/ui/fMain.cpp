@@ -186,6 +186,8 @@ void TFormMain::ConnectStrengthIndicator()
     FStrengthIndicator->setIndent(FUi->Layout_Main->contentsMargins().left());
     statusBar()->setObjectName(QStringLiteral("StatusBar"));
     statusBar()->addWidget(FStrengthIndicator);
+    FStrengthIndicator->SetGeneratorFactory(
+        [this](const TGenerationParameters& Parameters) { return CreateGenerator(Parameters); });
     const auto Changed = [this] { ParametersChanged(); };
     connect(FUi->PageControl_Parameters, &QTabWidget::currentChanged, this, Changed);
     for (QSpinBox* Spin : {FUi->SpinEdit_PasswordLength, FUi->SpinEdit_NumWords})
@@ -367,9 +369,8 @@ TGenerationParameters TFormMain::ParametersToGenerate() const
     return P;
 }
 
-std::unique_ptr<TPwdGen> TFormMain::CreateGenerator()
+std::unique_ptr<TPwdGen> TFormMain::CreateGenerator(const TGenerationParameters& Parameters) const
 {
-    const TGenerationParameters Parameters = ParametersToGenerate();
     // The field's own words, the ones shown beside it: they also say when a website is not listed.
     if (const QString Error = FRuleField->RulesError(); RulesApply(Parameters) && !Error.isEmpty())
         throw EVornakError(Error);
@@ -385,7 +386,7 @@ void TFormMain::GeneratePasswords(QPlainTextEdit* Lines)
     const TBusyCursor Busy;
     // Built here, so that its refusals show at once; without a generator nothing is made, and
     // the list stays as it is.
-    std::unique_ptr<TPwdGen> Generator = CreateGenerator();
+    std::unique_ptr<TPwdGen> Generator = CreateGenerator(ParametersToGenerate());
     if (!Generator)
         return;
     // The text is built once and set in one call: appending line by line redraws and relayouts

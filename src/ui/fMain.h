@@ -50,9 +50,9 @@ public:
     // The same as a generation uses them: no list named is the list of the language (shown in the
     // word list field while it is empty).
     TGenerationParameters ParametersToGenerate() const;
-    // A generator configured from the active page, or none for gtNone. Throws EVornakError when
-    // the parameters cannot produce a password.
-    std::unique_ptr<TPwdGen> CreateGenerator();
+    // A generator for Parameters, or none for gtNone. Throws EVornakError when they cannot
+    // produce a password, in the rule field's words when its rules are at fault.
+    std::unique_ptr<TPwdGen> CreateGenerator(const TGenerationParameters& Parameters) const;
     // Fills Lines with SpinEdit_NumberOfPasswords passwords, one per line, without a line break
     // after the last. On an error Lines keeps its content and the error propagates. A run that
     // may take longer than a moment goes on in the background, with its progress and Cancel in

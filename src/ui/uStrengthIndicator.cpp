@@ -123,7 +123,7 @@ void TStrengthIndicator::Refresh()
         switch (FParameters.GeneratorType) {
         case gtCharacters:
             // The pipeline's own generator, with its refusal of an empty set; it reads no file.
-            ShowStrength(GeneratorStrength(*CreateGenerator(FParameters)));
+            ShowStrength(GeneratorStrength(*FCreateGenerator(FParameters)));
             break;
         case gtWords:
             ShowStrength(WordStrength());

@@ -12,6 +12,8 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <functional>
+#include <memory>
 #include <optional>
 
 // The bar's share for a figure: full from FullBarBits on, so the strongest band still grows.
@@ -25,6 +27,11 @@ class TStrengthIndicator : public QLabel
 
 public:
     explicit TStrengthIndicator(QWidget* Parent);
+
+    // Makes the character generator whose strength is shown, and throws EVornakError with the
+    // reason there is none: the window's own, so the figure gives the reason its Generate would.
+    using TGeneratorFactory = std::function<std::unique_ptr<TPwdGen>(const TGenerationParameters& Parameters)>;
+    void SetGeneratorFactory(TGeneratorFactory Factory) { FCreateGenerator = std::move(Factory); }
 
     // The window hands over its parameters on every change. Recomputes on the next turn of the
     // event loop (one batch of changes, one figure), but waits for a pause before it reads a new
@@ -56,6 +63,9 @@ private:
     // Shows the bar for Bits, or none; the label keeps room for it before the text either way.
     void SetBar(std::optional<double> Bits);
 
+    TGeneratorFactory FCreateGenerator = [](const TGenerationParameters& Parameters) {
+        return CreateGenerator(Parameters);
+    };
     TGenerationParameters FParameters;
     QTimer FTimer;
     bool FStale = true;

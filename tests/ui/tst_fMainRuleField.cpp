@@ -196,11 +196,17 @@ private slots:
     {
         QFETCH(QString, Rules);
         QFETCH(QString, Message);
+        FForm->show();
+        QVERIFY(QTest::qWaitForWindowExposed(FForm.get()));
         W<QPlainTextEdit>("Memo_Passwords")->setPlainText(QStringLiteral("kept"));
         Field()->setText(Rules);
         W<QAction>("ActionGenerate")->trigger();
         QCOMPARE(FErrors, QStringList{Message});
         QCOMPARE(W<QPlainTextEdit>("Memo_Passwords")->toPlainText(), QStringLiteral("kept"));
+        // The strength figure gives the same reason.
+        auto* Strength = W<QLabel>("Label_Strength");
+        QTRY_COMPARE(Strength->text(), QStringLiteral("Strength: unknown"));
+        QCOMPARE(Strength->accessibleDescription(), Message);
     }
 };
 
