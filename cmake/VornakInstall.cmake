@@ -60,7 +60,6 @@ set_target_properties(vornak_core vornak_window PROPERTIES INSTALL_RPATH "$ORIGI
 if(WIN32)
     install(TARGETS vornak RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
 else()
-    add_executable(vornak_installed src/app/main.cpp)
     target_link_libraries(vornak_installed PRIVATE vornak_batch vornak_options)
     set_target_properties(vornak_installed PROPERTIES OUTPUT_NAME vornak
                           RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/installed" BUILD_WITH_INSTALL_RPATH ON
