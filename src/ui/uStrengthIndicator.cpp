@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QPainter>
 #include <QStyle>
+#include <QThread>
 #include <algorithm>
 #include <cmath>
 
@@ -23,6 +24,10 @@ namespace {
 TResourceString sStrengthBits("fmain.sstrengthbits", "Strength: ≈ %s bits (%s)");
 TResourceString sStrengthOfSite("fmain.sstrengthofsite", "%s — rules of %s");
 TResourceString sStrengthUnknown("fmain.sstrengthunknown", "Strength: unknown");
+TResourceString sStrengthWorking("fmain.sstrengthworking", "Strength: working it out…");
+TResourceString sStrengthWorkingHint("fmain.sstrengthworkinghint",
+                                     "The figure of a big word list takes a few seconds; the window can be used "
+                                     "meanwhile.");
 TResourceString sStrengthHint("fmain.sstrengthhint",
                               "The entropy of one password: how many bits of chance these settings put into it. "
                               "Every bit doubles the number of passwords that someone who knows the settings has to "
@@ -34,6 +39,8 @@ TResourceString sStrengthLowerBound("fmain.sstrengthlowerbound",
 
 // Long enough to span the keystrokes of a typed name, short enough to feel live.
 constexpr int ListReadPause = 300;
+// How long the last figure may stand while a new word figure is worked out.
+constexpr int WorkingPause = 250;
 
 // Rich text, so that a long tip wraps; a translation may hold any character.
 QString ToolTipText(const QStringList& Paragraphs)
@@ -64,6 +71,54 @@ QString ListKey(const QString& FileName)
 
 } // namespace
 
+// The word list of the last word figure, read once per file and profiled once per word case.
+class TWordListFigure
+{
+public:
+    // Throws EVornakError when there is no usable list.
+    TPasswordStrength Strength(const TGenerationParameters& Parameters);
+    int Reads() const { return FReads.load(); }
+
+private:
+    // The list last read: its file with size and time, so an edited file is read again.
+    QString FListKey;
+    TWordList FWords;
+    QString FListError;
+    TWordListStrength FProfile;
+    TPwdGenCase FProfileCase = pgcNone;
+    bool FProfileValid = false;
+    std::atomic<int> FReads = 0;
+};
+
+TPasswordStrength TWordListFigure::Strength(const TGenerationParameters& Parameters)
+{
+    const QString FileName = WordListFileOf(Parameters);
+    const QString Key = ListKey(FileName);
+    if (Key != FListKey) {
+        FListKey = Key;
+        FProfileValid = false;
+        FListError.clear();
+        ++FReads;
+        try {
+            LoadWordList(FileName, FWords);
+        } catch (const EVornakError& Error) {
+            // Kept, so an unreadable file is not tried again on every change.
+            FListError = Error.Message();
+        }
+    }
+    if (!FListError.isEmpty())
+        throw EVornakError(FListError);
+    if (FWords.isEmpty())
+        throw EVornakError(sWordListIsEmpty.Text());
+    const std::unique_ptr<TPwdGenWords> Generator = WordGeneratorWithoutList(Parameters);
+    if (!FProfileValid || FProfileCase != Generator->WordCase()) {
+        FProfile = TWordListStrength(FWords, Generator->WordCase());
+        FProfileCase = Generator->WordCase();
+        FProfileValid = true;
+    }
+    return FProfile.Strength(Generator->NumWords(), Generator->Delimiter(), Generator->AddRandomDigitAndSymbol());
+}
+
 double StrengthBarFill(double Bits)
 {
     return std::clamp(Bits / FullBarBits, 0.0, 1.0);
@@ -84,10 +139,25 @@ QColor StrengthBandColor(TStrengthBand Band)
     return {0x2e, 0x7d, 0x32};
 }
 
-TStrengthIndicator::TStrengthIndicator(QWidget* Parent) : QLabel(Parent)
+TStrengthIndicator::TStrengthIndicator(QWidget* Parent)
+    : QLabel(Parent), FWordFigure(std::make_unique<TWordListFigure>())
 {
     FTimer.setSingleShot(true);
     connect(&FTimer, &QTimer::timeout, this, [this] { RunGuarded([this] { Refresh(); }, window()); });
+    FWorkingTimer.setSingleShot(true);
+    FWorkingTimer.setInterval(WorkingPause);
+    connect(&FWorkingTimer, &QTimer::timeout, this, [this] { ShowWorking(); });
+}
+
+TStrengthIndicator::~TStrengthIndicator()
+{
+    if (FWordWorker)
+        FWordWorker->wait();
+}
+
+int TStrengthIndicator::WordListReads() const
+{
+    return FWordFigure->Reads();
 }
 
 void TStrengthIndicator::SetParameters(const TGenerationParameters& Parameters)
@@ -118,6 +188,8 @@ void TStrengthIndicator::showEvent(QShowEvent* Event)
 void TStrengthIndicator::Refresh()
 {
     FTimer.stop();
+    if (FParameters.GeneratorType != gtWords)
+        FWorkingTimer.stop();
     FStale = false;
     try {
         switch (FParameters.GeneratorType) {
@@ -126,7 +198,7 @@ void TStrengthIndicator::Refresh()
             ShowStrength(GeneratorStrength(*FCreateGenerator(FParameters)));
             break;
         case gtWords:
-            ShowStrength(WordStrength());
+            StartWordFigure();
             break;
         default:
             clear();
@@ -139,33 +211,56 @@ void TStrengthIndicator::Refresh()
     }
 }
 
-TPasswordStrength TStrengthIndicator::WordStrength()
+void TStrengthIndicator::StartWordFigure()
 {
-    const QString FileName = WordListFileOf(FParameters);
-    const QString Key = ListKey(FileName);
-    if (Key != FListKey) {
-        FListKey = Key;
-        FProfileValid = false;
-        FListError.clear();
-        ++FWordListReads;
+    if (FWordWorker)
+        return;
+    try {
+        FListKey = ListKey(WordListFileOf(FParameters));
+    } catch (const EVornakError&) {
+        // No list chosen or found: the worker says so.
+    }
+    const TGenerationParameters Parameters = FParameters;
+    auto Strength = std::make_shared<std::optional<TPasswordStrength>>();
+    auto Error = std::make_shared<QString>();
+    FWordWorker.reset(QThread::create([Figure = FWordFigure.get(), Parameters, Strength, Error] {
         try {
-            LoadWordList(FileName, FWords);
-        } catch (const EVornakError& Error) {
-            // Kept, so an unreadable file is not tried again on every change.
-            FListError = Error.Message();
+            *Strength = Figure->Strength(Parameters);
+        } catch (const EVornakError& Failure) {
+            *Error = Failure.Message();
+        } catch (const std::exception& Failure) {
+            *Error = QString::fromLocal8Bit(Failure.what());
         }
+    }));
+    connect(FWordWorker.get(), &QThread::finished, this,
+            [this, Parameters, Strength, Error] { WordFigureEnded(Parameters, *Strength, *Error); });
+    FWordWorker->start();
+    FWorkingTimer.start();
+}
+
+void TStrengthIndicator::WordFigureEnded(const TGenerationParameters& Parameters,
+                                         const std::optional<TPasswordStrength>& Strength, const QString& Error)
+{
+    FWordWorker->wait();
+    FWordWorker.reset();
+    FWorkingTimer.stop();
+    // Changes made meanwhile have waited for this one to end.
+    if (Parameters != FParameters) {
+        if (FParameters.GeneratorType == gtWords && isVisible())
+            StartWordFigure();
+        return;
     }
-    if (!FListError.isEmpty())
-        throw EVornakError(FListError);
-    if (FWords.isEmpty())
-        throw EVornakError(sWordListIsEmpty.Text());
-    const std::unique_ptr<TPwdGenWords> Generator = WordGeneratorWithoutList(FParameters);
-    if (!FProfileValid || FProfileCase != Generator->WordCase()) {
-        FProfile = TWordListStrength(FWords, Generator->WordCase());
-        FProfileCase = Generator->WordCase();
-        FProfileValid = true;
-    }
-    return FProfile.Strength(Generator->NumWords(), Generator->Delimiter(), Generator->AddRandomDigitAndSymbol());
+    if (Strength)
+        ShowStrength(*Strength);
+    else
+        ShowUnknown(Error);
+}
+
+void TStrengthIndicator::ShowWorking()
+{
+    setText(sStrengthWorking.Text());
+    SetHint({sStrengthWorkingHint.Text()});
+    SetBar(std::nullopt);
 }
 
 void TStrengthIndicator::ShowStrength(const TPasswordStrength& Strength)

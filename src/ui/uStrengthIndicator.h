@@ -12,6 +12,8 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <atomic>
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -21,12 +23,17 @@ constexpr double FullBarBits = 128.0;
 double StrengthBarFill(double Bits);
 QColor StrengthBandColor(TStrengthBand Band);
 
+class QThread;
+class TWordListFigure;
+
 class TStrengthIndicator : public QLabel
 {
     Q_OBJECT
 
 public:
     explicit TStrengthIndicator(QWidget* Parent);
+    // Waits for a word figure still being worked out.
+    ~TStrengthIndicator() override;
 
     // Makes the character generator whose strength is shown, and throws EVornakError with the
     // reason there is none: the window's own, so the figure gives the reason its Generate would.
@@ -36,12 +43,13 @@ public:
     // The window hands over its parameters on every change. Recomputes on the next turn of the
     // event loop (one batch of changes, one figure), but waits for a pause before it reads a new
     // word list, so a name typed letter by letter does not read a file per keystroke. Nothing is
-    // computed while the indicator is hidden.
+    // computed while the indicator is hidden. The figure of word passwords is worked out off the
+    // window's thread: for a list of a million words that takes seconds.
     void SetParameters(const TGenerationParameters& Parameters);
-    // Recomputes now.
+    // Recomputes now; for word passwords, starts working out the figure, which follows.
     void Refresh();
     // How often a word list file was read: once per list, not per change.
-    int WordListReads() const { return FWordListReads; }
+    int WordListReads() const;
 
     // The figure the bar shows, none while there is no figure.
     std::optional<double> BarBits() const { return FBarBits; }
@@ -54,8 +62,12 @@ protected:
     void changeEvent(QEvent* Event) override;
 
 private:
-    // Throws EVornakError when there is no usable list.
-    TPasswordStrength WordStrength();
+    // Starts working out the word figure of FParameters, unless one is being worked out: when
+    // that ends, it starts again for the parameters then.
+    void StartWordFigure();
+    void WordFigureEnded(const TGenerationParameters& Parameters, const std::optional<TPasswordStrength>& Strength,
+                         const QString& Error);
+    void ShowWorking();
     void ShowStrength(const TPasswordStrength& Strength);
     void ShowUnknown(const QString& Reason);
     // The tip of the figure, wrapped for the eye and plain for a screen reader.
@@ -69,13 +81,12 @@ private:
     TGenerationParameters FParameters;
     QTimer FTimer;
     bool FStale = true;
-    // The list last read: its file with size and time, so an edited file is read again.
+    // The list of the last word figure started: its file with size and time.
     QString FListKey;
-    TWordList FWords;
-    QString FListError;
-    TWordListStrength FProfile;
-    TPwdGenCase FProfileCase = pgcNone;
-    bool FProfileValid = false;
-    int FWordListReads = 0;
+    // Used by one worker at a time, and by nothing else while it runs.
+    std::unique_ptr<TWordListFigure> FWordFigure;
+    std::unique_ptr<QThread> FWordWorker;
+    // Says that the figure is being worked out, once that takes longer than a moment.
+    QTimer FWorkingTimer;
     std::optional<double> FBarBits;
 };

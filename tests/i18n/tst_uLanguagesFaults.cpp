@@ -4,10 +4,10 @@
 // keeping the files that are good.
 #include "base/uResourceStrings.h"
 #include "i18n/uLanguages.h"
-#include "ui/uImageList.h"
-#include "ui/uLanguageMenu.h"
 #include "support/SelfAsChild.h"
 #include "tst_uLanguagesFaults_Junk.h"
+#include "ui/uImageList.h"
+#include "ui/uLanguageMenu.h"
 
 #include <QApplication>
 #include <QMenu>

@@ -583,7 +583,8 @@ void tst_uSettings::FailedWriteKeepsPreviousFile()
     const QString Name = Dir.filePath(QStringLiteral("Settings.ini"));
     const QByteArray Old = FileBytes(FixtureDir + QStringLiteral("Defaults.ini"));
     QVERIFY(WriteTestFile(Name, Old));
-    const TChildResult Result = RunChild({QStringLiteral("save-limited"), Name, QStringLiteral("65536")}, EChildUser::Caller);
+    const TChildResult Result =
+        RunChild({QStringLiteral("save-limited"), Name, QStringLiteral("65536")}, EChildUser::Caller);
     QCOMPARE(Result.ExitCode, 1);
     QCOMPARE(FileBytes(Name), Old);
     QCOMPARE(QDir(Dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Settings.ini")});
@@ -645,8 +646,9 @@ void tst_uSettings::UnreadableFileRaises()
     QVERIFY2(Result.Output.startsWith(
                  QStringLiteral("Cannot read the settings file \"%1\": ").arg(QDir::toNativeSeparators(Name))),
              qPrintable(Result.Output));
-    QCOMPARE(RunChild({QStringLiteral("load"), Dir.filePath(QStringLiteral("none.ini"))}, EChildUser::Unprivileged).Output,
-             QStringLiteral("missing 10"));
+    QCOMPARE(
+        RunChild({QStringLiteral("load"), Dir.filePath(QStringLiteral("none.ini"))}, EChildUser::Unprivileged).Output,
+        QStringLiteral("missing 10"));
 #else
     QSKIP("Runs as an unprivileged POSIX user");
 #endif

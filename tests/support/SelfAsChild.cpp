@@ -23,12 +23,13 @@ bool IsRoot()
 TChildResult RunChild(const QStringList& Arguments, EChildUser User)
 {
     QProcess Process;
-    const QStringList Command = QStringList{QCoreApplication::applicationFilePath(), QStringLiteral("--child")} + Arguments;
+    const QStringList Command =
+        QStringList{QCoreApplication::applicationFilePath(), QStringLiteral("--child")} + Arguments;
     if (User == EChildUser::Unprivileged && IsRoot())
-        Process.start(QStringLiteral("setpriv"), QStringList{QStringLiteral("--reuid=65534"),
-                                                             QStringLiteral("--regid=65534"),
-                                                             QStringLiteral("--clear-groups")} +
-                                                     Command);
+        Process.start(QStringLiteral("setpriv"),
+                      QStringList{QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                                  QStringLiteral("--clear-groups")} +
+                          Command);
     else
         Process.start(Command.first(), Command.mid(1));
     if (!Process.waitForFinished(60000)) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The strength figure in the real main window: it follows the parameter controls without
-// generating, and reads a word list once per list.
+// generating, reads a word list once per list, and works out the figure of a big list while the
+// window goes on.
 #include "generator/uWordLists.h"
 #include "storage/uSettings.h"
 #include "support/TestFiles.h"
@@ -222,6 +223,33 @@ private slots:
         QTRY_COMPARE(Indicator()->text(), QStringLiteral("Strength: ≈ 20 bits (weak)"));
         QCOMPARE(Indicator()->WordListReads(), 2);
         WriteList(QStringLiteral("Sixteen"), Sixteen());
+    }
+
+    // A million words take seconds to profile: meanwhile the window says so, and what changes
+    // then is in the figure that follows.
+    void BigList_WorkedOutWhileTheWindowGoesOn()
+    {
+        QStringList Million;
+        Million.reserve(1000000);
+        for (int Number = 0; Number < 1000000; ++Number) {
+            QString Word(5, u'a');
+            for (int At = 0, Rest = Number; At < 5; ++At, Rest /= 26)
+                Word[At] = QChar(u'a' + Rest % 26);
+            Million.append(Word);
+        }
+        WriteList(QStringLiteral("Million"), Million);
+        Million.clear();
+        FForm->show();
+        FForm->SetGeneratorType(gtWords);
+        W<QSpinBox>("SpinEdit_NumWords")->setValue(5);
+        W<QLineEdit>("Edit_WordDelimiter")->setText(QStringLiteral(" "));
+        W<QComboBox>("ComboBox_WordListName")->setEditText(QStringLiteral("Million"));
+        QTRY_COMPARE_WITH_TIMEOUT(Indicator()->text(), QStringLiteral("Strength: working it out…"), 20000);
+        QCOMPARE(Indicator()->BarBits(), std::nullopt);
+        W<QSpinBox>("SpinEdit_NumWords")->setValue(6);
+        // 6 log2 1000000 = 119.6
+        QTRY_COMPARE_WITH_TIMEOUT(Indicator()->text(), QStringLiteral("Strength: ≈ 119 bits (very strong)"), 120000);
+        QCOMPARE(Indicator()->WordListReads(), 1);
     }
 
     void HiddenWindowReadsNothing()
