@@ -244,9 +244,10 @@ void TStrengthIndicator::WordFigureEnded(const TGenerationParameters& Parameters
     FWordWorker->wait();
     FWordWorker.reset();
     FWorkingTimer.stop();
-    // Changes made meanwhile have waited for this one to end.
+    // Changes made meanwhile: their refresh is still due (after the pause for a new list), or it
+    // came while this one ran and has waited for it.
     if (Parameters != FParameters) {
-        if (FParameters.GeneratorType == gtWords && isVisible())
+        if (!FTimer.isActive() && FParameters.GeneratorType == gtWords && isVisible())
             StartWordFigure();
         return;
     }
