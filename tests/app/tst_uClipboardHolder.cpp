@@ -139,7 +139,8 @@ private slots:
         Shell.start("sh", {"-c", "( \"$0\" --clipboard 7>&1 ) | cat", Folder.Program()});
         QVERIFY(Shell.waitForFinished(10000));
         QCOMPARE(Shell.exitCode(), 0);
-        QCOMPARE(Folder.RunningCopies().size(), 1);
+        // The holder, once the process that started it is gone (under load that takes a moment).
+        QVERIFY(WaitFor([&] { return Folder.RunningCopies().size() == 1; }));
     }
 
     void IsNotDumpable()
