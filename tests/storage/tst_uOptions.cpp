@@ -19,7 +19,6 @@
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
-#include <unistd.h>
 #endif
 
 namespace {
@@ -213,12 +212,8 @@ void tst_uOptions::UnreadableFileIsAnErrorAndStays()
     const QString Name = Dir.filePath(QStringLiteral("Options.ini"));
     const QByteArray Original =
         "[Clipboard]\r\nClearAfterSeconds=90\r\n\r\n[Generator]\r\nPasswordRules=minlength: 20\r\n";
-    QVERIFY(WriteTestFile(Name, Original));
     // The unprivileged user owns the folder and the file, and may write both.
-    if (geteuid() == 0) {
-        QCOMPARE(chown(QFile::encodeName(Dir.path()).constData(), 65534, 65534), 0);
-        QCOMPARE(chown(QFile::encodeName(Name).constData(), 65534, 65534), 0);
-    }
+    QVERIFY(PrepareUnprivilegedFile(Name, Original));
     QCOMPARE(chmod(QFile::encodeName(Name).constData(), mode_t(Mode)), 0);
 
     const TChildResult Load = RunChild({QStringLiteral("load"), Name}, EChildUser::Unprivileged);

@@ -16,7 +16,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
-#include <unistd.h>
 #include <variant>
 #ifdef Q_OS_UNIX
 #include <sys/resource.h>
@@ -104,16 +103,10 @@ QByteArray FileBytes(const QString& Name)
 }
 
 #ifdef Q_OS_UNIX
-const uid_t Nobody = 65534;
-
 // A folder the unprivileged user owns (and so may write), holding Settings.ini.
 bool PrepareNobodyFolder(const QTemporaryDir& Dir, const QString& Content)
 {
-    const QString File = Dir.filePath(QStringLiteral("Settings.ini"));
-    if (!WriteTestFile(File, Content.toUtf8()))
-        return false;
-    if (geteuid() == 0 && (chown(QFile::encodeName(Dir.path()).constData(), Nobody, Nobody) != 0 ||
-                           chown(QFile::encodeName(File).constData(), Nobody, Nobody) != 0))
+    if (!PrepareUnprivilegedFile(Dir.filePath(QStringLiteral("Settings.ini")), Content.toUtf8()))
         return false;
     return QFile::setPermissions(Dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther |
                                                  QFile::ExeOther);

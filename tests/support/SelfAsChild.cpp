@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/SelfAsChild.h"
 
+#include "support/TestFiles.h"
+
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -10,6 +14,9 @@
 #endif
 
 namespace {
+// The user and group nobody, whom a root run's unprivileged child becomes.
+constexpr int UnprivilegedId = 65534;
+
 bool IsRoot()
 {
 #ifdef Q_OS_UNIX
@@ -27,8 +34,8 @@ TChildResult RunChild(const QStringList& Arguments, EChildUser User)
         QStringList{QCoreApplication::applicationFilePath(), QStringLiteral("--child")} + Arguments;
     if (User == EChildUser::Unprivileged && IsRoot())
         Process.start(QStringLiteral("setpriv"),
-                      QStringList{QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
-                                  QStringLiteral("--clear-groups")} +
+                      QStringList{QStringLiteral("--reuid=%1").arg(UnprivilegedId),
+                                  QStringLiteral("--regid=%1").arg(UnprivilegedId), QStringLiteral("--clear-groups")} +
                           Command);
     else
         Process.start(Command.first(), Command.mid(1));
@@ -53,4 +60,17 @@ std::optional<QStringList> ChildArguments(int argc, char** argv)
 bool CanRunUnprivileged()
 {
     return !IsRoot() || !QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty();
+}
+
+bool PrepareUnprivilegedFile(const QString& FileName, const QByteArray& Content)
+{
+    if (!WriteTestFile(FileName, Content))
+        return false;
+#ifdef Q_OS_UNIX
+    if (IsRoot())
+        for (const QString& Path : {QFileInfo(FileName).absolutePath(), FileName})
+            if (chown(QFile::encodeName(Path).constData(), UnprivilegedId, UnprivilegedId) != 0)
+                return false;
+#endif
+    return true;
 }

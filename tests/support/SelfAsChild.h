@@ -33,6 +33,11 @@ std::optional<QStringList> ChildArguments(int argc, char** argv);
 // False only for a root run without setpriv, which could not become unprivileged.
 bool CanRunUnprivileged();
 
+// Writes the file (making the folders it needs) and, in a root run, gives it and its folder to the
+// user an Unprivileged child runs as, so that the child owns both and may write them. False on
+// any failure.
+bool PrepareUnprivilegedFile(const QString& FileName, const QByteArray& Content);
+
 #define SKIP_UNLESS_UNPRIVILEGED_CHILD()                                                                               \
     do {                                                                                                               \
         if (!CanRunUnprivileged())                                                                                     \
