@@ -6,7 +6,6 @@
 
 #include "i18n/uPOFile.h"
 
-#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QTranslator>

@@ -10,8 +10,6 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QDir>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
