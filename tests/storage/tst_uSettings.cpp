@@ -92,6 +92,17 @@ QVariantMap Merged(QVariantMap Base, const QVariantMap& Changes)
     return Base;
 }
 
+// The defaults, then Bytes read over them as LoadFromStream reads a stream.
+bool LoadOverDefaults(TSettings& S, QByteArray Bytes)
+{
+    QBuffer Buffer(&Bytes);
+    if (!Buffer.open(QIODevice::ReadOnly))
+        return false;
+    S.Reset();
+    S.LoadFromStream(Buffer);
+    return true;
+}
+
 QByteArray FileBytes(const QString& Name)
 {
     QByteArray Bytes;
@@ -253,11 +264,8 @@ void tst_uSettings::Load()
 {
     QFETCH(QByteArray, Bytes);
     QFETCH(QVariantMap, Changes);
-    QBuffer Buffer(&Bytes);
-    QVERIFY(Buffer.open(QIODevice::ReadOnly));
     TSettings S;
-    S.Reset();
-    S.LoadFromStream(Buffer);
+    QVERIFY(LoadOverDefaults(S, Bytes));
     QCOMPARE(Values(S), Merged(Defaults(), Changes));
 }
 
@@ -305,12 +313,8 @@ void tst_uSettings::FullFileWrittenBackByteForByte()
                             "\r\n"
                             "[Location]\r\n"
                             "Main=1,-10,20,300,200,2\r\n";
-    QByteArray Bytes = Full;
-    QBuffer Buffer(&Bytes);
-    QVERIFY(Buffer.open(QIODevice::ReadOnly));
     TSettings S;
-    S.Reset();
-    S.LoadFromStream(Buffer);
+    QVERIFY(LoadOverDefaults(S, Full));
     QCOMPARE(S.WordDelimiter, QStringLiteral(" \"x\" "));
     QCOMPARE(QString::fromUtf8(S.SaveToBytes()), QString::fromUtf8(Full));
 }
@@ -403,17 +407,11 @@ void tst_uSettings::DelimiterWithLineBreaksReadsBack()
 {
     QFETCH(QByteArray, Bytes);
     QFETCH(QString, Saved);
-    QBuffer Buffer(&Bytes);
-    QVERIFY(Buffer.open(QIODevice::ReadOnly));
     TSettings S;
-    S.Reset();
-    S.LoadFromStream(Buffer);
-    QByteArray Written = S.SaveToBytes();
-    QBuffer Again(&Written);
-    QVERIFY(Again.open(QIODevice::ReadOnly));
+    QVERIFY(LoadOverDefaults(S, Bytes));
+    const QByteArray Written = S.SaveToBytes();
     TSettings Back;
-    Back.Reset();
-    Back.LoadFromStream(Again);
+    QVERIFY(LoadOverDefaults(Back, Written));
     QCOMPARE(Back.WordDelimiter, Saved);
     QCOMPARE(Back.SaveToBytes(), Written);
 }
