@@ -16,6 +16,7 @@
 #include <QStyle>
 #include <QThread>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace {
