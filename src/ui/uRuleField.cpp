@@ -155,10 +155,12 @@ void TRuleField::TextChanged()
     ShowOverrides();
     ShowSiteTip();
     // Mended rules clear the message at once; a new mistake waits until the typing pauses.
-    if (RulesError().isEmpty())
-        CheckRules();
-    else
+    if (RulesError().isEmpty()) {
+        FErrorTimer.stop();
+        ShowError({});
+    } else {
         FErrorTimer.start();
+    }
 }
 
 void TRuleField::ShowOverrides()

@@ -16,6 +16,7 @@
 #include <QStyle>
 #include <QThread>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace {
@@ -85,8 +86,8 @@ private:
     TWordList FWords;
     QString FListError;
     TWordListStrength FProfile;
-    TPwdGenCase FProfileCase = pgcNone;
-    bool FProfileValid = false;
+    // The word case FProfile is for; none before the first profile of the list.
+    std::optional<TPwdGenCase> FProfileCase;
     std::atomic<int> FReads = 0;
 };
 
@@ -96,7 +97,7 @@ TPasswordStrength TWordListFigure::Strength(const TGenerationParameters& Paramet
     const QString Key = ListKey(FileName);
     if (Key != FListKey) {
         FListKey = Key;
-        FProfileValid = false;
+        FProfileCase.reset();
         FListError.clear();
         ++FReads;
         try {
@@ -111,10 +112,9 @@ TPasswordStrength TWordListFigure::Strength(const TGenerationParameters& Paramet
     if (FWords.isEmpty())
         throw EVornakError(sWordListIsEmpty.Text());
     const std::unique_ptr<TPwdGenWords> Generator = WordGeneratorWithoutList(Parameters);
-    if (!FProfileValid || FProfileCase != Generator->WordCase()) {
+    if (FProfileCase != Generator->WordCase()) {
         FProfile = TWordListStrength(FWords, Generator->WordCase());
         FProfileCase = Generator->WordCase();
-        FProfileValid = true;
     }
     return FProfile.Strength(Generator->NumWords(), Generator->Delimiter(), Generator->AddRandomDigitAndSymbol());
 }

@@ -12,8 +12,6 @@
 #include <QStringList>
 #include <QTimer>
 
-#include <atomic>
-
 #include <functional>
 #include <memory>
 #include <optional>

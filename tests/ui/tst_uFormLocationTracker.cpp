@@ -29,6 +29,16 @@ std::unique_ptr<QWidget> NewWindow()
     Window->setGeometry(Designed);
     return Window;
 }
+
+// A new window with a tracker of its own, given the placement Text while the window is hidden.
+struct TTrackedWindow
+{
+    explicit TTrackedWindow(const QString& Text) { Tracker.SetAsString(Text); }
+
+    std::unique_ptr<QWidget> Window = NewWindow();
+    TFormLocation Placement;
+    TFormLocationTracker Tracker{Placement, Window.get()};
+};
 } // namespace
 
 class tst_uFormLocationTracker : public QObject
@@ -68,10 +78,8 @@ void tst_uFormLocationTracker::RestoreWhenShown()
 {
     QFETCH(QString, Text);
     QFETCH(QRect, Expected);
-    auto Window = NewWindow();
-    TFormLocation Placement;
-    TFormLocationTracker Tracker(Placement, Window.get());
-    Tracker.SetAsString(Text); // hidden: nothing is applied yet
+    TTrackedWindow Tracked(Text); // hidden: nothing is applied yet
+    QWidget* const Window = Tracked.Window.get();
     QCOMPARE(Window->geometry(), Designed);
     Window->show();
     QCOMPARE(Window->geometry(), Expected);
@@ -80,10 +88,8 @@ void tst_uFormLocationTracker::RestoreWhenShown()
 
 void tst_uFormLocationTracker::MaximizedRestoresToStoredBounds()
 {
-    auto Window = NewWindow();
-    TFormLocation Placement;
-    TFormLocationTracker Tracker(Placement, Window.get());
-    Tracker.SetAsString(QStringLiteral("1,10,20,300,200,2"));
+    TTrackedWindow Tracked(QStringLiteral("1,10,20,300,200,2"));
+    QWidget* const Window = Tracked.Window.get();
     Window->show();
     QVERIFY(Window->isMaximized());
     Window->showNormal();
@@ -92,10 +98,9 @@ void tst_uFormLocationTracker::MaximizedRestoresToStoredBounds()
 
 void tst_uFormLocationTracker::HideAndCloseRecord()
 {
-    auto Window = NewWindow();
-    TFormLocation Placement;
-    TFormLocationTracker Tracker(Placement, Window.get());
-    Tracker.SetAsString(QStringLiteral("1,10,20,300,200,0"));
+    TTrackedWindow Tracked(QStringLiteral("1,10,20,300,200,0"));
+    QWidget* const Window = Tracked.Window.get();
+    TFormLocationTracker& Tracker = Tracked.Tracker;
     Window->show();
     // Moving alone records nothing; hiding does.
     Window->setGeometry(30, 40, 310, 210);
@@ -120,10 +125,9 @@ void tst_uFormLocationTracker::HideAndCloseRecord()
 
 void tst_uFormLocationTracker::MaximizeWithStateChange()
 {
-    auto Window = NewWindow();
-    TFormLocation Placement;
-    TFormLocationTracker Tracker(Placement, Window.get());
-    Tracker.SetAsString(QStringLiteral("1,10,20,300,200,0"));
+    TTrackedWindow Tracked(QStringLiteral("1,10,20,300,200,0"));
+    QWidget* const Window = Tracked.Window.get();
+    TFormLocationTracker& Tracker = Tracked.Tracker;
     Window->show();
     Window->setGeometry(30, 40, 310, 210);
     QVERIFY(!Tracker.WindowStateChanged());
