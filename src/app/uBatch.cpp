@@ -64,11 +64,6 @@ TResourceString sCannotReadInput("ubatch.scannotreadinput", "The passwords could
 // Written in pieces of about this size, so memory does not grow with the number of passwords.
 constexpr qsizetype ChunkSize = 1 << 20;
 
-[[maybe_unused]] QString Switch(const char* Name)
-{
-    return OptionPrefix() + QLatin1String(Name);
-}
-
 void WriteToStandardOutput(const QString& Text)
 {
     WriteConsoleText(stdout, Text);
@@ -210,7 +205,8 @@ TGenerationParameters ParametersOfRun(const TCommandLine& CommandLine)
         ParseRulesOfRun(Parameters.PasswordRules);
         // The rules decide the characters, so a template would be silently ignored.
         if (CommandLine.Format)
-            throw EBadCommandLine(FormatMessage(sFormatWithRules.Text(), {Switch("format"), Parameters.PasswordRules}));
+            throw EBadCommandLine(
+                FormatMessage(sFormatWithRules.Text(), {LongOptionName("format"), Parameters.PasswordRules}));
     }
     if (Parameters.GeneratorType == gtWords)
         CheckWordList(Parameters);
@@ -254,28 +250,28 @@ QString ParametersText(const TGenerationParameters& P)
         return OptionPrefix() + (On ? QString() : QStringLiteral("no-")) + QLatin1String(Name);
     };
     const auto Quoted = [](const QString& Text) { return u'"' + Text + u'"'; };
-    QStringList Words{Switch("count") + u' ' + QString::number(P.NumberOfPasswords)};
+    QStringList Words{LongOptionName("count") + u' ' + QString::number(P.NumberOfPasswords)};
     if (P.GeneratorType == gtWords) {
-        Words << Switch("words") + u' ' + QString::number(P.NumberOfWords)
-              << Switch("wordlist") + u' ' + Quoted(P.WordListName)
-              << Switch("delimiter") + u' ' + Quoted(P.WordDelimiter)
-              << Switch("case") + u' ' + WordCaseValues().value(int(P.WordCase))
+        Words << LongOptionName("words") + u' ' + QString::number(P.NumberOfWords)
+              << LongOptionName("wordlist") + u' ' + Quoted(P.WordListName)
+              << LongOptionName("delimiter") + u' ' + Quoted(P.WordDelimiter)
+              << LongOptionName("case") + u' ' + WordCaseValues().value(int(P.WordCase))
               << Flag("digit-and-symbol", P.AddRandomDigitAndSymbol);
         return Words.join(u' ');
     }
-    Words << Switch("length") + u' ' + QString::number(P.PasswordLength);
+    Words << LongOptionName("length") + u' ' + QString::number(P.PasswordLength);
     if (RulesApply(P))
-        Words << Switch("rules") + u' ' + Quoted(P.PasswordRules);
+        Words << LongOptionName("rules") + u' ' + Quoted(P.PasswordRules);
     else
         Words << Flag("lower", P.UseLowerLetters) << Flag("upper", P.UseUpperLetters) << Flag("digits", P.UseDigits)
               << Flag("double-digits", P.DoubleDigitProbability);
     Words << Flag("similar", !P.NoSimilarChars);
     if (!RulesApply(P) && P.UseCustomChars)
-        Words << Switch("custom") + u' ' + Quoted(P.CustomChars);
+        Words << LongOptionName("custom") + u' ' + Quoted(P.CustomChars);
     if (!P.ExcludedCharacters.isEmpty())
-        Words << Switch("exclude") + u' ' + Quoted(P.ExcludedCharacters);
+        Words << LongOptionName("exclude") + u' ' + Quoted(P.ExcludedCharacters);
     if (!RulesApply(P) && P.UseCustomFormat)
-        Words << Switch("format") + u' ' + Quoted(P.CustomFormat);
+        Words << LongOptionName("format") + u' ' + Quoted(P.CustomFormat);
     return Words.join(u' ');
 }
 
@@ -367,7 +363,7 @@ bool CanStartWindow(const QStringList& Arguments)
         !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") || Arguments.contains(QLatin1String("-platform")) ||
         Arguments.contains(QLatin1String("--platform")))
         return true;
-    PrintToStandardError(FormatMessage(sWindowNeedsDesktop.Text(), {Switch("file")}));
+    PrintToStandardError(FormatMessage(sWindowNeedsDesktop.Text(), {LongOptionName("file")}));
     return false;
 #else
     Q_UNUSED(Arguments);

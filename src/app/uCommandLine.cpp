@@ -46,11 +46,6 @@ TResourceString
     sCheckReadsInput("ucommandline.scheckreadsinput",
                      "%s reads the passwords from standard input, one per line, never from the command line.");
 
-QString Option(const char* Name)
-{
-    return OptionPrefix() + QLatin1String(Name);
-}
-
 // Qt's documented options of a window start, and whether each takes a value. Qt reads them with
 // one or two dashes.
 struct TQtOption
@@ -187,7 +182,7 @@ private:
         QString Name;
         std::optional<QString> Inline;
         SplitArgument(Name, Inline);
-        if (Name.compare(Option("LANG"), Qt::CaseInsensitive) != 0)
+        if (Name.compare(LongOptionName("LANG"), Qt::CaseInsensitive) != 0)
             return false;
         FIndex += Inline || FIndex + 1 >= FArguments.size() ? 1 : 2;
         return true;
@@ -201,7 +196,7 @@ private:
         QString Name;
         std::optional<QString> Inline;
         SplitArgument(Name, Inline);
-        if (Name == Option("file")) {
+        if (Name == LongOptionName("file")) {
             FResult.Mode = TRunMode::File;
             // Whatever follows is the name, even when it looks like an option.
             ++FIndex;
@@ -221,7 +216,7 @@ private:
                         {"strength", TRunMode::Strength},
                         {"check", TRunMode::Check}};
         for (const auto& Switch : Switches)
-            if (Name == Option(Switch.Name) && !Inline) {
+            if (Name == LongOptionName(Switch.Name) && !Inline) {
                 FResult.Mode = Switch.Mode;
                 ++FIndex;
             }
@@ -232,9 +227,9 @@ private:
     {
         if (HasValue)
             return false;
-        if (Name == Option("help") || Name == QLatin1String("-h"))
+        if (Name == LongOptionName("help") || Name == QLatin1String("-h"))
             FResult.Mode = TRunMode::Help;
-        else if (Name == Option("version") || Name == QLatin1String("-V"))
+        else if (Name == LongOptionName("version") || Name == QLatin1String("-V"))
             FResult.Mode = TRunMode::Version;
         else
             return false;
@@ -264,7 +259,7 @@ private:
             return;
         if (!Found.Spec && FResult.Mode == TRunMode::Check) {
             // What does not belong may be a password: it is never repeated in a message.
-            Fail(sCheckReadsInput, {Option("check")});
+            Fail(sCheckReadsInput, {LongOptionName("check")});
             ++FIndex;
             return;
         }
@@ -274,7 +269,7 @@ private:
             return;
         }
         if (!FResult.IsBatch())
-            Fail(sNeedsSwitch, {Name, Option("stdout")});
+            Fail(sNeedsSwitch, {Name, LongOptionName("stdout")});
         Store(*Found.Spec, Found.Negated, Name, Inline);
     }
 
@@ -361,7 +356,7 @@ private:
         if (Characters && Words)
             Fail(sConflictingOptions, {LongOptionName(*Characters), LongOptionName(*Words)});
         if (FResult.Rules && FResult.Site)
-            Fail(sBothRules, {Option("rules"), Option("site")});
+            Fail(sBothRules, {LongOptionName("rules"), LongOptionName("site")});
     }
 
     // A copy: grouped short options are split in place.
@@ -382,7 +377,7 @@ QString TCommandLine::ErrorText() const
     if (!Error)
         return QString();
     return FormatMessage(Error->Text(), ErrorArguments) + QStringLiteral("\r\n") +
-           FormatMessage(sSeeHelp.Text(), {QLatin1String(Config::ExecutableName) + u' ' + Option("help")});
+           FormatMessage(sSeeHelp.Text(), {QLatin1String(Config::ExecutableName) + u' ' + LongOptionName("help")});
 }
 
 TCommandLine ParseCommandLine(const QStringList& Arguments)

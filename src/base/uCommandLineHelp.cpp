@@ -51,11 +51,6 @@ TResourceString sHelpExampleSite("uconfig.shelpexamplesite",
                                  "a password that a website's listed rules accept, onto the clipboard");
 TResourceString sHelpExampleCheck("uconfig.shelpexamplecheck", "how strong the passwords of a file are");
 
-QString Switch(const char* Name)
-{
-    return OptionPrefix() + QLatin1String(Name);
-}
-
 // One paragraph per text, wrapped, its first line indented by First and the others by Indent.
 void AddParagraph(QStringList& Lines, const QString& Text, int Width, int First = 0, int Indent = 4)
 {
@@ -69,27 +64,28 @@ QString FullCommandLineHelp(int Width)
 {
     const QString Program = QLatin1String(Config::ExecutableName);
     QStringList Lines;
-    const QString Switches = QStringList{Switch("file") + QStringLiteral(" <filename>"), Switch("stdout"),
-                                         Switch("clipboard"), Switch("strength"), Switch("check")}
-                                 .join(QStringLiteral(" | "));
+    const QString Switches =
+        QStringList{LongOptionName("file") + QStringLiteral(" <filename>"), LongOptionName("stdout"),
+                    LongOptionName("clipboard"), LongOptionName("strength"), LongOptionName("check")}
+            .join(QStringLiteral(" | "));
     Lines.append(sHelpUsage.Text());
     AddParagraph(Lines, Program + u' ' + Switches + u' ' + sHelpUsageBatch.Text(), Width, 2, 6);
     const QString QtOptions = QStringLiteral("-platform, -style, -reverse, -qwindowgeometry, -display");
     AddParagraph(Lines,
-                 Program + QStringLiteral(" [") + Switch("LANG") + QStringLiteral(" <code>] ") +
+                 Program + QStringLiteral(" [") + LongOptionName("LANG") + QStringLiteral(" <code>] ") +
                      FormatMessage(sHelpUsageWindow.Text(), {QtOptions}),
                  Width, 2, 6);
     Lines.append(QString());
     for (const QString& Line : CommandLineHelp().split(QStringLiteral("\r\n")))
         AddParagraph(Lines, Line, Width);
     const QStringList Paragraphs{
-        FormatMessage(sHelpStdout.Text(), {Switch("stdout")}),
-        FormatMessage(sHelpFileDash.Text(), {Switch("file") + QStringLiteral(" -"), Switch("stdout")}),
-        FormatMessage(sHelpStrength.Text(), {Switch("strength")}),
-        FormatMessage(sHelpCheck.Text(), {Switch("check"), Switch("rules"), Switch("site")}),
-        FormatMessage(sHelpHelp.Text(), {Switch("help"), QStringLiteral("-h")}),
-        FormatMessage(sHelpVersion.Text(), {Switch("version"), QStringLiteral("-V")}),
-        FormatMessage(sHelpLanguage.Text(), {Switch("LANG")})};
+        FormatMessage(sHelpStdout.Text(), {LongOptionName("stdout")}),
+        FormatMessage(sHelpFileDash.Text(), {LongOptionName("file") + QStringLiteral(" -"), LongOptionName("stdout")}),
+        FormatMessage(sHelpStrength.Text(), {LongOptionName("strength")}),
+        FormatMessage(sHelpCheck.Text(), {LongOptionName("check"), LongOptionName("rules"), LongOptionName("site")}),
+        FormatMessage(sHelpHelp.Text(), {LongOptionName("help"), QStringLiteral("-h")}),
+        FormatMessage(sHelpVersion.Text(), {LongOptionName("version"), QStringLiteral("-V")}),
+        FormatMessage(sHelpLanguage.Text(), {LongOptionName("LANG")})};
     for (const QString& Paragraph : Paragraphs)
         AddParagraph(Lines, Paragraph, Width);
 #ifdef Q_OS_WIN
@@ -107,13 +103,13 @@ QString FullCommandLineHelp(int Width)
                                  {QStringLiteral("2"), sHelpExitBadCommandLine.Text()}},
                                 Width));
     Lines.append(QString());
-    Lines.append(FormatMessage(sHelpTemplates.Text(), {Switch("format")}));
-    AddParagraph(
-        Lines,
-        FormatMessage(sHelpTemplateSyntax.Text(), {Switch("length") + QStringLiteral(" 16"), QStringLiteral("4-*-4"),
-                                                   QStringLiteral("abcd-efghijkl-mnop"), QStringLiteral("{8-4-4-4-12}"),
-                                                   QStringLiteral("{abcdefgh-ijkl-mnop--}")}),
-        Width, 2, 2);
+    Lines.append(FormatMessage(sHelpTemplates.Text(), {LongOptionName("format")}));
+    AddParagraph(Lines,
+                 FormatMessage(sHelpTemplateSyntax.Text(),
+                               {LongOptionName("length") + QStringLiteral(" 16"), QStringLiteral("4-*-4"),
+                                QStringLiteral("abcd-efghijkl-mnop"), QStringLiteral("{8-4-4-4-12}"),
+                                QStringLiteral("{abcdefgh-ijkl-mnop--}")}),
+                 Width, 2, 2);
     Lines.append(QString());
     Lines.append(sHelpExamples.Text());
     const QList<std::pair<QString, QString>> Examples{

@@ -110,7 +110,12 @@ QStringList WordCaseValues()
 
 QString LongOptionName(const TOptionSpec& Spec)
 {
-    return OptionPrefix() + QLatin1String(Spec.Name);
+    return LongOptionName(Spec.Name);
+}
+
+QString LongOptionName(const char* Name)
+{
+    return OptionPrefix() + QLatin1String(Name);
 }
 
 QString NegatedOptionName(const TOptionSpec& Spec)

@@ -79,6 +79,8 @@ QStringList WordCaseValues();
 
 // "--count", or "-L" for a short name.
 QString LongOptionName(const TOptionSpec& Spec);
+// The same for a switch or option by its name ("file" is "--file"), also one outside the table.
+QString LongOptionName(const char* Name);
 QString ShortOptionName(char Letter);
 // "--no-lower": the form of a switch that turns it off.
 QString NegatedOptionName(const TOptionSpec& Spec);

@@ -118,7 +118,7 @@ int ConsoleColumns(std::FILE* Stream)
         return std::max(int(Info.srWindow.Right - Info.srWindow.Left + 1), Narrowest);
 #else
     winsize Size{};
-    if (isatty(fileno(Stream)) == 1 && ioctl(fileno(Stream), TIOCGWINSZ, &Size) == 0 && Size.ws_col > 0)
+    if (IsTerminal(Stream) && ioctl(fileno(Stream), TIOCGWINSZ, &Size) == 0 && Size.ws_col > 0)
         return std::max(int(Size.ws_col), Narrowest);
 #endif
     return 80;

@@ -188,11 +188,6 @@ QString TCharacterDraw::Draw(std::int32_t Length) const
     return Result;
 }
 
-QString DrawCharacters(std::int32_t Length, const QString& Characters)
-{
-    return TCharacterDraw(Characters).Draw(Length);
-}
-
 QString ApplyWordCase(QStringView Word, TPwdGenCase Case)
 {
     switch (Case) {

@@ -55,9 +55,6 @@ private:
     TRandomIndexDraw FIndex;
 };
 
-// Length characters drawn as a TCharacterDraw of Characters draws them, for a single password.
-QString DrawCharacters(std::int32_t Length, const QString& Characters);
-
 // Draws every character independently and uniformly from a set built of four switchable sources.
 class TPwdGenCharacters : public TPwdGen
 {

@@ -238,7 +238,7 @@ void tst_uPasswordGenerator::CacheFollowsTheSetters()
         QVERIFY(!Random.Overrun());
     }
     TScriptedRandom Random(Script);
-    QCOMPARE(Drawn, ::DrawCharacters(Gen.PasswordLength(), After));
+    QCOMPARE(Drawn, TCharacterDraw(After).Draw(Gen.PasswordLength()));
 }
 
 void tst_uPasswordGenerator::DrawCharacters_data()
@@ -270,7 +270,7 @@ void tst_uPasswordGenerator::DrawCharacters()
     QFETCH(TBytes, Script);
     QFETCH(QString, Expected);
     TScriptedRandom Random(Script);
-    QCOMPARE(::DrawCharacters(Length, Characters), Expected);
+    QCOMPARE(TCharacterDraw(Characters).Draw(Length), Expected);
     QVERIFY(Random.UsedExactly());
 }
 
