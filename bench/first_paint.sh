@@ -20,10 +20,9 @@ if [ -z "$BUILT" ]; then
 fi
 
 WORK=$(mktemp -d)
-XVFB_PID=""
 cleanup()
 {
-    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
+    [ -n "${VORNAK_XVFB_PID:-}" ] && kill "$VORNAK_XVFB_PID" 2>/dev/null
     rm -rf "$WORK"
 }
 trap cleanup EXIT
@@ -38,15 +37,8 @@ cp -r "$BUILT/." "$PROGRAM/"
 rm -f "$PROGRAM"/*.ini "$PROGRAM"/*.cache
 printf '[General]\r\nLanguageCode=DEFAULT\r\n' >"$PROGRAM/Settings.ini"
 
-exec 3>"$WORK/display"
-Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
-XVFB_PID=$!
-exec 3>&-
-for _ in $(seq 100); do
-    [ -s "$WORK/display" ] && break
-    sleep 0.1
-done
-export DISPLAY=":$(cat "$WORK/display")" QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$WORK"
+vornak_xvfb_start
+export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$WORK"
 
 # Warm the file cache, then alternate the two programs so load on the machine hits both alike.
 "$WORK/first_paint_watch" "$PROGRAM/vornak" >/dev/null

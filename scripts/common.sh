@@ -1,5 +1,5 @@
-# Shared by run.sh and test.sh: install what is missing, then configure and build into build/.
-# Sourced, not run.
+# Shared by run.sh, test.sh and the scripts and benchmarks: install what is missing, configure and
+# build into build/, start a private X display. Sourced, not run.
 
 # Installs the Debian packages given as arguments that are not installed yet.
 vornak_install_packages()
@@ -32,4 +32,24 @@ vornak_build()
     root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
     cmake -S "$root" -B "$root/build" -G Ninja "$@" >/dev/null
     cmake --build "$root/build"
+}
+
+# A private X display (DISPLAY is exported): Xvfb picks a free number and reports it. The caller
+# stops it by VORNAK_XVFB_PID; what Xvfb said goes to standard error when it does not start.
+vornak_xvfb_start()
+{
+    local fifo log
+    fifo=$(mktemp -u)
+    log=$(mktemp)
+    mkfifo "$fifo"
+    Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp 3>"$fifo" >"$log" 2>&1 &
+    VORNAK_XVFB_PID=$!
+    if ! read -r -t 20 VORNAK_XVFB_DISPLAY <"$fifo"; then
+        cat "$log" >&2
+        rm -f "$fifo" "$log"
+        echo "Xvfb did not start" >&2
+        return 1
+    fi
+    rm -f "$fifo" "$log"
+    export DISPLAY=":$VORNAK_XVFB_DISPLAY"
 }

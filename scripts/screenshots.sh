@@ -12,28 +12,16 @@ vornak_build
 OUTPUT="$ROOT/docs/screenshots"
 mkdir -p "$OUTPUT"
 WORK=$(mktemp -d)
-XVFB_PID=""
 APP_PID=""
 cleanup()
 {
     [ -n "$APP_PID" ] && kill "$APP_PID" 2>/dev/null
-    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
+    [ -n "${VORNAK_XVFB_PID:-}" ] && kill "$VORNAK_XVFB_PID" 2>/dev/null
     rm -rf "$WORK"
 }
 trap cleanup EXIT
 
-# Xvfb picks a free display number itself and reports it on the given descriptor.
-exec 3>"$WORK/display"
-Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
-XVFB_PID=$!
-exec 3>&-
-for _ in $(seq 100); do
-    [ -s "$WORK/display" ] && break
-    sleep 0.1
-done
-[ -s "$WORK/display" ] || { cat "$WORK/xvfb.log" >&2; echo "Xvfb did not start" >&2; exit 1; }
-DISPLAY=":$(cat "$WORK/display")"
-export DISPLAY
+vornak_xvfb_start
 
 # shot NAME SETTINGS [VARIABLE=VALUE ...]: starts the program with SETTINGS as the "General"
 # lines of its Settings.ini, presses F5 (or the keys in SHOT_KEYS) and saves what the screen shows

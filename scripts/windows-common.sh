@@ -138,19 +138,6 @@ vornak_windows_stop()
     return 0
 }
 
-# A private X display for Wine: Xvfb picks a free number and reports it.
-vornak_xvfb_start()
-{
-    local fifo
-    fifo=$(mktemp -u)
-    mkfifo "$fifo"
-    Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
-    VORNAK_XVFB_PID=$!
-    read -r -t 20 VORNAK_XVFB_DISPLAY <"$fifo" || { echo "Xvfb did not start" >&2; return 1; }
-    rm -f "$fifo"
-    export DISPLAY=":$VORNAK_XVFB_DISPLAY"
-}
-
 # Copies into the folder $1 every DLL that its executables and DLLs (plugins included) import,
 # directly or not, from the build's folder $2, Qt and the MinGW-w64 runtime; Windows' own DLLs
 # are found nowhere here.
