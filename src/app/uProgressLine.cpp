@@ -6,12 +6,6 @@
 #include <QString>
 #include <algorithm>
 
-#ifdef Q_OS_WIN
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
-
 namespace {
 
 using namespace std::chrono_literals;
@@ -21,15 +15,6 @@ constexpr auto QuietStart = 1s;
 constexpr auto RedrawInterval = 100ms;
 
 } // namespace
-
-bool IsTerminal(std::FILE* Stream)
-{
-#ifdef Q_OS_WIN
-    return _isatty(_fileno(Stream)) != 0;
-#else
-    return isatty(fileno(Stream)) != 0;
-#endif
-}
 
 TProgressLine::TProgressLine(bool Wanted)
     : FActive(Wanted && IsTerminal(stderr)), FStart(TClock::now()), FNextDraw(FStart + QuietStart)

@@ -7,10 +7,6 @@
 
 #include <chrono>
 #include <cstdint>
-#include <cstdio>
-
-// True when Stream (stdout or stderr) goes to a terminal.
-bool IsTerminal(std::FILE* Stream);
 
 class TProgressLine
 {
