@@ -4,6 +4,7 @@
 #include "base/uConsole.h"
 #include "base/uError.h"
 #include "base/uFormat.h"
+#include "base/uSecretWipe.h"
 #include "generator/uPasswordStrength.h"
 #include "generator/uRuleCompliance.h"
 
@@ -24,9 +25,9 @@ TResourceString sNoEstimator("upasswordcheck.snoestimator", "This build of Vorna
 double EstimatedBits(const QString& Password)
 {
 #ifdef VORNAK_ZXCVBN
-    QByteArray Bytes = Password.toUtf8();
+    const QByteArray Bytes = Password.toUtf8();
     const double Bits = ZxcvbnMatch(Bytes.constData(), nullptr, nullptr);
-    Bytes.fill('\0');
+    WipeInPlace(Bytes);
     return Bits;
 #else
     Q_UNUSED(Password);
@@ -65,11 +66,11 @@ bool CheckPasswords(std::FILE* Input, std::FILE* Output, const std::optional<TPa
 {
     std::string Line;
     for (qint64 Number = 1; ReadLine(Input, Line); ++Number) {
-        QString Password = QString::fromUtf8(Line);
+        const QString Password = QString::fromUtf8(Line);
         WriteConsoleText(Output, CheckLine(Number, Password, Rules) + u'\n');
         // No copy of a password outlives its line.
         std::fill(Line.begin(), Line.end(), '\0');
-        Password.fill(u'\0');
+        WipeInPlace(Password);
     }
     return std::ferror(Input) == 0;
 }
