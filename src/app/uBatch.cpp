@@ -153,11 +153,8 @@ TPasswordStrength StrengthOfRun(const TPwdGen& Generator, const TCommandLine& Co
     return KeptGeneratorStrength(Generator, WordListStrengthFileName(), CommandLine.Mode != TRunMode::Strength);
 }
 
-void WarnWhenWeak(const TPwdGen& Generator, const TCommandLine& CommandLine)
+void WarnWhenWeak(const TPasswordStrength& Strength)
 {
-    if (CommandLine.Quiet)
-        return;
-    const TPasswordStrength Strength = StrengthOfRun(Generator, CommandLine);
     if (StrengthBand(Strength.Bits) == sbWeak)
         PrintToStandardError(
             FormatMessage(sWeakPasswords.Text(), {QString::number(std::floor(Strength.Bits + 1e-9), 'f', 0)}));
@@ -275,11 +272,10 @@ QString ParametersText(const TGenerationParameters& P)
     return Words.join(u' ');
 }
 
-void ReportParameters(const TPwdGen& Generator, const TGenerationParameters& Parameters,
-                      const TCommandLine& CommandLine)
+void ReportParameters(const TGenerationParameters& Parameters, const TPasswordStrength& Strength)
 {
     PrintToStandardError(FormatMessage(sParametersUsed.Text(), {ParametersText(Parameters)}));
-    PrintToStandardError(FormatMessage(sStrengthOfRun.Text(), {StrengthLine(StrengthOfRun(Generator, CommandLine))}));
+    PrintToStandardError(FormatMessage(sStrengthOfRun.Text(), {StrengthLine(Strength)}));
 }
 
 // On a terminal a user sees what went onto the clipboard and for how long.
@@ -300,12 +296,20 @@ void Generate(const TCommandLine& CommandLine)
     const std::unique_ptr<TPwdGen> Generator = CreateGenerator(Parameters);
     if (!Generator)
         return;
+    // One figure for the report, the answer of --strength and the warning: working it out may read
+    // the file of kept word list figures, or count the passwords of hard rules.
+    std::optional<TPasswordStrength> Strength;
+    const auto StrengthOnce = [&]() -> const TPasswordStrength& {
+        if (!Strength)
+            Strength = StrengthOfRun(*Generator, CommandLine);
+        return *Strength;
+    };
     ReportClampedLength(*Generator, Parameters, CommandLine);
     if (CommandLine.Verbose)
-        ReportParameters(*Generator, Parameters, CommandLine);
+        ReportParameters(Parameters, StrengthOnce());
     switch (CommandLine.Mode) {
     case TRunMode::Strength:
-        WriteToStandardOutput(StrengthLine(StrengthOfRun(*Generator, CommandLine)) + u'\n');
+        WriteToStandardOutput(StrengthLine(StrengthOnce()) + u'\n');
         return;
     case TRunMode::File:
         WithProgressLine(!CommandLine.Quiet, [&](const TGenerationControl& Control) {
@@ -332,7 +336,8 @@ void Generate(const TCommandLine& CommandLine)
     default:
         return;
     }
-    WarnWhenWeak(*Generator, CommandLine);
+    if (!CommandLine.Quiet)
+        WarnWhenWeak(StrengthOnce());
 }
 
 } // namespace
