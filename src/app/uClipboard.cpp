@@ -3,7 +3,7 @@
 
 #include "app/uWindowLoader.h"
 #include "base/uClipboardHandOver.h"
-#include "base/uConfig.h"
+#include "base/uCommandLineOptions.h"
 #include "base/uError.h"
 #include "base/uFormat.h"
 #include "base/uResourceStrings.h"
@@ -455,7 +455,7 @@ QString CopyToClipboard(const QString& Text, int ClearAfterSeconds)
     }
     if (Failure)
         throw *Failure;
-    throw EVornakError(FormatMessage(sClipboardNeedsDesktop.Text(), {OptionPrefix() + QLatin1String("file")}));
+    throw EVornakError(FormatMessage(sClipboardNeedsDesktop.Text(), {LongOptionName("file")}));
 }
 
 bool IsClipboardHolder()

@@ -2,7 +2,7 @@
 #include "i18n/uTranslationKit.h"
 
 #include "base/uBuildConfig.h"
-#include "base/uConfig.h"
+#include "base/uCommandLineOptions.h"
 #include "base/uResourceStrings.h"
 #include "base/uTextUtils.h"
 
@@ -67,7 +67,7 @@ bool DetectLanguageID(const TLanguageSources& Sources, QString& LanguageID, QStr
 {
     LanguageID.clear();
     LanguageCode.clear();
-    const QString Switch = OptionPrefix() + QLatin1String("LANG");
+    const QString Switch = LongOptionName("LANG");
     const QString SwitchWithValue = Switch + u'=';
     const QStringList& Arguments = Sources.Arguments;
     // The whole line is walked: a later switch overrides an earlier one.
