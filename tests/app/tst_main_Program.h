@@ -179,6 +179,16 @@ private:
     QString FDisplay;
 };
 
+// The environment of a run on the X display Display alone (Run's form: "NAME=" removes NAME).
+inline QStringList OnDisplay(const QString& Display)
+{
+    return {"DISPLAY=" + Display, "QT_QPA_PLATFORM=", "WAYLAND_DISPLAY="};
+}
+inline QStringList OnDisplay(const TXvfb& Server)
+{
+    return OnDisplay(Server.Display());
+}
+
 // The wrapper that runs a case as an unprivileged user (root may write any file).
 const QString AsNobody = QStringLiteral("setpriv --reuid=65534 --regid=65534 --clear-groups");
 

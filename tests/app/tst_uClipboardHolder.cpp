@@ -23,11 +23,6 @@ namespace {
         QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())                                              \
     QSKIP("xclip and Xvfb are needed")
 
-QStringList OnDisplay(const TXvfb& Server)
-{
-    return {"DISPLAY=" + Server.Display(), "QT_QPA_PLATFORM=", "WAYLAND_DISPLAY="};
-}
-
 // An X display that takes every connection and never answers: a listening socket at
 // /tmp/.X11-unix/XN, beside the lock file an X server keeps, so that no X server started meanwhile
 // (Xvfb -displayfd) takes the same number.
@@ -196,9 +191,8 @@ private slots:
         QFile::setPermissions(Folder.Path("on-terminal"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
         QElapsedTimer Timer;
         Timer.start();
-        const TRunResult Run =
-            Folder.Run(Arguments, {"DISPLAY=" + Display.Display(), "QT_QPA_PLATFORM=", "WAYLAND_DISPLAY="},
-                       OnTerminal ? Folder.Path("on-terminal") : QString(), 20000);
+        const TRunResult Run = Folder.Run(Arguments, OnDisplay(Display.Display()),
+                                          OnTerminal ? Folder.Path("on-terminal") : QString(), 20000);
         QVERIFY2(Timer.elapsed() <= 5000, qPrintable(QStringLiteral("ended after %1 ms").arg(Timer.elapsed())));
         QCOMPARE(Run.ExitCode, 1);
         // A terminal gets standard output and error as one.

@@ -16,11 +16,6 @@ namespace {
 // who wants cores (ulimit -c unlimited) would.
 const QByteArray CoresAllowedScript = "#!/bin/sh\nulimit -c \"$(ulimit -Hc)\" && exec \"$@\"\n";
 
-QStringList OnDisplay(const TXvfb& Server)
-{
-    return {"DISPLAY=" + Server.Display(), "QT_QPA_PLATFORM=", "WAYLAND_DISPLAY="};
-}
-
 // The files the kernel's core_pattern "core" (with or without core_uses_pid) makes in Folder for Pid.
 QStringList CoreFiles(const QString& Folder, qint64 Pid, const QDateTime& Since)
 {
