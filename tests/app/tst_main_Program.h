@@ -38,6 +38,37 @@ struct TRunResult
     QByteArray Err;
 };
 
+// Starts Program with Arguments, behind the command line Wrapper when there is one (setpriv, a script).
+inline void StartThrough(QProcess& Process, const QString& Wrapper, const QString& Program,
+                         const QStringList& Arguments)
+{
+    if (Wrapper.isEmpty()) {
+        Process.start(Program, Arguments);
+        return;
+    }
+    QStringList WrapperArguments = QProcess::splitCommand(Wrapper);
+    const QString WrapperProgram = WrapperArguments.takeFirst();
+    Process.start(WrapperProgram, WrapperArguments + QStringList{Program} + Arguments);
+}
+
+// Runs a helper program (xclip, wl-paste) in Env with Input on its standard input, ten seconds at most.
+inline TRunResult RunTool(const QProcessEnvironment& Env, const QString& Wrapper, const QString& Program,
+                          const QStringList& Arguments, const QByteArray& Input)
+{
+    QProcess Process;
+    Process.setProcessEnvironment(Env);
+    StartThrough(Process, Wrapper, Program, Arguments);
+    Process.write(Input);
+    Process.closeWriteChannel();
+    TRunResult Result;
+    // xclip -i stays behind to serve what it copied; its output channels are closed then.
+    Result.Crashed = !Process.waitForFinished(10000);
+    Result.ExitCode = Process.exitCode();
+    Result.Out = Process.readAllStandardOutput();
+    Result.Err = Process.readAllStandardError();
+    return Result;
+}
+
 class TProgramFolder
 {
 public:
@@ -81,13 +112,7 @@ public:
         QProcess Process;
         Process.setProcessEnvironment(Env);
         Process.setWorkingDirectory(FDir.path());
-        if (Wrapper.isEmpty()) {
-            Process.start(Program(), Arguments);
-        } else {
-            QStringList WrapperArguments = QProcess::splitCommand(Wrapper);
-            const QString WrapperProgram = WrapperArguments.takeFirst();
-            Process.start(WrapperProgram, WrapperArguments + QStringList{Program()} + Arguments);
-        }
+        StartThrough(Process, Wrapper, Program(), Arguments);
         TRunResult Result;
         if (!Process.waitForFinished(TimeoutMs)) {
             Process.kill();
@@ -160,18 +185,7 @@ public:
     {
         QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
         Env.insert(QStringLiteral("DISPLAY"), FDisplay);
-        QProcess Process;
-        Process.setProcessEnvironment(Env);
-        Process.start(Program, Arguments);
-        Process.write(Input);
-        Process.closeWriteChannel();
-        TRunResult Result;
-        // xclip -i stays behind to serve what it copied; its output channels are closed then.
-        Result.Crashed = !Process.waitForFinished(10000);
-        Result.ExitCode = Process.exitCode();
-        Result.Out = Process.readAllStandardOutput();
-        Result.Err = Process.readAllStandardError();
-        return Result;
+        return RunTool(Env, {}, Program, Arguments, Input);
     }
 
 private:

@@ -48,9 +48,8 @@ public:
         // Its log warns of the missing GPU on every start.
         FServer.setStandardOutputFile(QProcess::nullDevice());
         FServer.setStandardErrorFile(QProcess::nullDevice());
-        FServer.start(QStringLiteral("setpriv"), QProcess::splitCommand(AsNobody).mid(1) +
-                                                      QStringList{QStringLiteral("sway"), QStringLiteral("-c"),
-                                                                  FDir.filePath(QStringLiteral("config"))});
+        StartThrough(FServer, AsNobody, QStringLiteral("sway"),
+                     {QStringLiteral("-c"), FDir.filePath(QStringLiteral("config"))});
         WaitFor(
             [&] {
                 const QStringList Sockets =
@@ -88,17 +87,7 @@ public:
         QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
         Env.insert(QStringLiteral("WAYLAND_DISPLAY"), FSocket);
         Env.insert(QStringLiteral("XDG_RUNTIME_DIR"), RuntimeFolder());
-        QProcess Process;
-        Process.setProcessEnvironment(Env);
-        Process.start(QStringLiteral("setpriv"), QProcess::splitCommand(AsNobody).mid(1) + QStringList{Program} + Arguments);
-        Process.write(Input);
-        Process.closeWriteChannel();
-        TRunResult Result;
-        Result.Crashed = !Process.waitForFinished(10000);
-        Result.ExitCode = Process.exitCode();
-        Result.Out = Process.readAllStandardOutput();
-        Result.Err = Process.readAllStandardError();
-        return Result;
+        return RunTool(Env, AsNobody, Program, Arguments, Input);
     }
     // What the clipboard holds as text; empty when it holds nothing.
     QByteArray Pasted() const { return Tool(QStringLiteral("wl-paste"), {"--no-newline", "--type", WaylandText}).Out; }
@@ -176,9 +165,7 @@ private slots:
         Env.insert(QStringLiteral("XDG_RUNTIME_DIR"), Sway.RuntimeFolder());
         Env.remove(QStringLiteral("DISPLAY"));
         Shell.setProcessEnvironment(Env);
-        Shell.start(QStringLiteral("setpriv"), QProcess::splitCommand(AsNobody).mid(1) +
-                                                   QStringList{"sh", "-c", "( \"$0\" --clipboard 7>&1 ) | cat",
-                                                               Folder.Program()});
+        StartThrough(Shell, AsNobody, "sh", {"-c", "( \"$0\" --clipboard 7>&1 ) | cat", Folder.Program()});
         const bool Ended = Shell.waitForFinished(10000);
         Shell.kill();
         Shell.waitForFinished();
@@ -249,7 +236,7 @@ private slots:
         QProcess Window;
         Window.setProcessEnvironment(Env);
         Window.setWorkingDirectory(Folder.Path("."));
-        Window.start(QStringLiteral("setpriv"), QProcess::splitCommand(AsNobody).mid(1) + QStringList{Folder.Program()});
+        StartThrough(Window, AsNobody, Folder.Program(), {});
         QVERIFY(Window.waitForStarted());
         // A keyboard that wtype makes reaches the window only after its key map: each try waits first.
         const bool Copied = WaitFor(
