@@ -56,27 +56,17 @@ bool CopyFolder(const QString& From, const QString& To)
     return true;
 }
 
-
 // Starts the program of Folder on Server's display, presses Key in the first window whose title
-// matches Title (there is no window manager to ask) and waits for the program to end. Empty when
-// it ended, else what went wrong.
+// matches Title and waits for the program to end. Empty when it ended, else what went wrong.
 QString PressInWindowUntilEnd(const TXvfb& Server, const TProgramFolder& Folder, const char* Title, const char* Key,
                               QProcess& Program)
 {
-    QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
-    Env.insert("DISPLAY", Server.Display());
-    Env.insert("LSAN_OPTIONS", "suppressions=" VORNAK_FIXTURES_DIR "/app/lsan.supp");
-    Env.remove("QT_QPA_PLATFORM");
-    Program.setProcessEnvironment(Env);
-    Program.setWorkingDirectory(Folder.Path("."));
-    Program.start(Folder.Program(), {});
+    Folder.Start(Program, {}, {"DISPLAY=" + Server.Display(), "QT_QPA_PLATFORM="});
     if (!Program.waitForStarted())
         return QStringLiteral("the program did not start");
-    const TRunResult Found = Server.Tool("xdotool", {"search", "--sync", "--onlyvisible", "--name", Title});
+    const TRunResult Found = Server.FocusWindow(Title);
     if (Found.ExitCode != 0)
         return QString::fromUtf8(Found.Err);
-    const QString Window = QString::fromLatin1(Found.Out.trimmed().split('\n').first());
-    Server.Tool("xdotool", {"windowfocus", "--sync", Window});
     Server.Tool("xdotool", {"key", "--clearmodifiers", Key});
     if (Program.waitForFinished(10000))
         return QString();

@@ -92,9 +92,10 @@ public:
     void WriteFile(const QString& Name, const QByteArray& Bytes) const { WriteTestFile(Path(Name), Bytes); }
     QByteArray ReadFile(const QString& Name) const { return ReadTestFile(Path(Name)); }
 
-    // Runs the program in its folder. Environment entries "NAME=" remove NAME.
-    TRunResult Run(const QStringList& Arguments, const QStringList& Environment = {}, const QString& Wrapper = {},
-                   int TimeoutMs = 30000) const
+    // Starts the program in its folder, through Process, and leaves it running. Environment
+    // entries "NAME=" remove NAME.
+    void Start(QProcess& Process, const QStringList& Arguments, const QStringList& Environment = {},
+               const QString& Wrapper = {}) const
     {
         QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
         // For the sanitizer build: what system libraries leave behind is not ours to report.
@@ -109,10 +110,17 @@ public:
             else
                 Env.insert(Name, Value);
         }
-        QProcess Process;
         Process.setProcessEnvironment(Env);
         Process.setWorkingDirectory(FDir.path());
         StartThrough(Process, Wrapper, Program(), Arguments);
+    }
+
+    // Runs the program in its folder as Start does and waits for its end.
+    TRunResult Run(const QStringList& Arguments, const QStringList& Environment = {}, const QString& Wrapper = {},
+                   int TimeoutMs = 30000) const
+    {
+        QProcess Process;
+        Start(Process, Arguments, Environment, Wrapper);
         TRunResult Result;
         if (!Process.waitForFinished(TimeoutMs)) {
             Process.kill();
@@ -178,6 +186,18 @@ public:
                 FServer.waitForFinished();
             }
         }
+    }
+
+    // Gives the keyboard focus to the first window whose title matches Title (there is no window
+    // manager to ask), once it is there. The search's result, whose Out is then the window's id.
+    TRunResult FocusWindow(const QString& Title) const
+    {
+        TRunResult Found = Tool(QStringLiteral("xdotool"), {"search", "--sync", "--onlyvisible", "--name", Title});
+        if (Found.ExitCode == 0) {
+            Found.Out = Found.Out.trimmed().split('\n').first();
+            Tool(QStringLiteral("xdotool"), {"windowfocus", "--sync", QString::fromLatin1(Found.Out)});
+        }
+        return Found;
     }
 
     // Runs a helper program (xclip, xdotool) on this display.

@@ -227,16 +227,11 @@ private slots:
         QVERIFY(Sway.IsRunning());
         TProgramFolder Folder;
         UseDelay(Folder, 2);
-        QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
-        Env.insert(QStringLiteral("WAYLAND_DISPLAY"), Sway.Socket());
-        Env.insert(QStringLiteral("XDG_RUNTIME_DIR"), Sway.RuntimeFolder());
-        Env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
-        Env.insert(QStringLiteral("HOME"), Folder.Path("."));
-        Env.remove(QStringLiteral("DISPLAY"));
         QProcess Window;
-        Window.setProcessEnvironment(Env);
-        Window.setWorkingDirectory(Folder.Path("."));
-        StartThrough(Window, AsNobody, Folder.Program(), {});
+        Folder.Start(Window, {},
+                     {"WAYLAND_DISPLAY=" + Sway.Socket(), "XDG_RUNTIME_DIR=" + Sway.RuntimeFolder(),
+                      "QT_QPA_PLATFORM=wayland", "HOME=" + Folder.Path("."), "DISPLAY="},
+                     AsNobody);
         QVERIFY(Window.waitForStarted());
         // A keyboard that wtype makes reaches the window only after its key map: each try waits first.
         const bool Copied = WaitFor(

@@ -488,9 +488,7 @@ private slots:
     {
         TProgramFolder Folder;
         QProcess Process;
-        Process.setWorkingDirectory(Folder.Path(QString()));
-        Process.start(Folder.Program(),
-                      {"--check", "--rules", "minlength: 12; required: digit; allowed: ascii-printable"});
+        Folder.Start(Process, {"--check", "--rules", "minlength: 12; required: digit; allowed: ascii-printable"});
         Process.write("password\r\nCorrect-Horse-Battery-Staple-42\n\nzzzzzzzzzzzzzzz");
         Process.closeWriteChannel();
         QVERIFY(Process.waitForFinished(30000));
@@ -562,13 +560,9 @@ private slots:
 #endif
         TProgramFolder Folder;
         QProcess Process;
-        QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
-        for (const char* Name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-            Env.remove(QLatin1String(Name));
-        Process.setProcessEnvironment(Env);
-        Process.setWorkingDirectory(Folder.Path(QString()));
         // Without a display Qt starts only when -platform reaches it; a window that is up stays.
-        Process.start(Folder.Program(), {"--LANG", "de", "-platform", "offscreen", "-style", "Fusion", "-reverse"});
+        Folder.Start(Process, {"--LANG", "de", "-platform", "offscreen", "-style", "Fusion", "-reverse"},
+                     {"DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM="});
         QVERIFY(Process.waitForStarted());
         QVERIFY2(!Process.waitForFinished(3000), Process.readAllStandardError().constData());
         Process.kill();

@@ -116,17 +116,10 @@ private:
     // The window with passwords generated and copied, so its memory holds them.
     TCrashCandidate StartWindow()
     {
-        QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
-        Env.insert("DISPLAY", FServer->Display());
-        Env.remove("QT_QPA_PLATFORM");
-        FWindow.setProcessEnvironment(Env);
-        FWindow.setWorkingDirectory(FFolder->Path("."));
-        FWindow.start(CoresAllowed(), {FFolder->Program()});
+        FFolder->Start(FWindow, {}, {"DISPLAY=" + FServer->Display(), "QT_QPA_PLATFORM="}, CoresAllowed());
         if (!FWindow.waitForStarted())
             return {};
-        const TRunResult Found = FServer->Tool("xdotool", {"search", "--sync", "--onlyvisible", "--name", "^Vornak$"});
-        const QString Window = QString::fromLatin1(Found.Out.trimmed().split('\n').first());
-        FServer->Tool("xdotool", {"windowfocus", "--sync", Window});
+        FServer->FocusWindow("^Vornak$");
         FServer->Tool("xdotool", {"key", "--clearmodifiers", "F5"});
         FServer->Tool("xdotool", {"key", "--clearmodifiers", "ctrl+shift+c"});
         WaitFor([&] { return !Paste().isEmpty(); });
