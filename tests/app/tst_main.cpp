@@ -296,8 +296,7 @@ private slots:
         Folder.WriteFile("Settings.ini", Original);
         QFile::setPermissions(Folder.Path("Settings.ini"), QFileDevice::WriteOwner);
         // Root could read it anyway: run as an unprivileged user.
-        const TRunResult Run =
-            Folder.Run({"--file", "out.txt"}, {"HOME=/tmp"}, "setpriv --reuid=65534 --regid=65534 --clear-groups");
+        const TRunResult Run = Folder.Run({"--file", "out.txt"}, {"HOME=/tmp"}, AsNobody);
         QFile::setPermissions(Folder.Path("Settings.ini"), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         QVERIFY(!Run.Crashed);
         QVERIFY(Run.ExitCode != 0);
