@@ -42,8 +42,6 @@ const QByteArray DefaultGeneral = "[General]\r\n"
 // Settings that no generator can work with: every character source is off.
 const QByteArray NoSources = "[General]\r\nUseLowerLetters=0\r\nUseUpperLetters=0\r\nUseDigits=0\r\n";
 
-const QStringList NoDisplay{"DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM="};
-
 bool CopyFolder(const QString& From, const QString& To)
 {
     if (!QDir().mkpath(To))

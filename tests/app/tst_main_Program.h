@@ -213,7 +213,10 @@ private:
     QString FDisplay;
 };
 
-// The environment of a run on the X display Display alone (Run's form: "NAME=" removes NAME).
+// The environment of a run without any display (Run's form: "NAME=" removes NAME).
+const QStringList NoDisplay{"DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM="};
+
+// The environment of a run on the X display Display alone.
 inline QStringList OnDisplay(const QString& Display)
 {
     return {"DISPLAY=" + Display, "QT_QPA_PLATFORM=", "WAYLAND_DISPLAY="};

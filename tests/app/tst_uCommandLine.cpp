@@ -317,7 +317,6 @@ private slots:
     void HelpAndVersion_OnStandardOutputWithoutAWindow()
     {
         TProgramFolder Folder;
-        const QStringList NoDisplay{"DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM="};
         const TRunResult Help = Folder.Run({"--help"}, NoDisplay + QStringList{"COLUMNS="});
         QCOMPARE(Help.ExitCode, 0);
         for (const char* Option : {"--file", "--clipboard", "--stdout", "--strength", "--check", "--help", "-h",
@@ -561,8 +560,7 @@ private slots:
         TProgramFolder Folder;
         QProcess Process;
         // Without a display Qt starts only when -platform reaches it; a window that is up stays.
-        Folder.Start(Process, {"--LANG", "de", "-platform", "offscreen", "-style", "Fusion", "-reverse"},
-                     {"DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM="});
+        Folder.Start(Process, {"--LANG", "de", "-platform", "offscreen", "-style", "Fusion", "-reverse"}, NoDisplay);
         QVERIFY(Process.waitForStarted());
         QVERIFY2(!Process.waitForFinished(3000), Process.readAllStandardError().constData());
         Process.kill();
