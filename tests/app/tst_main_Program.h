@@ -16,6 +16,7 @@
 #include <QThread>
 
 #include <functional>
+#include <initializer_list>
 
 // Polls Condition until it holds or the time is up.
 inline bool WaitFor(const std::function<bool()>& Condition, int TimeoutMs = 5000)
@@ -29,6 +30,19 @@ inline bool WaitFor(const std::function<bool()>& Condition, int TimeoutMs = 5000
     }
     return true;
 }
+
+// Whether every one of the programs is on the path.
+inline bool HasPrograms(std::initializer_list<const char*> Names)
+{
+    for (const char* Name : Names)
+        if (QStandardPaths::findExecutable(QLatin1String(Name)).isEmpty())
+            return false;
+    return true;
+}
+
+#define REQUIRE_X_TOOLS()                                                                                              \
+    if (!HasPrograms({"xclip", "Xvfb"}))                                                                               \
+    QSKIP("xclip and Xvfb are needed")
 
 struct TRunResult
 {

@@ -18,11 +18,6 @@
 #include <unistd.h>
 
 namespace {
-#define REQUIRE_X_TOOLS()                                                                                              \
-    if (QStandardPaths::findExecutable(QStringLiteral("xclip")).isEmpty() ||                                           \
-        QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())                                              \
-    QSKIP("xclip and Xvfb are needed")
-
 // An X display that takes every connection and never answers: a listening socket at
 // /tmp/.X11-unix/XN, beside the lock file an X server keeps, so that no X server started meanwhile
 // (Xvfb -displayfd) takes the same number.

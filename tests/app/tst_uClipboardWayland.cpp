@@ -16,14 +16,6 @@ namespace {
 constexpr uid_t Nobody = 65534;
 const QString WaylandText = QStringLiteral("text/plain;charset=utf-8");
 
-bool HasWaylandTools()
-{
-    for (const char* Tool : {"sway", "wtype", "wl-copy", "wl-paste", "setpriv"})
-        if (QStandardPaths::findExecutable(QLatin1String(Tool)).isEmpty())
-            return false;
-    return true;
-}
-
 // A headless sway of its own, run by nobody with a private runtime folder, without XWayland.
 class TSway
 {
@@ -121,7 +113,7 @@ private slots:
     // One line for the whole file when the session cannot be had (ctest counts it as skipped).
     void initTestCase()
     {
-        if (!HasWaylandTools())
+        if (!HasPrograms({"sway", "wtype", "wl-copy", "wl-paste", "setpriv"}))
             QSKIP("sway, wtype, wl-clipboard and setpriv are needed");
     }
 
@@ -196,9 +188,7 @@ private slots:
         QFETCH(QStringList, Options);
         QFETCH(bool, OnWayland);
         QFETCH(QByteArray, Said);
-        if (QStandardPaths::findExecutable(QStringLiteral("xclip")).isEmpty() ||
-            QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
-            QSKIP("xclip and Xvfb are needed");
+        REQUIRE_X_TOOLS();
         const TSway Sway;
         QVERIFY(Sway.IsRunning());
         const TXvfb Server;

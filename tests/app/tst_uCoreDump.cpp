@@ -138,8 +138,7 @@ private:
 private slots:
     void init()
     {
-        if (QStandardPaths::findExecutable("xclip").isEmpty() || QStandardPaths::findExecutable("xdotool").isEmpty() ||
-            QStandardPaths::findExecutable("Xvfb").isEmpty())
+        if (!HasPrograms({"xclip", "xdotool", "Xvfb"}))
             QSKIP("Xvfb, xclip and xdotool are needed");
         FServer = std::make_unique<TXvfb>();
         FFolder = std::make_unique<TProgramFolder>();
