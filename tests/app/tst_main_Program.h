@@ -65,6 +65,16 @@ inline void StartThrough(QProcess& Process, const QString& Wrapper, const QStrin
     Process.start(WrapperProgram, WrapperArguments + QStringList{Program} + Arguments);
 }
 
+// Asks Process to end and kills it when it has not within five seconds.
+inline void Terminate(QProcess& Process)
+{
+    Process.terminate();
+    if (!Process.waitForFinished(5000)) {
+        Process.kill();
+        Process.waitForFinished();
+    }
+}
+
 // Runs a helper program (xclip, wl-paste) in Env with Input on its standard input, ten seconds at most.
 inline TRunResult RunTool(const QProcessEnvironment& Env, const QString& Wrapper, const QString& Program,
                           const QStringList& Arguments, const QByteArray& Input)
@@ -193,13 +203,8 @@ public:
     QString Display() const { return FDisplay; }
     void Stop()
     {
-        if (FServer.state() != QProcess::NotRunning) {
-            FServer.terminate();
-            if (!FServer.waitForFinished(5000)) {
-                FServer.kill();
-                FServer.waitForFinished();
-            }
-        }
+        if (FServer.state() != QProcess::NotRunning)
+            Terminate(FServer);
     }
 
     // Gives the keyboard focus to the first window whose title matches Title (there is no window

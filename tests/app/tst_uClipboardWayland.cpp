@@ -52,14 +52,7 @@ public:
             },
             10000);
     }
-    ~TSway()
-    {
-        FServer.terminate();
-        if (!FServer.waitForFinished(5000)) {
-            FServer.kill();
-            FServer.waitForFinished();
-        }
-    }
+    ~TSway() { Terminate(FServer); }
     TSway(const TSway&) = delete;
     TSway& operator=(const TSway&) = delete;
 
