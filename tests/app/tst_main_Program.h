@@ -115,6 +115,13 @@ public:
 
     void WriteFile(const QString& Name, const QByteArray& Bytes) const { WriteTestFile(Path(Name), Bytes); }
     QByteArray ReadFile(const QString& Name) const { return ReadTestFile(Path(Name)); }
+    // Writes a script that its owner may run, and gives its path.
+    QString WriteScript(const QString& Name, const QByteArray& Bytes) const
+    {
+        WriteFile(Name, Bytes);
+        QFile::setPermissions(Path(Name), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        return Path(Name);
+    }
 
     // Starts the program in its folder, through Process, and leaves it running. Environment
     // entries "NAME=" remove NAME.

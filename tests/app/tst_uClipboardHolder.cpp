@@ -182,8 +182,7 @@ private slots:
         QVERIFY(!Display.Display().isEmpty());
         TProgramFolder Folder;
         // script runs the program on a terminal of its own and passes on its exit status.
-        Folder.WriteFile("on-terminal", "#!/bin/sh\nexec script -qec \"$*\" /dev/null\n");
-        QFile::setPermissions(Folder.Path("on-terminal"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        Folder.WriteScript("on-terminal", "#!/bin/sh\nexec script -qec \"$*\" /dev/null\n");
         QElapsedTimer Timer;
         Timer.start();
         const TRunResult Run = Folder.Run(Arguments, OnDisplay(Display.Display()),
@@ -242,8 +241,7 @@ private slots:
         // No clearer: the fake wl-copy's text stays where it is.
         Folder.WriteFile("Options.ini", "[Clipboard]\r\nClearAfterSeconds=0\r\n");
         QVERIFY(QDir(Folder.Path(".")).mkdir("helpers"));
-        Folder.WriteFile("helpers/wl-copy", "#!/bin/sh\n" + Script + "\n");
-        QFile::setPermissions(Folder.Path("helpers/wl-copy"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        Folder.WriteScript("helpers/wl-copy", "#!/bin/sh\n" + Script + "\n");
         const TRunResult Run =
             Folder.Run({"--clipboard", "--count", "2"}, {"DISPLAY=", "WAYLAND_DISPLAY=wayland-test", "QT_QPA_PLATFORM=",
                                                          "PATH=" + Folder.Path("helpers") + ":/usr/bin:/bin"});

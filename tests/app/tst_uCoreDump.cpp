@@ -105,12 +105,7 @@ private:
     std::unique_ptr<TProgramFolder> FFolder;
     QProcess FWindow;
 
-    QString CoresAllowed() const
-    {
-        FFolder->WriteFile("cores-allowed", CoresAllowedScript);
-        QFile::setPermissions(FFolder->Path("cores-allowed"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-        return FFolder->Path("cores-allowed");
-    }
+    QString CoresAllowed() const { return FFolder->WriteScript("cores-allowed", CoresAllowedScript); }
     QByteArray Paste() const { return FServer->Tool("xclip", {"-o", "-selection", "clipboard"}).Out; }
 
     // The window with passwords generated and copied, so its memory holds them.
