@@ -25,23 +25,16 @@ private:
 private slots:
     void init()
     {
-        if (QStandardPaths::findExecutable("xclip").isEmpty() || QStandardPaths::findExecutable("xdotool").isEmpty() ||
-            QStandardPaths::findExecutable("Xvfb").isEmpty())
+        if (!HasPrograms({"xclip", "xdotool", "Xvfb"}))
             QSKIP("Xvfb, xclip and xdotool are needed");
         FServer = std::make_unique<TXvfb>();
         FFolder = std::make_unique<TProgramFolder>();
         FFolder->WriteFile("Options.ini", "[Clipboard]\r\nClearAfterSeconds=2\r\n");
-        QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
-        Env.insert("DISPLAY", FServer->Display());
-        Env.remove("QT_QPA_PLATFORM");
-        FProgram.setProcessEnvironment(Env);
-        FProgram.setWorkingDirectory(FFolder->Path("."));
-        FProgram.start(FFolder->Program(), {});
+        FFolder->Start(FProgram, {}, {"DISPLAY=" + FServer->Display(), "QT_QPA_PLATFORM="});
         QVERIFY(FProgram.waitForStarted());
-        const TRunResult Found = FServer->Tool("xdotool", {"search", "--sync", "--onlyvisible", "--name", "^Vornak$"});
+        const TRunResult Found = FServer->FocusWindow("^Vornak$");
         QVERIFY2(Found.ExitCode == 0, Found.Err.constData());
-        FWindow = QString::fromLatin1(Found.Out.trimmed().split('\n').first());
-        FServer->Tool("xdotool", {"windowfocus", "--sync", FWindow});
+        FWindow = QString::fromLatin1(Found.Out);
         Keys("F5");
     }
     void cleanup()

@@ -42,8 +42,6 @@ const QByteArray DefaultGeneral = "[General]\r\n"
 // Settings that no generator can work with: every character source is off.
 const QByteArray NoSources = "[General]\r\nUseLowerLetters=0\r\nUseUpperLetters=0\r\nUseDigits=0\r\n";
 
-const QStringList NoDisplay{"DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM="};
-
 bool CopyFolder(const QString& From, const QString& To)
 {
     if (!QDir().mkpath(To))
@@ -56,27 +54,17 @@ bool CopyFolder(const QString& From, const QString& To)
     return true;
 }
 
-
 // Starts the program of Folder on Server's display, presses Key in the first window whose title
-// matches Title (there is no window manager to ask) and waits for the program to end. Empty when
-// it ended, else what went wrong.
+// matches Title and waits for the program to end. Empty when it ended, else what went wrong.
 QString PressInWindowUntilEnd(const TXvfb& Server, const TProgramFolder& Folder, const char* Title, const char* Key,
                               QProcess& Program)
 {
-    QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
-    Env.insert("DISPLAY", Server.Display());
-    Env.insert("LSAN_OPTIONS", "suppressions=" VORNAK_FIXTURES_DIR "/app/lsan.supp");
-    Env.remove("QT_QPA_PLATFORM");
-    Program.setProcessEnvironment(Env);
-    Program.setWorkingDirectory(Folder.Path("."));
-    Program.start(Folder.Program(), {});
+    Folder.Start(Program, {}, {"DISPLAY=" + Server.Display(), "QT_QPA_PLATFORM="});
     if (!Program.waitForStarted())
         return QStringLiteral("the program did not start");
-    const TRunResult Found = Server.Tool("xdotool", {"search", "--sync", "--onlyvisible", "--name", Title});
+    const TRunResult Found = Server.FocusWindow(Title);
     if (Found.ExitCode != 0)
         return QString::fromUtf8(Found.Err);
-    const QString Window = QString::fromLatin1(Found.Out.trimmed().split('\n').first());
-    Server.Tool("xdotool", {"windowfocus", "--sync", Window});
     Server.Tool("xdotool", {"key", "--clearmodifiers", Key});
     if (Program.waitForFinished(10000))
         return QString();
@@ -306,8 +294,7 @@ private slots:
         Folder.WriteFile("Settings.ini", Original);
         QFile::setPermissions(Folder.Path("Settings.ini"), QFileDevice::WriteOwner);
         // Root could read it anyway: run as an unprivileged user.
-        const TRunResult Run =
-            Folder.Run({"--file", "out.txt"}, {"HOME=/tmp"}, "setpriv --reuid=65534 --regid=65534 --clear-groups");
+        const TRunResult Run = Folder.Run({"--file", "out.txt"}, {"HOME=/tmp"}, AsNobody);
         QFile::setPermissions(Folder.Path("Settings.ini"), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         QVERIFY(!Run.Crashed);
         QVERIFY(Run.ExitCode != 0);

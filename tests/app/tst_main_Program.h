@@ -16,6 +16,7 @@
 #include <QThread>
 
 #include <functional>
+#include <initializer_list>
 
 // Polls Condition until it holds or the time is up.
 inline bool WaitFor(const std::function<bool()>& Condition, int TimeoutMs = 5000)
@@ -30,6 +31,19 @@ inline bool WaitFor(const std::function<bool()>& Condition, int TimeoutMs = 5000
     return true;
 }
 
+// Whether every one of the programs is on the path.
+inline bool HasPrograms(std::initializer_list<const char*> Names)
+{
+    for (const char* Name : Names)
+        if (QStandardPaths::findExecutable(QLatin1String(Name)).isEmpty())
+            return false;
+    return true;
+}
+
+#define REQUIRE_X_TOOLS()                                                                                              \
+    if (!HasPrograms({"xclip", "Xvfb"}))                                                                               \
+    QSKIP("xclip and Xvfb are needed")
+
 struct TRunResult
 {
     int ExitCode = -1;
@@ -37,6 +51,47 @@ struct TRunResult
     QByteArray Out;
     QByteArray Err;
 };
+
+// Starts Program with Arguments, behind the command line Wrapper when there is one (setpriv, a script).
+inline void StartThrough(QProcess& Process, const QString& Wrapper, const QString& Program,
+                         const QStringList& Arguments)
+{
+    if (Wrapper.isEmpty()) {
+        Process.start(Program, Arguments);
+        return;
+    }
+    QStringList WrapperArguments = QProcess::splitCommand(Wrapper);
+    const QString WrapperProgram = WrapperArguments.takeFirst();
+    Process.start(WrapperProgram, WrapperArguments + QStringList{Program} + Arguments);
+}
+
+// Asks Process to end and kills it when it has not within five seconds.
+inline void Terminate(QProcess& Process)
+{
+    Process.terminate();
+    if (!Process.waitForFinished(5000)) {
+        Process.kill();
+        Process.waitForFinished();
+    }
+}
+
+// Runs a helper program (xclip, wl-paste) in Env with Input on its standard input, ten seconds at most.
+inline TRunResult RunTool(const QProcessEnvironment& Env, const QString& Wrapper, const QString& Program,
+                          const QStringList& Arguments, const QByteArray& Input)
+{
+    QProcess Process;
+    Process.setProcessEnvironment(Env);
+    StartThrough(Process, Wrapper, Program, Arguments);
+    Process.write(Input);
+    Process.closeWriteChannel();
+    TRunResult Result;
+    // xclip -i stays behind to serve what it copied; its output channels are closed then.
+    Result.Crashed = !Process.waitForFinished(10000);
+    Result.ExitCode = Process.exitCode();
+    Result.Out = Process.readAllStandardOutput();
+    Result.Err = Process.readAllStandardError();
+    return Result;
+}
 
 class TProgramFolder
 {
@@ -60,10 +115,18 @@ public:
 
     void WriteFile(const QString& Name, const QByteArray& Bytes) const { WriteTestFile(Path(Name), Bytes); }
     QByteArray ReadFile(const QString& Name) const { return ReadTestFile(Path(Name)); }
+    // Writes a script that its owner may run, and gives its path.
+    QString WriteScript(const QString& Name, const QByteArray& Bytes) const
+    {
+        WriteFile(Name, Bytes);
+        QFile::setPermissions(Path(Name), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        return Path(Name);
+    }
 
-    // Runs the program in its folder. Environment entries "NAME=" remove NAME.
-    TRunResult Run(const QStringList& Arguments, const QStringList& Environment = {}, const QString& Wrapper = {},
-                   int TimeoutMs = 30000) const
+    // Starts the program in its folder, through Process, and leaves it running. Environment
+    // entries "NAME=" remove NAME.
+    void Start(QProcess& Process, const QStringList& Arguments, const QStringList& Environment = {},
+               const QString& Wrapper = {}) const
     {
         QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
         // For the sanitizer build: what system libraries leave behind is not ours to report.
@@ -78,16 +141,17 @@ public:
             else
                 Env.insert(Name, Value);
         }
-        QProcess Process;
         Process.setProcessEnvironment(Env);
         Process.setWorkingDirectory(FDir.path());
-        if (Wrapper.isEmpty()) {
-            Process.start(Program(), Arguments);
-        } else {
-            QStringList WrapperArguments = QProcess::splitCommand(Wrapper);
-            const QString WrapperProgram = WrapperArguments.takeFirst();
-            Process.start(WrapperProgram, WrapperArguments + QStringList{Program()} + Arguments);
-        }
+        StartThrough(Process, Wrapper, Program(), Arguments);
+    }
+
+    // Runs the program in its folder as Start does and waits for its end.
+    TRunResult Run(const QStringList& Arguments, const QStringList& Environment = {}, const QString& Wrapper = {},
+                   int TimeoutMs = 30000) const
+    {
+        QProcess Process;
+        Start(Process, Arguments, Environment, Wrapper);
         TRunResult Result;
         if (!Process.waitForFinished(TimeoutMs)) {
             Process.kill();
@@ -146,13 +210,20 @@ public:
     QString Display() const { return FDisplay; }
     void Stop()
     {
-        if (FServer.state() != QProcess::NotRunning) {
-            FServer.terminate();
-            if (!FServer.waitForFinished(5000)) {
-                FServer.kill();
-                FServer.waitForFinished();
-            }
+        if (FServer.state() != QProcess::NotRunning)
+            Terminate(FServer);
+    }
+
+    // Gives the keyboard focus to the first window whose title matches Title (there is no window
+    // manager to ask), once it is there. The search's result, whose Out is then the window's id.
+    TRunResult FocusWindow(const QString& Title) const
+    {
+        TRunResult Found = Tool(QStringLiteral("xdotool"), {"search", "--sync", "--onlyvisible", "--name", Title});
+        if (Found.ExitCode == 0) {
+            Found.Out = Found.Out.trimmed().split('\n').first();
+            Tool(QStringLiteral("xdotool"), {"windowfocus", "--sync", QString::fromLatin1(Found.Out)});
         }
+        return Found;
     }
 
     // Runs a helper program (xclip, xdotool) on this display.
@@ -160,24 +231,26 @@ public:
     {
         QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
         Env.insert(QStringLiteral("DISPLAY"), FDisplay);
-        QProcess Process;
-        Process.setProcessEnvironment(Env);
-        Process.start(Program, Arguments);
-        Process.write(Input);
-        Process.closeWriteChannel();
-        TRunResult Result;
-        // xclip -i stays behind to serve what it copied; its output channels are closed then.
-        Result.Crashed = !Process.waitForFinished(10000);
-        Result.ExitCode = Process.exitCode();
-        Result.Out = Process.readAllStandardOutput();
-        Result.Err = Process.readAllStandardError();
-        return Result;
+        return RunTool(Env, {}, Program, Arguments, Input);
     }
 
 private:
     QProcess FServer;
     QString FDisplay;
 };
+
+// The environment of a run without any display (Run's form: "NAME=" removes NAME).
+const QStringList NoDisplay{"DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM="};
+
+// The environment of a run on the X display Display alone.
+inline QStringList OnDisplay(const QString& Display)
+{
+    return {"DISPLAY=" + Display, "QT_QPA_PLATFORM=", "WAYLAND_DISPLAY="};
+}
+inline QStringList OnDisplay(const TXvfb& Server)
+{
+    return OnDisplay(Server.Display());
+}
 
 // The wrapper that runs a case as an unprivileged user (root may write any file).
 const QString AsNobody = QStringLiteral("setpriv --reuid=65534 --regid=65534 --clear-groups");

@@ -18,16 +18,6 @@
 #include <unistd.h>
 
 namespace {
-#define REQUIRE_X_TOOLS()                                                                                              \
-    if (QStandardPaths::findExecutable(QStringLiteral("xclip")).isEmpty() ||                                           \
-        QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())                                              \
-    QSKIP("xclip and Xvfb are needed")
-
-QStringList OnDisplay(const TXvfb& Server)
-{
-    return {"DISPLAY=" + Server.Display(), "QT_QPA_PLATFORM=", "WAYLAND_DISPLAY="};
-}
-
 // An X display that takes every connection and never answers: a listening socket at
 // /tmp/.X11-unix/XN, beside the lock file an X server keeps, so that no X server started meanwhile
 // (Xvfb -displayfd) takes the same number.
@@ -192,13 +182,11 @@ private slots:
         QVERIFY(!Display.Display().isEmpty());
         TProgramFolder Folder;
         // script runs the program on a terminal of its own and passes on its exit status.
-        Folder.WriteFile("on-terminal", "#!/bin/sh\nexec script -qec \"$*\" /dev/null\n");
-        QFile::setPermissions(Folder.Path("on-terminal"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        Folder.WriteScript("on-terminal", "#!/bin/sh\nexec script -qec \"$*\" /dev/null\n");
         QElapsedTimer Timer;
         Timer.start();
-        const TRunResult Run =
-            Folder.Run(Arguments, {"DISPLAY=" + Display.Display(), "QT_QPA_PLATFORM=", "WAYLAND_DISPLAY="},
-                       OnTerminal ? Folder.Path("on-terminal") : QString(), 20000);
+        const TRunResult Run = Folder.Run(Arguments, OnDisplay(Display.Display()),
+                                          OnTerminal ? Folder.Path("on-terminal") : QString(), 20000);
         QVERIFY2(Timer.elapsed() <= 5000, qPrintable(QStringLiteral("ended after %1 ms").arg(Timer.elapsed())));
         QCOMPARE(Run.ExitCode, 1);
         // A terminal gets standard output and error as one.
@@ -253,8 +241,7 @@ private slots:
         // No clearer: the fake wl-copy's text stays where it is.
         Folder.WriteFile("Options.ini", "[Clipboard]\r\nClearAfterSeconds=0\r\n");
         QVERIFY(QDir(Folder.Path(".")).mkdir("helpers"));
-        Folder.WriteFile("helpers/wl-copy", "#!/bin/sh\n" + Script + "\n");
-        QFile::setPermissions(Folder.Path("helpers/wl-copy"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        Folder.WriteScript("helpers/wl-copy", "#!/bin/sh\n" + Script + "\n");
         const TRunResult Run =
             Folder.Run({"--clipboard", "--count", "2"}, {"DISPLAY=", "WAYLAND_DISPLAY=wayland-test", "QT_QPA_PLATFORM=",
                                                          "PATH=" + Folder.Path("helpers") + ":/usr/bin:/bin"});

@@ -16,14 +16,6 @@ namespace {
 constexpr uid_t Nobody = 65534;
 const QString WaylandText = QStringLiteral("text/plain;charset=utf-8");
 
-bool HasWaylandTools()
-{
-    for (const char* Tool : {"sway", "wtype", "wl-copy", "wl-paste", "setpriv"})
-        if (QStandardPaths::findExecutable(QLatin1String(Tool)).isEmpty())
-            return false;
-    return true;
-}
-
 // A headless sway of its own, run by nobody with a private runtime folder, without XWayland.
 class TSway
 {
@@ -48,9 +40,8 @@ public:
         // Its log warns of the missing GPU on every start.
         FServer.setStandardOutputFile(QProcess::nullDevice());
         FServer.setStandardErrorFile(QProcess::nullDevice());
-        FServer.start(QStringLiteral("setpriv"), QProcess::splitCommand(AsNobody).mid(1) +
-                                                      QStringList{QStringLiteral("sway"), QStringLiteral("-c"),
-                                                                  FDir.filePath(QStringLiteral("config"))});
+        StartThrough(FServer, AsNobody, QStringLiteral("sway"),
+                     {QStringLiteral("-c"), FDir.filePath(QStringLiteral("config"))});
         WaitFor(
             [&] {
                 const QStringList Sockets =
@@ -61,14 +52,7 @@ public:
             },
             10000);
     }
-    ~TSway()
-    {
-        FServer.terminate();
-        if (!FServer.waitForFinished(5000)) {
-            FServer.kill();
-            FServer.waitForFinished();
-        }
-    }
+    ~TSway() { Terminate(FServer); }
     TSway(const TSway&) = delete;
     TSway& operator=(const TSway&) = delete;
 
@@ -88,17 +72,7 @@ public:
         QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
         Env.insert(QStringLiteral("WAYLAND_DISPLAY"), FSocket);
         Env.insert(QStringLiteral("XDG_RUNTIME_DIR"), RuntimeFolder());
-        QProcess Process;
-        Process.setProcessEnvironment(Env);
-        Process.start(QStringLiteral("setpriv"), QProcess::splitCommand(AsNobody).mid(1) + QStringList{Program} + Arguments);
-        Process.write(Input);
-        Process.closeWriteChannel();
-        TRunResult Result;
-        Result.Crashed = !Process.waitForFinished(10000);
-        Result.ExitCode = Process.exitCode();
-        Result.Out = Process.readAllStandardOutput();
-        Result.Err = Process.readAllStandardError();
-        return Result;
+        return RunTool(Env, AsNobody, Program, Arguments, Input);
     }
     // What the clipboard holds as text; empty when it holds nothing.
     QByteArray Pasted() const { return Tool(QStringLiteral("wl-paste"), {"--no-newline", "--type", WaylandText}).Out; }
@@ -132,7 +106,7 @@ private slots:
     // One line for the whole file when the session cannot be had (ctest counts it as skipped).
     void initTestCase()
     {
-        if (!HasWaylandTools())
+        if (!HasPrograms({"sway", "wtype", "wl-copy", "wl-paste", "setpriv"}))
             QSKIP("sway, wtype, wl-clipboard and setpriv are needed");
     }
 
@@ -176,9 +150,7 @@ private slots:
         Env.insert(QStringLiteral("XDG_RUNTIME_DIR"), Sway.RuntimeFolder());
         Env.remove(QStringLiteral("DISPLAY"));
         Shell.setProcessEnvironment(Env);
-        Shell.start(QStringLiteral("setpriv"), QProcess::splitCommand(AsNobody).mid(1) +
-                                                   QStringList{"sh", "-c", "( \"$0\" --clipboard 7>&1 ) | cat",
-                                                               Folder.Program()});
+        StartThrough(Shell, AsNobody, "sh", {"-c", "( \"$0\" --clipboard 7>&1 ) | cat", Folder.Program()});
         const bool Ended = Shell.waitForFinished(10000);
         Shell.kill();
         Shell.waitForFinished();
@@ -209,9 +181,7 @@ private slots:
         QFETCH(QStringList, Options);
         QFETCH(bool, OnWayland);
         QFETCH(QByteArray, Said);
-        if (QStandardPaths::findExecutable(QStringLiteral("xclip")).isEmpty() ||
-            QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
-            QSKIP("xclip and Xvfb are needed");
+        REQUIRE_X_TOOLS();
         const TSway Sway;
         QVERIFY(Sway.IsRunning());
         const TXvfb Server;
@@ -240,16 +210,11 @@ private slots:
         QVERIFY(Sway.IsRunning());
         TProgramFolder Folder;
         UseDelay(Folder, 2);
-        QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
-        Env.insert(QStringLiteral("WAYLAND_DISPLAY"), Sway.Socket());
-        Env.insert(QStringLiteral("XDG_RUNTIME_DIR"), Sway.RuntimeFolder());
-        Env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
-        Env.insert(QStringLiteral("HOME"), Folder.Path("."));
-        Env.remove(QStringLiteral("DISPLAY"));
         QProcess Window;
-        Window.setProcessEnvironment(Env);
-        Window.setWorkingDirectory(Folder.Path("."));
-        Window.start(QStringLiteral("setpriv"), QProcess::splitCommand(AsNobody).mid(1) + QStringList{Folder.Program()});
+        Folder.Start(Window, {},
+                     {"WAYLAND_DISPLAY=" + Sway.Socket(), "XDG_RUNTIME_DIR=" + Sway.RuntimeFolder(),
+                      "QT_QPA_PLATFORM=wayland", "HOME=" + Folder.Path("."), "DISPLAY="},
+                     AsNobody);
         QVERIFY(Window.waitForStarted());
         // A keyboard that wtype makes reaches the window only after its key map: each try waits first.
         const bool Copied = WaitFor(

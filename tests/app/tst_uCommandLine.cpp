@@ -317,7 +317,6 @@ private slots:
     void HelpAndVersion_OnStandardOutputWithoutAWindow()
     {
         TProgramFolder Folder;
-        const QStringList NoDisplay{"DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM="};
         const TRunResult Help = Folder.Run({"--help"}, NoDisplay + QStringList{"COLUMNS="});
         QCOMPARE(Help.ExitCode, 0);
         for (const char* Option : {"--file", "--clipboard", "--stdout", "--strength", "--check", "--help", "-h",
@@ -488,9 +487,7 @@ private slots:
     {
         TProgramFolder Folder;
         QProcess Process;
-        Process.setWorkingDirectory(Folder.Path(QString()));
-        Process.start(Folder.Program(),
-                      {"--check", "--rules", "minlength: 12; required: digit; allowed: ascii-printable"});
+        Folder.Start(Process, {"--check", "--rules", "minlength: 12; required: digit; allowed: ascii-printable"});
         Process.write("password\r\nCorrect-Horse-Battery-Staple-42\n\nzzzzzzzzzzzzzzz");
         Process.closeWriteChannel();
         QVERIFY(Process.waitForFinished(30000));
@@ -562,13 +559,8 @@ private slots:
 #endif
         TProgramFolder Folder;
         QProcess Process;
-        QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
-        for (const char* Name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-            Env.remove(QLatin1String(Name));
-        Process.setProcessEnvironment(Env);
-        Process.setWorkingDirectory(Folder.Path(QString()));
         // Without a display Qt starts only when -platform reaches it; a window that is up stays.
-        Process.start(Folder.Program(), {"--LANG", "de", "-platform", "offscreen", "-style", "Fusion", "-reverse"});
+        Folder.Start(Process, {"--LANG", "de", "-platform", "offscreen", "-style", "Fusion", "-reverse"}, NoDisplay);
         QVERIFY(Process.waitForStarted());
         QVERIFY2(!Process.waitForFinished(3000), Process.readAllStandardError().constData());
         Process.kill();

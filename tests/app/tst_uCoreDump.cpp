@@ -16,11 +16,6 @@ namespace {
 // who wants cores (ulimit -c unlimited) would.
 const QByteArray CoresAllowedScript = "#!/bin/sh\nulimit -c \"$(ulimit -Hc)\" && exec \"$@\"\n";
 
-QStringList OnDisplay(const TXvfb& Server)
-{
-    return {"DISPLAY=" + Server.Display(), "QT_QPA_PLATFORM=", "WAYLAND_DISPLAY="};
-}
-
 // The files the kernel's core_pattern "core" (with or without core_uses_pid) makes in Folder for Pid.
 QStringList CoreFiles(const QString& Folder, qint64 Pid, const QDateTime& Since)
 {
@@ -110,28 +105,16 @@ private:
     std::unique_ptr<TProgramFolder> FFolder;
     QProcess FWindow;
 
-    QString CoresAllowed() const
-    {
-        FFolder->WriteFile("cores-allowed", CoresAllowedScript);
-        QFile::setPermissions(FFolder->Path("cores-allowed"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-        return FFolder->Path("cores-allowed");
-    }
+    QString CoresAllowed() const { return FFolder->WriteScript("cores-allowed", CoresAllowedScript); }
     QByteArray Paste() const { return FServer->Tool("xclip", {"-o", "-selection", "clipboard"}).Out; }
 
     // The window with passwords generated and copied, so its memory holds them.
     TCrashCandidate StartWindow()
     {
-        QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
-        Env.insert("DISPLAY", FServer->Display());
-        Env.remove("QT_QPA_PLATFORM");
-        FWindow.setProcessEnvironment(Env);
-        FWindow.setWorkingDirectory(FFolder->Path("."));
-        FWindow.start(CoresAllowed(), {FFolder->Program()});
+        FFolder->Start(FWindow, {}, {"DISPLAY=" + FServer->Display(), "QT_QPA_PLATFORM="}, CoresAllowed());
         if (!FWindow.waitForStarted())
             return {};
-        const TRunResult Found = FServer->Tool("xdotool", {"search", "--sync", "--onlyvisible", "--name", "^Vornak$"});
-        const QString Window = QString::fromLatin1(Found.Out.trimmed().split('\n').first());
-        FServer->Tool("xdotool", {"windowfocus", "--sync", Window});
+        FServer->FocusWindow("^Vornak$");
         FServer->Tool("xdotool", {"key", "--clearmodifiers", "F5"});
         FServer->Tool("xdotool", {"key", "--clearmodifiers", "ctrl+shift+c"});
         WaitFor([&] { return !Paste().isEmpty(); });
@@ -150,8 +133,7 @@ private:
 private slots:
     void init()
     {
-        if (QStandardPaths::findExecutable("xclip").isEmpty() || QStandardPaths::findExecutable("xdotool").isEmpty() ||
-            QStandardPaths::findExecutable("Xvfb").isEmpty())
+        if (!HasPrograms({"xclip", "xdotool", "Xvfb"}))
             QSKIP("Xvfb, xclip and xdotool are needed");
         FServer = std::make_unique<TXvfb>();
         FFolder = std::make_unique<TProgramFolder>();
