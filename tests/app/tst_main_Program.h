@@ -3,6 +3,7 @@
 // executable, runs of it as a user would start it, and a private X server.
 #pragma once
 
+#include "support/SelfAsChild.h"
 #include "support/TestFiles.h"
 
 #include <QDir>
@@ -253,7 +254,7 @@ inline QStringList OnDisplay(const TXvfb& Server)
 }
 
 // The wrapper that runs a case as an unprivileged user (root may write any file).
-const QString AsNobody = QStringLiteral("setpriv --reuid=65534 --regid=65534 --clear-groups");
+const QString AsNobody = AsUnprivileged().join(u' ');
 
 #define SKIP_WITHOUT_SETPRIV()                                                                                         \
     do {                                                                                                               \

@@ -33,10 +33,7 @@ TChildResult RunChild(const QStringList& Arguments, EChildUser User)
     const QStringList Command =
         QStringList{QCoreApplication::applicationFilePath(), QStringLiteral("--child")} + Arguments;
     if (User == EChildUser::Unprivileged && IsRoot())
-        Process.start(QStringLiteral("setpriv"),
-                      QStringList{QStringLiteral("--reuid=%1").arg(UnprivilegedId),
-                                  QStringLiteral("--regid=%1").arg(UnprivilegedId), QStringLiteral("--clear-groups")} +
-                          Command);
+        Process.start(AsUnprivileged().first(), AsUnprivileged().mid(1) + Command);
     else
         Process.start(Command.first(), Command.mid(1));
     if (!Process.waitForFinished(60000)) {
@@ -55,6 +52,12 @@ std::optional<QStringList> ChildArguments(int argc, char** argv)
     for (int I = 2; I < argc; ++I)
         Arguments.append(QString::fromLocal8Bit(argv[I]));
     return Arguments;
+}
+
+QStringList AsUnprivileged()
+{
+    return {QStringLiteral("setpriv"), QStringLiteral("--reuid=%1").arg(UnprivilegedId),
+            QStringLiteral("--regid=%1").arg(UnprivilegedId), QStringLiteral("--clear-groups")};
 }
 
 bool CanRunUnprivileged()

@@ -30,6 +30,9 @@ TChildResult RunChild(const QStringList& Arguments, EChildUser User);
 // The arguments after "--child" when this process was started as such a child.
 std::optional<QStringList> ChildArguments(int argc, char** argv);
 
+// The command line that runs what follows it as the user and group nobody.
+QStringList AsUnprivileged();
+
 // False only for a root run without setpriv, which could not become unprivileged.
 bool CanRunUnprivileged();
 
