@@ -235,12 +235,13 @@ private slots:
         File.close();
         const QString Sites = QStringLiteral(VORNAK_SOURCE_DIR "/data/Rules/password-rules.json");
         const auto Apply = [&](const QStringList& Arguments, QString& PasswordRules) {
-            TSavedGeneration Generation{TGenerationKeys(), PasswordRules, QString()};
+            TSavedGeneration Generation{TGenerationKeys(), {}};
+            Generation.Beside.PasswordRules = PasswordRules;
             Generation.Keys.PasswordLength = 10;
             Generation.Keys.NumberOfWords = 4;
             ApplyProfileAndRules(ParseCommandLine(QStringList{"vornak", "--stdout"} + Arguments), Generation, Profiles,
                                  Sites);
-            PasswordRules = Generation.PasswordRules;
+            PasswordRules = Generation.Beside.PasswordRules;
             return Generation.Keys;
         };
 
@@ -452,8 +453,8 @@ private slots:
         QCOMPARE(Quiet.Err, QByteArray());
         const TRunResult Verbose = Folder.Run({"--stdout", "-N", "1", "-L", "12", "-x", "xyz", "-v"});
         QCOMPARE(Verbose.ExitCode, 0);
-        QVERIFY2(Verbose.Err.contains("Parameters: --count 1 --length 12 ") &&
-                     Verbose.Err.contains("--exclude \"xyz\"") && Verbose.Err.contains("Strength: ") &&
+        QVERIFY2(Verbose.Err.contains("Parameters: --length 12 --count 1 ") &&
+                     Verbose.Err.contains("--exclude xyz") && Verbose.Err.contains("Strength: ") &&
                      Verbose.Err.contains(" bits ("),
                  Verbose.Err.constData());
     }

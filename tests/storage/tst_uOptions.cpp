@@ -101,7 +101,7 @@ void tst_uOptions::SaveKeepsWhatItDoesNotKnow()
     TOptions Read;
     QVERIFY(Read.LoadFromFile(Name));
     QCOMPARE(Read.ClearClipboardAfterSeconds, 10);
-    QCOMPARE(Read.PasswordRules, QStringLiteral("minlength: 12"));
+    QCOMPARE(Read.Generation.PasswordRules, QStringLiteral("minlength: 12"));
     Read.ClearClipboardAfterSeconds = 45;
     QVERIFY(Read.SaveToFile(Name));
     QCOMPARE(ReadTestFile(Name),
@@ -116,7 +116,7 @@ void tst_uOptions::UnchangedFileIsNotRewritten()
     const QString Name = Dir.filePath(QStringLiteral("Options.ini"));
     TOptions First;
     First.Reset();
-    First.PasswordRules = QStringLiteral("required: digit");
+    First.Generation.PasswordRules = QStringLiteral("required: digit");
     QVERIFY(First.SaveToFile(Name));
     const QByteArray Written = ReadTestFile(Name);
     QVERIFY(Written.contains("PasswordRules=required: digit\r\n"));

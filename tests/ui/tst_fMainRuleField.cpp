@@ -116,8 +116,8 @@ private slots:
         QFETCH(QString, SavedRules);
         QFETCH(QString, Shown);
         QFETCH(QString, InForce);
-        Options.PasswordSite = SavedSite;
-        Options.PasswordRules = SavedRules;
+        Options.Generation.PasswordSite = SavedSite;
+        Options.Generation.PasswordRules = SavedRules;
         FForm = std::make_unique<TFormMain>();
         QCOMPARE(Field()->text(), Shown);
         QCOMPARE(FForm->GenerationParameters().PasswordRules, InForce);
@@ -146,8 +146,8 @@ private slots:
         // Typed rules replace the site in the file.
         Field()->setText(QStringLiteral("minlength: 9"));
         FForm->SaveToSettings();
-        QCOMPARE(Options.PasswordSite, QString());
-        QCOMPARE(Options.PasswordRules, QStringLiteral("minlength: 9"));
+        QCOMPARE(Options.Generation.PasswordSite, QString());
+        QCOMPARE(Options.Generation.PasswordRules, QStringLiteral("minlength: 9"));
     }
 
     void ParametersColumn_KeepsItsWidthWhileTyping()
