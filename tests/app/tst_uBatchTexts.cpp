@@ -3,7 +3,7 @@
 // names the --file value as the --file line does, states the strength bands with their thresholds,
 // and shows a template example that the program itself makes at the length given; --LANG stands
 // anywhere, more than once, and a language no catalogue has is said.
-#include "tst_main_Program.h"
+#include "support/ProgramFolder.h"
 
 #include "base/uFormat.h"
 #include "i18n/uPOFile.h"

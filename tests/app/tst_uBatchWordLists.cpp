@@ -2,7 +2,7 @@
 // Through the built program: the word list a batch run takes, named on the command line (a list
 // by its name in any letter case, a file by its path) or saved in the settings, and what the run
 // says, in each shipped language, when it is not there.
-#include "tst_main_Program.h"
+#include "support/ProgramFolder.h"
 
 #include "base/uFormat.h"
 #include "i18n/uPOFile.h"
