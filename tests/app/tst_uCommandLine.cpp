@@ -2,7 +2,7 @@
 // The command line: the parser's reading of switches and options, how the options change the
 // parameters of one run, and the built program's switches as a user meets them (standard output,
 // the strength, help and version, bad command lines, no GUI library in a batch run).
-#include "tst_main_Program.h"
+#include "support/ProgramFolder.h"
 
 #include "app/uCommandLine.h"
 #include "base/uError.h"
