@@ -579,7 +579,8 @@ private slots:
                                                                          "XDG_RUNTIME_DIR=", "QT_QPA_PLATFORM="});
         QCOMPARE(Run.ExitCode, 0);
         QVERIFY(Run.Err.contains("libQt6Core"));
-        for (const char* Library : {"libQt6Gui", "libQt6Widgets", "libQt6Svg", "libvornak-window", "platforms/"})
+        for (const char* Library :
+             {"libQt6Gui", "libQt6Widgets", "libQt6Svg", "libvornak-window", "platforms/", "libzxcvbn"})
             QVERIFY2(!Run.Err.contains(Library), Library);
 #endif
         const TRunResult Quiet = Folder.Run({"--file", "out.txt"}, {"DISPLAY=:9999", "XDG_RUNTIME_DIR=",
