@@ -3,6 +3,7 @@
 #include "generator/uPasswordStrength.h"
 
 #include "base/uResourceStrings.h"
+#include "generator/uEveryClass.h"
 #include "generator/uPasswordFormat.h"
 
 #include <QHash>
@@ -148,6 +149,8 @@ TPasswordStrength CharactersStrength(const TPwdGenCharacters& Generator)
     const std::int32_t Length = Generator.PasswordLength();
     if (Length < 1)
         return {};
+    if (Generator.EveryClass())
+        return {Generator.EveryClassDraw().Bits(), true};
     const std::int64_t Used =
         Generator.UsePasswordFormat() ? CharactersUsedByFormat(Generator.PasswordFormat(), Length) : Length;
     return {double(Used) * CharacterBits(Generator.GetCharacters()), true};
