@@ -2,7 +2,7 @@
 // The built program started as a user starts it, in a private program folder: the settings
 // file of a first run, the batch switches with their output, their errors and their exit
 // status, the start without a display, and the clipboard after the program has ended.
-#include "tst_main_Program.h"
+#include "support/ProgramFolder.h"
 
 #include "i18n/uPOFile.h"
 
