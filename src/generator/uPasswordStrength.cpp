@@ -2,6 +2,7 @@
 // The entropy of one password for the current generator settings; the counting rules are in the header.
 #include "generator/uPasswordStrength.h"
 
+#include "generator/uEveryClass.h"
 #include "generator/uPasswordFormat.h"
 
 #include <QHash>
@@ -115,6 +116,8 @@ TPasswordStrength CharactersStrength(const TPwdGenCharacters& Generator)
     const std::int32_t Length = Generator.PasswordLength();
     if (Length < 1)
         return {};
+    if (Generator.EveryClass())
+        return {Generator.EveryClassDraw().Bits(), true};
     const std::int64_t Used =
         Generator.UsePasswordFormat() ? CharactersUsedByFormat(Generator.PasswordFormat(), Length) : Length;
     return {double(Used) * CharacterBits(Generator.GetCharacters()), true};

@@ -19,6 +19,9 @@
 // every raw password of the given length the same way, so the password carries that many bits
 // times the number of raw characters the template pours into its groups; groups past the end of
 // the raw password and characters after the last group add nothing. The figure is exact.
+// With every chosen class at least once, the password is uniform among the sequences of entries
+// of the set that qualify, so it carries log2 of their number, less what the equal entries of a
+// character occurring more than once hide (TEveryClassDraw); exact too.
 //
 // Words. One word carries the entropy of the word as it reads after the case rule: words that
 // become equal are merged ("Apple" and "apple" in upper case are one word, drawn twice as often),
