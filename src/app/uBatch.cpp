@@ -273,23 +273,6 @@ QString OptionWords(const TOptionSpec& Spec, const TGenerationField& Field, cons
     return LongOptionName(Spec) + u' ' + ShellWord(std::get<QString>(Value));
 }
 
-// The parameters of the run, written as the options that would ask for them: every field that
-// counts for them and has an option of its own, a text only when the option would take it.
-QString ParametersText(const TGenerationParameters& P)
-{
-    QStringList Words;
-    for (const TGenerationField& Field : GenerationFields()) {
-        const TOptionSpec* Spec = FieldOption(Field);
-        if (!Spec || Field.OptionUse == TOptionUse::GivenTurnsOn || !FieldApplies(Field, P))
-            continue;
-        const TFieldValue Value = ParameterValue(Field, P);
-        if (std::holds_alternative<QString>(Value) && !IsSet(Value) && !Spec->EmptyAllowed)
-            continue;
-        Words << OptionWords(*Spec, Field, Value);
-    }
-    return Words.join(u' ');
-}
-
 void ReportParameters(const TGenerationParameters& Parameters, const TPasswordStrength& Strength)
 {
     PrintToStandardError(FormatMessage(sParametersUsed.Text(), {ParametersText(Parameters)}));
@@ -359,6 +342,23 @@ void Generate(const TCommandLine& CommandLine)
 }
 
 } // namespace
+
+// The parameters of the run, written as the options that would ask for them: every field that
+// counts for them and has an option of its own, a text only when the option would take it.
+QString ParametersText(const TGenerationParameters& P)
+{
+    QStringList Words;
+    for (const TGenerationField& Field : GenerationFields()) {
+        const TOptionSpec* Spec = FieldOption(Field);
+        if (!Spec || Field.OptionUse == TOptionUse::GivenTurnsOn || !FieldApplies(Field, P))
+            continue;
+        const TFieldValue Value = ParameterValue(Field, P);
+        if (std::holds_alternative<QString>(Value) && !IsSet(Value) && !Spec->EmptyAllowed)
+            continue;
+        Words << OptionWords(*Spec, Field, Value);
+    }
+    return Words.join(u' ');
+}
 
 QStringList CommandLineArguments(int Argc, char** Argv)
 {

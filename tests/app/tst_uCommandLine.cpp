@@ -461,6 +461,35 @@ private slots:
                  Verbose.Err.constData());
     }
 
+    // The saved "Do not include" is read back, applied to a batch run, and saved again as it was.
+    void SavedExclusion_AppliedAndKept()
+    {
+        TProgramFolder Folder;
+        const QByteArray Saved = "[Generator]\r\nExcludedCharacters=abcdefghijklmnopqrstuvwxyz\r\n";
+        Folder.WriteFile(QStringLiteral("Options.ini"), Saved);
+        const TRunResult Run = Folder.Run({"--stdout", "-N", "50", "-L", "20"});
+        QCOMPARE(Run.ExitCode, 0);
+        QCOMPARE(Run.Out.count('\n'), 50);
+        QVERIFY2(!QString::fromUtf8(Run.Out).contains(QRegularExpression(QStringLiteral("[a-z]"))), Run.Out.constData());
+        QVERIFY2(Folder.ReadFile(QStringLiteral("Options.ini")).contains(Saved.mid(13)),
+                 Folder.ReadFile(QStringLiteral("Options.ini")).constData());
+    }
+
+    // Exclusion holds under rules also where the look-alikes go: a required class that exclusion
+    // leaves with look-alikes only keeps those, never the excluded characters.
+    void Exclusion_UnderRulesWithoutLookAlikes()
+    {
+        TProgramFolder Folder;
+        const TRunResult Run = Folder.Run(
+            {"--stdout", "-N", "200", "--rules", "required: digit; allowed: lower, digit", "-x", "23456789", "-B"});
+        QCOMPARE(Run.ExitCode, 0);
+        const QStringList Passwords = QString::fromUtf8(Run.Out).split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(Passwords.size(), 200);
+        const QRegularExpression Allowed(QStringLiteral("^[a-hjkmnp-z01]*[01][a-hjkmnp-z01]*$"));
+        for (const QString& Password : Passwords)
+            QVERIFY2(Allowed.match(Password).hasMatch(), qPrintable(Password));
+    }
+
     void Strength_ChangesNoFileAndMakesNoFolder()
     {
         TProgramFolder Folder;
