@@ -222,15 +222,18 @@ private slots:
         QVERIFY2(Left.isEmpty(), qPrintable(Left.join(u' ')));
     }
 
-    // Wayland without XWayland: the text goes to wl-copy, whose own reason is reported when it fails.
+    // Wayland without XWayland, where the holder cannot reach the compositor: the text goes to
+    // wl-copy, with the warning of its file; when that fails too, the holder's reason is reported.
     void WaylandHelper_FailureSaysWhy_data()
     {
         QTest::addColumn<QByteArray>("Script");
         QTest::addColumn<int>("ExitCode");
         QTest::addColumn<QByteArray>("Said");
-        QTest::newRow("copies") << QByteArray("cat > \"$0.in\"") << 0 << QByteArray();
+        QTest::newRow("copies") << QByteArray("cat > \"$0.in\"") << 0
+                                << QByteArray("keeps a copy of them in a file while it serves them: The clipboard "
+                                              "cannot be reached: the display wayland-test does not answer.");
         QTest::newRow("no seat") << QByteArray("cat >/dev/null; echo 'Failed to connect to a Wayland server' >&2; exit 1")
-                                 << 1 << QByteArray("wl-copy could not put the passwords on the clipboard: Failed to connect");
+                                 << 1 << QByteArray("the display wayland-test does not answer");
     }
     void WaylandHelper_FailureSaysWhy()
     {
