@@ -114,6 +114,25 @@ private slots:
         QCOMPARE(Server.Tool("xclip", {"-o", "-selection", "clipboard"}).Out, QByteArray("other text"));
     }
 
+    // A clipboard manager that takes the passwords over (with LF where they had CR LF) keeps the
+    // holder: after the delay it replaces them by an empty text and ends, and nothing brings
+    // them back once it has gone.
+    void ManagerTakesOver_ClearedAfterTheDelay()
+    {
+        REQUIRE_X_TOOLS();
+        TXvfb Server;
+        TProgramFolder Folder;
+        Folder.WriteFile("Options.ini", "[Clipboard]\r\nClearAfterSeconds=2\r\n");
+        QCOMPARE(Folder.Run({"--clipboard", "--count", "2"}, OnDisplay(Server)).ExitCode, 0);
+        const QByteArray Copied = Server.Tool("xclip", {"-o", "-selection", "clipboard"}).Out;
+        QVERIFY2(Copied.count("\r\n") == 1, Copied.constData());
+        Server.Tool("xclip", {"-i", "-selection", "clipboard"}, QByteArray(Copied).replace("\r\n", "\n"));
+        QThread::msleep(500);
+        QCOMPARE(Folder.RunningCopies().size(), 1);
+        QVERIFY(WaitFor([&] { return Folder.RunningCopies().isEmpty(); }, 6000));
+        QCOMPARE(Server.Tool("xclip", {"-o", "-selection", "clipboard"}).Out, QByteArray());
+    }
+
     void KeepsNoneOfTheCallersDescriptors()
     {
         REQUIRE_X_TOOLS();
