@@ -4,9 +4,9 @@
 // file size limit), and, as an unprivileged user, a read-only Settings.ini, a storage folder that
 // cannot be created, an unreadable word list and a Languages folder full of junk; an Options.ini
 // that cannot be read (as an unprivileged user, or a pipe or device for anyone).
-#include "../i18n/tst_uLanguagesFaults_Junk.h"
 #include "storage/uSettings.h"
-#include "tst_main_Program.h"
+#include "support/JunkFiles.h"
+#include "support/ProgramFolder.h"
 
 #include <QElapsedTimer>
 #include <QRandomGenerator>
@@ -72,7 +72,9 @@ void tst_uBatchFaults::KilledWhileSaving()
         Unnamed
             ? QStringList()
             : QStringList{
-                  QStringLiteral("LD_PRELOAD=" VORNAK_WRITER_FAULT_SHIM), QStringLiteral("VORNAK_FAULT_NO_TMPFILE=1"),
+                  QStringLiteral("LD_PRELOAD=" VORNAK_WRITER_FAULT_SHIM_NAME),
+                  QStringLiteral("LD_LIBRARY_PATH=" VORNAK_WRITER_FAULT_SHIM_DIR),
+                  QStringLiteral("VORNAK_FAULT_NO_TMPFILE=1"),
                   QStringLiteral("ASAN_OPTIONS=%1:verify_asan_link_order=0").arg(qEnvironmentVariable("ASAN_OPTIONS"))};
     // Each run makes Settings.ini and Options.ini anew, so that every run saves three files.
     const auto Prepare = [&] {

@@ -5,8 +5,8 @@
 #include "support/SelfAsChild.h"
 #include "support/TestFiles.h"
 #ifdef Q_OS_UNIX
-#include "tst_uTextFile_Receivers.h"
-#include "tst_uTextFile_SharedFolder.h"
+#include "support/FileReceivers.h"
+#include "support/SharedFolderFiles.h"
 #endif
 
 #include <QCoreApplication>
