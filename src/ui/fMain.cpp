@@ -4,7 +4,6 @@
 #include "ui_fMain.h"
 
 #include "base/uBuildConfig.h"
-#include "base/uCommandLineHelp.h"
 #include "base/uConfig.h"
 #include "base/uError.h"
 #include "base/uFormat.h"
@@ -20,6 +19,7 @@
 #include "storage/uSettings.h"
 #include "storage/uStorage.h"
 #include "ui/fAbout.h"
+#include "ui/fCommandLineHelp.h"
 #include "ui/fSettings.h"
 #include "ui/uAccessibleNames.h"
 #include "ui/uActionShortcuts.h"
@@ -36,6 +36,7 @@
 #include "ui/uProfilesMenu.h"
 #include "ui/uRightToLeft.h"
 #include "ui/uRuleField.h"
+#include "ui/uScreenFit.h"
 #include "ui/uSecretClipboard.h"
 #include "ui/uStrengthIndicator.h"
 #include "ui/uUpdateGuards.h"
@@ -106,6 +107,7 @@ TFormMain::TFormMain(QWidget* Parent) : QMainWindow(Parent), FUi(std::make_uniqu
                               FUi->CB_DoubleDigitProbability, FUi->CB_NoSimilarChars})
         ShowTextLeftToRight(Sample);
 
+    KeepWindowsOnScreen();
     ConnectActions();
     ConnectStrengthIndicator();
     ConnectGenerationRun();
@@ -455,6 +457,13 @@ TFormSettings* TFormMain::SettingsDialog()
     return FFormSettings;
 }
 
+TFormCommandLineHelp* TFormMain::CommandLineHelpDialog()
+{
+    if (!FFormCommandLineHelp)
+        FFormCommandLineHelp = new TFormCommandLineHelp(NameFromLabel(FUi->MI_CommandLineHelp->text()), this);
+    return FFormCommandLineHelp;
+}
+
 void TFormMain::LoadFromSettings()
 {
     // Not a generation key of Settings.ini or a profile: a preference kept in Options.ini.
@@ -582,10 +591,14 @@ void TFormMain::ActionVersionHistoryExecute()
     ShellOpen(Target);
 }
 
-// The whole command-line help, as --help prints it; wide, since a message box wraps by itself.
+// The whole command-line help, as --help prints it. Not modal, like About: one may read it while
+// trying the options out.
 void TFormMain::MI_CommandLineHelpClick()
 {
-    ShowMessage(TMessageKind::Information, FullCommandLineHelp(CommandLineHelpWidth), this);
+    TFormCommandLineHelp* Help = CommandLineHelpDialog();
+    Help->show();
+    Help->raise();
+    Help->activateWindow();
 }
 
 void TFormMain::Edit_CustomCharsChange(const QString& Text)
