@@ -237,6 +237,7 @@ void TFormMain::FormCreate()
                                 {FUi->CB_UseLowerLetters, FUi->CB_UseUpperLetters, FUi->CB_UseDigits,
                                  FUi->CB_DoubleDigitProbability, FUi->CB_UseCustomChars, FUi->Edit_CustomChars,
                                  FUi->CB_UseCustomFormat, FUi->CB_CustomFormat});
+    FRuleField->HoldLength(FUi->SpinEdit_PasswordLength);
     SetSizeConstraints();
     FillWordCaseItems(FUi->ComboBox_WordCase);
     SetGeneratorType(gtCharacters);
@@ -473,6 +474,8 @@ void TFormMain::LoadFromSettings()
 
 void TFormMain::LoadFromKeys(const TSavedGeneration& Generation)
 {
+    // The loaded length as it is, not held to the rules shown until now.
+    FRuleField->ReleaseLength();
     const TGenerationKeys& Keys = Generation.Keys;
     // The spin edits clamp a loaded value into their limits. The texts come before their check
     // boxes, so that the stored check box states win over the coupling rules.

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QStringListModel>
 #include <QStyle>
 #include <algorithm>
@@ -26,6 +27,8 @@ namespace {
 TResourceString sOverriddenByRules("urulefield.soverriddenbyrules",
                                    "The password rules decide this while they are set.");
 TResourceString sRuleFieldPlaceholder("urulefield.srulefieldplaceholder", "Rules or a website");
+TResourceString sLengthHeldByRules("urulefield.slengthheldbyrules",
+                                   "The password rules allow lengths from %s to %s.");
 TResourceString sNoSuchSite("urulefield.snosuchsite",
                             "No rules are listed for the website \"%s\"; type its password rules instead.");
 
@@ -112,6 +115,8 @@ QString TRuleField::Rules() const
 void TRuleField::Show(const QString& Site, const QString& Rules)
 {
     FEdit->setText(Site.isEmpty() ? Rules : Site);
+    // Also when the text stayed: the length was released for the generation shown.
+    ShowLengthBounds();
     // A saved mistake is named at once: there is no typing to wait for.
     CheckRules();
 }
@@ -154,6 +159,7 @@ void TRuleField::TextChanged()
 {
     ShowOverrides();
     ShowSiteTip();
+    ShowLengthBounds();
     // Mended rules clear the message at once; a new mistake waits until the typing pauses.
     if (RulesError().isEmpty()) {
         FErrorTimer.stop();
@@ -161,6 +167,68 @@ void TRuleField::TextChanged()
     } else {
         FErrorTimer.start();
     }
+}
+
+void TRuleField::HoldLength(QSpinBox* Length)
+{
+    FLength = Length;
+    FDesignedMinimumLength = Length->minimum();
+    FDesignedMaximumLength = Length->maximum();
+    FDesignedLengthToolTip = Length->toolTip();
+    FChosenLength = Length->value();
+    connect(Length, &QSpinBox::valueChanged, this, [this](int Value) {
+        if (!FSettingLength)
+            FChosenLength = Value;
+    });
+    ShowLengthBounds();
+}
+
+void TRuleField::ReleaseLength()
+{
+    if (FLength)
+        SetLengthRange(FDesignedMinimumLength, FDesignedMaximumLength, FDesignedLengthToolTip);
+}
+
+std::optional<std::pair<int, int>> TRuleField::LengthBounds() const
+{
+    const QString Text = Rules();
+    if (TrimBlanks(Text).isEmpty())
+        return std::nullopt;
+    TPasswordRules Parsed;
+    try {
+        Parsed = ParsePasswordRules(Text);
+    } catch (const EVornakError&) {
+        return std::nullopt;
+    }
+    if (!Parsed.MinLength && !Parsed.MaxLength)
+        return std::nullopt;
+    const int Minimum = std::max(FDesignedMinimumLength, Parsed.MinLength.value_or(FDesignedMinimumLength));
+    const int Maximum = std::min(FDesignedMaximumLength, Parsed.MaxLength.value_or(FDesignedMaximumLength));
+    // Bounds the control cannot show are the generator's to refuse.
+    if (Minimum > Maximum)
+        return std::nullopt;
+    return std::pair{Minimum, Maximum};
+}
+
+void TRuleField::ShowLengthBounds()
+{
+    if (!FLength)
+        return;
+    if (const std::optional<std::pair<int, int>> Bounds = LengthBounds())
+        SetLengthRange(Bounds->first, Bounds->second,
+                       FormatMessage(sLengthHeldByRules.Text(),
+                                     {QString::number(Bounds->first), QString::number(Bounds->second)}));
+    else
+        ReleaseLength();
+}
+
+void TRuleField::SetLengthRange(int Minimum, int Maximum, const QString& ToolTip)
+{
+    FSettingLength = true;
+    FLength->setRange(Minimum, Maximum);
+    FLength->setValue(std::clamp(FChosenLength, Minimum, Maximum));
+    FSettingLength = false;
+    FLength->setToolTip(ToolTip);
 }
 
 void TRuleField::ShowOverrides()

@@ -15,9 +15,11 @@
 #include <QTimer>
 #include <memory>
 #include <optional>
+#include <utility>
 
 class QLabel;
 class QLineEdit;
+class QSpinBox;
 class QWidget;
 
 // "The rules of %s: %s", the site's domain and its rule text: the field's tip, and the strength figure's.
@@ -53,6 +55,14 @@ public:
     // Checks now instead of after the pause.
     void CheckRules();
 
+    // The length control: while the rules bound the length, it offers only the lengths they allow
+    // and shows the one a password gets, its tip saying why; the length chosen before comes back
+    // when the rules go.
+    void HoldLength(QSpinBox* Length);
+    // Gives the length control its whole range and the length chosen before, so that a length
+    // loaded next is not held to the rules shown until then.
+    void ReleaseLength();
+
     // How long the text must rest before an error is shown: a rule is invalid while half typed.
     static constexpr int ErrorPause = 600;
 
@@ -70,6 +80,11 @@ private:
     // The error cut to the label's width; the whole text is in its tip and its accessible name.
     void FitErrorText();
     void FitCompleterPopup();
+    // The lengths the rules in force allow, within the control's designed range; none without rules
+    // that bound the length.
+    std::optional<std::pair<int, int>> LengthBounds() const;
+    void ShowLengthBounds();
+    void SetLengthRange(int Minimum, int Maximum, const QString& ToolTip);
 
     QLineEdit* FEdit;
     QLabel* FErrorLabel;
@@ -78,4 +93,11 @@ private:
     QString FDesignedToolTip;
     QString FError;
     QTimer FErrorTimer;
+    QPointer<QSpinBox> FLength;
+    int FDesignedMinimumLength = 0;
+    int FDesignedMaximumLength = 0;
+    QString FDesignedLengthToolTip;
+    // The length the user (or a loaded generation) chose, which the rules' bounds only clamp.
+    int FChosenLength = 0;
+    bool FSettingLength = false;
 };
