@@ -22,6 +22,7 @@
 #include "ui/fCommandLineHelp.h"
 #include "ui/fSettings.h"
 #include "ui/uAccessibleNames.h"
+#include "ui/uClearButton.h"
 #include "ui/uActionShortcuts.h"
 #include "ui/uClipboardClearer.h"
 #include "ui/uFormLocationTracker.h"
@@ -95,6 +96,7 @@ TFormMain::TFormMain(QWidget* Parent) : QMainWindow(Parent), FUi(std::make_uniqu
     FUi->Memo_Passwords->setFont(MemoFont);
     for (QLineEdit* Edit : {FUi->Edit_CustomChars, FUi->Edit_WordDelimiter})
         KeepOnOneLine(Edit);
+    KeepRoomForClearButton(FUi->Edit_ExcludedChars);
     for (QComboBox* Box : {FUi->CB_CustomFormat, FUi->ComboBox_WordListName})
         KeepOnOneLine(Box);
     KeepIconBesideText(FUi->BB_Generate);

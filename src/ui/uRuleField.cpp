@@ -7,6 +7,7 @@
 #include "base/uTextUtils.h"
 #include "generator/uPasswordRules.h"
 #include "generator/uSiteRules.h"
+#include "ui/uClearButton.h"
 
 #include <QAbstractItemView>
 #include <QCompleter>
@@ -66,6 +67,7 @@ TRuleField::TRuleField(QLineEdit* Edit, QLabel* ErrorLabel, const QString& SiteR
     Completer->setFilterMode(Qt::MatchContains);
     Edit->setCompleter(Completer);
     Edit->setPlaceholderText(sRuleFieldPlaceholder.Text());
+    KeepRoomForClearButton(Edit, WidestText());
     FitCompleterPopup();
     // Queued: the line edit first puts the picked domain itself into the field.
     connect(
@@ -75,20 +77,19 @@ TRuleField::TRuleField(QLineEdit* Edit, QLabel* ErrorLabel, const QString& SiteR
     connect(Edit, &QLineEdit::returnPressed, this, [this] { TakeSite(FEdit->text()); });
     connect(Edit, &QLineEdit::textChanged, this, &TRuleField::TextChanged);
 
-    // The label keeps its height while it is hidden, and never widens the column it sits in.
+    // The label keeps its room while it is hidden, and never widens the column it sits in. Its
+    // room is two lines, which the messages need at most in every shipped language beside a
+    // name of ordinary length; a longer one takes the lines it needs.
     QSizePolicy Policy = FErrorLabel->sizePolicy();
     Policy.setHorizontalPolicy(QSizePolicy::Ignored);
     Policy.setRetainSizeWhenHidden(true);
     FErrorLabel->setSizePolicy(Policy);
-    // One fixed height, that of a line with the ellipsis of a cut message: where that glyph comes
-    // from a fallback font (seen on Windows), the line would otherwise grow when a message shows.
-    FErrorLabel->setText(QStringLiteral("\u00C5g\u2026"));
-    FErrorLabel->setFixedHeight(FErrorLabel->sizeHint().height());
-    FErrorLabel->clear();
+    FErrorLabel->setWordWrap(true);
+    FErrorLabel->setMinimumHeight(2 * FErrorLabel->fontMetrics().lineSpacing() + 2 * FErrorLabel->margin());
+    FErrorLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     QPalette Palette = FErrorLabel->palette();
     Palette.setColor(QPalette::WindowText, ErrorColor);
     FErrorLabel->setPalette(Palette);
-    FErrorLabel->installEventFilter(this);
     FErrorTimer.setSingleShot(true);
     FErrorTimer.setInterval(ErrorPause);
     connect(&FErrorTimer, &QTimer::timeout, this, &TRuleField::CheckRules);
@@ -152,7 +153,21 @@ QString TRuleField::RulesError() const
 void TRuleField::CheckRules()
 {
     FErrorTimer.stop();
-    ShowError(RulesError());
+    ShowError(MayBecomeSite() ? QString() : RulesError());
+}
+
+bool TRuleField::MayBecomeSite() const
+{
+    const QString Text = FEdit->text();
+    // Rules always hold a ":"; an address only after its scheme.
+    if (Text.contains(u':') && !Text.contains(QLatin1String("://")))
+        return false;
+    const QString Domain = SiteDomain(Text).toLower();
+    if (Domain.isEmpty())
+        return false;
+    const QStringList Domains = FSites->Domains();
+    const auto Next = std::lower_bound(Domains.begin(), Domains.end(), Domain);
+    return Next != Domains.end() && Next->startsWith(Domain);
 }
 
 void TRuleField::TextChanged()
@@ -253,16 +268,18 @@ void TRuleField::ShowSiteTip()
 void TRuleField::ShowError(const QString& Error)
 {
     FError = Error;
+    FErrorLabel->setText(Error);
+    FErrorLabel->setAccessibleName(Error);
     FErrorLabel->setVisible(!Error.isEmpty());
-    FitErrorText();
 }
 
-void TRuleField::FitErrorText()
+int TRuleField::WidestText() const
 {
-    const QString Shown = FErrorLabel->fontMetrics().elidedText(FError, Qt::ElideRight, FErrorLabel->width());
-    FErrorLabel->setText(Shown);
-    FErrorLabel->setToolTip(Shown == FError ? QString() : FError);
-    FErrorLabel->setAccessibleName(FError);
+    const QFontMetrics Metrics = FEdit->fontMetrics();
+    int Widest = Metrics.horizontalAdvance(FEdit->placeholderText());
+    for (const QString& Domain : FSites->Domains())
+        Widest = std::max(Widest, Metrics.horizontalAdvance(Domain));
+    return Widest;
 }
 
 void TRuleField::FitCompleterPopup()
@@ -277,11 +294,4 @@ void TRuleField::FitCompleterPopup()
                         Popup->fontMetrics().averageCharWidth();
     const int Width = Longest + Margins + Popup->verticalScrollBar()->sizeHint().width();
     Popup->setMinimumWidth(std::min(Width, FEdit->screen()->availableGeometry().width()));
-}
-
-bool TRuleField::eventFilter(QObject* Watched, QEvent* Event)
-{
-    if (Watched == FErrorLabel && Event->type() == QEvent::Resize)
-        FitErrorText();
-    return QObject::eventFilter(Watched, Event);
 }

@@ -30,8 +30,8 @@ class TRuleField : public QObject
     Q_OBJECT
 public:
     // Sites come from the database file; when it cannot be read the field works without them.
-    // ErrorLabel, under the field, says what is wrong with the rules; its room is kept while it
-    // has nothing to say, so the controls below never move.
+    // ErrorLabel, under the field, says what is wrong with the rules, on as many lines as that
+    // takes; its room is kept while it has nothing to say, so the controls below do not move.
     TRuleField(QLineEdit* Edit, QLabel* ErrorLabel, const QString& SiteRulesFile, QList<QWidget*> Overridden);
     ~TRuleField() override;
 
@@ -49,8 +49,9 @@ public:
     // subdomain becomes the listed domain); false, changing nothing, when Text names no listed site.
     bool TakeSite(const QString& Text);
 
-    // What the error label says about the current text once the typing pauses; empty when the
-    // rules parse, when there are none and when a site gives them.
+    // What is wrong with the rules in force, as Generate says it; empty when the rules parse, when
+    // there are none and when a site gives them. The error label says it once the typing pauses,
+    // unless the text may still become a listed site's domain ("appl" on its way to "apple.com").
     QString RulesError() const;
     // Checks now instead of after the pause.
     void CheckRules();
@@ -66,19 +67,18 @@ public:
     // How long the text must rest before an error is shown: a rule is invalid while half typed.
     static constexpr int ErrorPause = 600;
 
-protected:
-    bool eventFilter(QObject* Watched, QEvent* Event) override;
-
 private:
     std::optional<TSiteRule> NamedSite() const;
+    // True while the text is the start of a listed domain, as typed or as the domain of an address.
+    bool MayBecomeSite() const;
     void TextChanged();
     // Greys out the controls that the rules override, with a tip that says why, while rules are set.
     void ShowOverrides();
     // The field's tip: a site's rules, else the designed tip.
     void ShowSiteTip();
     void ShowError(const QString& Error);
-    // The error cut to the label's width; the whole text is in its tip and its accessible name.
-    void FitErrorText();
+    // The widest text the field must show whole: its placeholder and the longest listed domain.
+    int WidestText() const;
     void FitCompleterPopup();
     // The lengths the rules in force allow, within the control's designed range; none without rules
     // that bound the length.

@@ -683,7 +683,9 @@ private slots:
                  FullCommandLineHelp(CommandLineHelpWidth).replace(QLatin1String("\r\n"), QLatin1String("\n")));
         QVERIFY(Text->isReadOnly());
         QCOMPARE(Text->lineWrapMode(), QPlainTextEdit::NoWrap);
-        QVERIFY(QFontInfo(Text->font()).fixedPitch());
+        // Fixed pitch as drawn (fontconfig does not call every monospaced font so).
+        const QFontMetrics Metrics(Text->font());
+        QCOMPARE(Metrics.horizontalAdvance(u'i'), Metrics.horizontalAdvance(u'M'));
         // Shown at the width it was wrapped for, the rest of it a scroll away.
         QCoreApplication::processEvents();
         QCOMPARE(Text->horizontalScrollBar()->maximum(), 0);
