@@ -23,6 +23,7 @@
 #include "ui/fSettings.h"
 #include "ui/uAccessibleNames.h"
 #include "ui/uClearButton.h"
+#include "ui/uDesktopOpener.h"
 #include "ui/uActionShortcuts.h"
 #include "ui/uClipboardClearer.h"
 #include "ui/uFormLocationTracker.h"
@@ -110,6 +111,7 @@ TFormMain::TFormMain(QWidget* Parent) : QMainWindow(Parent), FUi(std::make_uniqu
         ShowTextLeftToRight(Sample);
 
     KeepWindowsOnScreen();
+    TDesktopOpener::Install();
     ConnectActions();
     ConnectStrengthIndicator();
     ConnectGenerationRun();
