@@ -21,6 +21,7 @@
 #include <QStringListModel>
 #include <QStyle>
 #include <algorithm>
+#include <utility>
 
 TResourceString sRulesOfSite("urulefield.srulesofsite", "The rules of %s: %s");
 
@@ -68,7 +69,9 @@ TRuleField::TRuleField(QLineEdit* Edit, QLabel* ErrorLabel, const QString& SiteR
     Edit->setCompleter(Completer);
     Edit->setPlaceholderText(sRuleFieldPlaceholder.Text());
     KeepRoomForClearButton(Edit, WidestText());
-    FitCompleterPopup();
+    // The popup is made and measured when the field first takes the focus (no popup opens before
+    // that), not while the window builds its first frame.
+    Edit->installEventFilter(this);
     // Queued: the line edit first puts the picked domain itself into the field.
     connect(
         Completer, qOverload<const QString&>(&QCompleter::activated), this,
@@ -294,4 +297,11 @@ void TRuleField::FitCompleterPopup()
                         Popup->fontMetrics().averageCharWidth();
     const int Width = Longest + Margins + Popup->verticalScrollBar()->sizeHint().width();
     Popup->setMinimumWidth(std::min(Width, FEdit->screen()->availableGeometry().width()));
+}
+
+bool TRuleField::eventFilter(QObject* Watched, QEvent* Event)
+{
+    if (Watched == FEdit && Event->type() == QEvent::FocusIn && !std::exchange(FPopupFitted, true))
+        FitCompleterPopup();
+    return QObject::eventFilter(Watched, Event);
 }

@@ -68,6 +68,7 @@ public:
     static constexpr int ErrorPause = 600;
 
 private:
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
     std::optional<TSiteRule> NamedSite() const;
     // True while the text is the start of a listed domain, as typed or as the domain of an address.
     bool MayBecomeSite() const;
@@ -100,4 +101,5 @@ private:
     // The length the user (or a loaded generation) chose, which the rules' bounds only clamp.
     int FChosenLength = 0;
     bool FSettingLength = false;
+    bool FPopupFitted = false;
 };

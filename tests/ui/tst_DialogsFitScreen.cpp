@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Every window and dialog the main window opens, in every shipped language, lies inside the screen
 // it opens on. ctest runs this on an 800 x 600 and a 1280 x 800 screen (VORNAK_TEST_SCREEN).
-#include "ShippedWindows.h"
+#include "support/ShippedWindows.h"
 
 #include "support/TestFiles.h"
 #include "ui/fCommandLineHelp.h"

@@ -3,7 +3,7 @@
 // shipped word list shows whole, without scrolling sideways; the rule field shows the longest
 // shipped site and its placeholder whole, and its message on as many lines as it needs; nothing
 // moves as one types.
-#include "ShippedWindows.h"
+#include "support/ShippedWindows.h"
 
 #include "base/uTextFile.h"
 #include "generator/uSiteRules.h"
