@@ -4,7 +4,6 @@
 #include "ui_fMain.h"
 
 #include "base/uBuildConfig.h"
-#include "base/uCommandLineHelp.h"
 #include "base/uConfig.h"
 #include "base/uError.h"
 #include "base/uFormat.h"
@@ -19,8 +18,11 @@
 #include "storage/uSettings.h"
 #include "storage/uStorage.h"
 #include "ui/fAbout.h"
+#include "ui/fCommandLineHelp.h"
 #include "ui/fSettings.h"
 #include "ui/uAccessibleNames.h"
+#include "ui/uClearButton.h"
+#include "ui/uDesktopOpener.h"
 #include "ui/uActionShortcuts.h"
 #include "ui/uClipboardClearer.h"
 #include "ui/uFieldControls.h"
@@ -36,6 +38,7 @@
 #include "ui/uProfilesMenu.h"
 #include "ui/uRightToLeft.h"
 #include "ui/uRuleField.h"
+#include "ui/uScreenFit.h"
 #include "ui/uSecretClipboard.h"
 #include "ui/uStrengthIndicator.h"
 #include "ui/uUpdateGuards.h"
@@ -94,6 +97,7 @@ TFormMain::TFormMain(QWidget* Parent) : QMainWindow(Parent), FUi(std::make_uniqu
     FUi->Memo_Passwords->setFont(MemoFont);
     for (QLineEdit* Edit : {FUi->Edit_CustomChars, FUi->Edit_WordDelimiter})
         KeepOnOneLine(Edit);
+    KeepRoomForClearButton(FUi->Edit_ExcludedChars);
     for (QComboBox* Box : {FUi->CB_CustomFormat, FUi->ComboBox_WordListName})
         KeepOnOneLine(Box);
     KeepIconBesideText(FUi->BB_Generate);
@@ -108,6 +112,8 @@ TFormMain::TFormMain(QWidget* Parent) : QMainWindow(Parent), FUi(std::make_uniqu
         if (Sample->property("textLeftToRight").toBool())
             ShowTextLeftToRight(Sample);
 
+    KeepWindowsOnScreen();
+    TDesktopOpener::Install();
     ConnectActions();
     ConnectStrengthIndicator();
     ConnectGenerationRun();
@@ -222,6 +228,7 @@ void TFormMain::FormCreate()
     // What password rules decide instead of the class switches, custom characters and template.
     FRuleField = new TRuleField(FUi->Edit_PasswordRules, FUi->Label_PasswordRulesError, SiteRulesFile(DataFolder()),
                                 RuleOverriddenControls(this));
+    FRuleField->HoldLength(FUi->SpinEdit_PasswordLength);
     SetSizeConstraints();
     FillWordCaseItems(FUi->ComboBox_WordCase);
     SetGeneratorType(gtCharacters);
@@ -424,6 +431,13 @@ TFormSettings* TFormMain::SettingsDialog()
     return FFormSettings;
 }
 
+TFormCommandLineHelp* TFormMain::CommandLineHelpDialog()
+{
+    if (!FFormCommandLineHelp)
+        FFormCommandLineHelp = new TFormCommandLineHelp(NameFromLabel(FUi->MI_CommandLineHelp->text()), this);
+    return FFormCommandLineHelp;
+}
+
 void TFormMain::LoadFromSettings()
 {
     LoadFromKeys(SavedGeneration());
@@ -431,6 +445,8 @@ void TFormMain::LoadFromSettings()
 
 void TFormMain::LoadFromKeys(const TSavedGeneration& Generation)
 {
+    // The loaded length as it is, not held to the rules shown until now.
+    FRuleField->ReleaseLength();
     // A site stands for the rules the shipped list gives it now.
     TSavedGeneration Shown = Generation;
     ApplySavedSite(Shown, FRuleField->Sites());
@@ -527,10 +543,14 @@ void TFormMain::ActionVersionHistoryExecute()
     ShellOpen(Target);
 }
 
-// The whole command-line help, as --help prints it; wide, since a message box wraps by itself.
+// The whole command-line help, as --help prints it. Not modal, like About: one may read it while
+// trying the options out.
 void TFormMain::MI_CommandLineHelpClick()
 {
-    ShowMessage(TMessageKind::Information, FullCommandLineHelp(CommandLineHelpWidth), this);
+    TFormCommandLineHelp* Help = CommandLineHelpDialog();
+    Help->show();
+    Help->raise();
+    Help->activateWindow();
 }
 
 void TFormMain::Edit_CustomCharsChange(const QString& Text)

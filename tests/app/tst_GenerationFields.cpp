@@ -26,7 +26,7 @@ const QHash<QString, QString> UnusualTexts = {
     {QStringLiteral("CustomFormat"), QStringLiteral("4-*-4")},
     {QStringLiteral("WordDelimiter"), QStringLiteral(" '#' ")},
     {QStringLiteral("WordListName"), QStringLiteral("Other")},
-    {QStringLiteral("PasswordRules"), QStringLiteral("minlength: 12; required: digit")},
+    {QStringLiteral("PasswordRules"), QStringLiteral("minlength: 8; required: digit")},
     {QStringLiteral("PasswordSite"), QStringLiteral("paypal.com")},
     {QStringLiteral("ExcludedCharacters"), QStringLiteral("#'\"q")},
 };
