@@ -3,6 +3,7 @@
 // from the configuration alone, without generating anything.
 #pragma once
 
+#include "base/uStrengthBands.h"
 #include "generator/uPasswordGenerator.h"
 
 #include <QSet>
@@ -56,18 +57,6 @@ struct TPasswordStrength
     // False when a password may come from several sets of choices and Bits is a lower bound.
     bool Exact = true;
 };
-
-// How a figure reads in words: weak below 50 bits, fair below 70, strong below 100.
-enum TStrengthBand
-{
-    sbWeak,
-    sbFair,
-    sbStrong,
-    sbVeryStrong
-};
-TStrengthBand StrengthBand(double Bits);
-// The band as the user reads it ("weak" ...), in the current language.
-QString StrengthBandName(TStrengthBand Band);
 
 // Bits per character drawn from Characters, counted in code points as they are drawn.
 double CharacterBits(const QString& Characters);

@@ -3,6 +3,7 @@
 // becomes a file path again, and the reading of a word list file.
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -33,8 +34,9 @@ public:
     void Clear();
     // Gives back the room that dropped words held.
     void Squeeze();
-    // A hash of the words in order (not of how they were read), the same on every run of the program.
-    std::uint64_t ContentHash() const;
+    // The SHA-256 of the words in order (not of how they were read): what is kept about a list is
+    // found by it, and no list can be made to take another's.
+    QByteArray ContentDigest() const;
     // Keeps, in order, the words for which Keep(Word) returns true, in one pass in place. Keep may
     // narrow Word to a part of itself (never to other text): the part is what stays.
     template <typename TKeep> void Filter(TKeep&& Keep);
@@ -99,8 +101,11 @@ void FindWordLists(const QString& Folder, QStringList& Items, bool Sort);
 QString WordListNameFromFile(const QString& FileName);
 // Stored folder + Name + ".wordlist".
 QString WordListFileFromName(const QString& Name);
-// A text with a backslash or slash is a path, used unchanged; anything else names a list.
+// A text with a backslash or slash is a path, used unchanged; anything else names a list, its file
+// when there is one, else the one list whose name it is without regard to ASCII case.
 QString ResolveWordListFile(const QString& Name);
+// True for a text that ResolveWordListFile takes as a path.
+bool IsWordListPath(const QString& Name);
 // The list used while the settings name none: the one of the stored folder named after the
 // language of LanguageCode in English ("German" for "de" or "de_AT"), else "English".
 QString WordListOfLanguage(const QString& LanguageCode);

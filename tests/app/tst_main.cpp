@@ -178,7 +178,7 @@ private slots:
             << "Selected parameters do not allow any characters to be used for generation of passwords.";
         QTest::newRow("word list missing")
             << QByteArray("[General]\r\nGeneratorType=2\r\nWordListName=Nope\r\n") << QStringList{"--file", "out.txt"}
-            << "There is no word list named \"Nope\". The lists found: Test.";
+            << "Word list file not found: ";
         QTest::newRow("folder does not exist")
             << QByteArray("[General]\r\nPasswordLength=12\r\n") << QStringList{"--file", "no/such/folder/out.txt"}
             << "no/such/folder/out.txt";

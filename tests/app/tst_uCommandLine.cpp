@@ -77,6 +77,8 @@ private slots:
         Row("file with an empty name", {"--file="}, TRunMode::File, "", 0, "fmain.snofilename");
         Row("language before the switch", {"--LANG", "de", "--stdout", "-N", "4"}, TRunMode::Stdout, "", 4);
         Row("language with = before the switch", {"--lang=de", "--file", "x"}, TRunMode::File, "x");
+        Row("languages repeated before the switch", {"--LANG", "de", "--LANG=fr", "--stdout", "-N", "1"},
+            TRunMode::Stdout, "", 1);
         Row("a last language without a value", {"--stdout", "--LANG"}, TRunMode::Stdout);
         Row("switches compare with case", {"--STDOUT"}, TRunMode::Window, {}, 0, "ucommandline.sunknownoption");
         Row("a later switch is no switch", {"--stdout", "--clipboard"}, TRunMode::Stdout, "", 0,
