@@ -233,7 +233,10 @@ std::optional<TPasswordRules> RulesToCheck(const TCommandLine& CommandLine)
 void RunCheck(const TCommandLine& CommandLine)
 {
     const std::optional<TPasswordRules> Rules = RulesToCheck(CommandLine);
-    if (!CheckPasswords(stdin, stdout, Rules))
+    std::optional<TBreachList> Breaches;
+    if (CommandLine.BreachList)
+        Breaches.emplace(*CommandLine.BreachList);
+    if (!CheckPasswords(stdin, stdout, Rules, Breaches ? &*Breaches : nullptr))
         throw EVornakError(sCannotReadInput.Text());
 }
 
