@@ -7,12 +7,16 @@
 #include "storage/uStorage.h"
 
 #include <QByteArrayList>
+#include <QFileInfo>
+#include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace {
 
-// Raised whenever the working out of the figure changes, so that no figure of an older one is used.
-constexpr QByteArrayView FormatTag = "1";
+// Raised whenever the working out of the figure or the key changes, so that no figure of an older
+// one is used.
+constexpr QByteArrayView FormatTag = "2";
 // Enough for the lists and settings one person switches between; the file stays a few kilobytes.
 constexpr qsizetype MaxEntries = 64;
 
@@ -20,7 +24,7 @@ QByteArray KeyOf(const TPwdGenWords& Generator)
 {
     // The delimiter in hex keeps the key one field whatever it holds.
     return QByteArrayList{FormatTag.toByteArray(),
-                          QByteArray::number(quint64(Generator.Words().ContentHash()), 16),
+                          Generator.Words().ContentDigest().toHex(),
                           QByteArray::number(Generator.Words().size()),
                           QByteArray::number(int(Generator.WordCase())),
                           QByteArray::number(Generator.NumWords()),
@@ -35,8 +39,20 @@ QByteArray EntryOf(const QByteArray& Key, const TPasswordStrength& Strength)
     return Key + ' ' + QByteArray::number(Strength.Bits, 'g', 17) + ' ' + (Strength.Exact ? '1' : '0');
 }
 
-// The figure of Key among Entries, if one is there and reads well.
-std::optional<TPasswordStrength> FindEntry(const QByteArrayList& Entries, const QByteArray& Key)
+// More than any figure of the generator can be: every word drawn from all the list's words in
+// both cases, and the digit, the symbol and their places told apart in every way.
+double MostBits(const TPwdGenWords& Generator)
+{
+    const double Words = std::max(Generator.NumWords(), 1);
+    double Bits = Words * std::log2(2.0 * double(std::max<qsizetype>(Generator.Words().size(), 1)));
+    if (Generator.AddRandomDigitAndSymbol())
+        Bits += std::log2(double(TPwdGenWords::RandomDigits.size())) +
+                std::log2(double(TPwdGenWords::RandomSymbols.size())) + 2.0 * std::log2(2.0 * Words) + 3.0;
+    return Bits;
+}
+
+// The figure of Key among Entries, if one is there and reads well: a number the generator can give.
+std::optional<TPasswordStrength> FindEntry(const QByteArrayList& Entries, const QByteArray& Key, double MostBits)
 {
     for (const QByteArray& Entry : Entries) {
         const QByteArrayList Fields = Entry.split(' ');
@@ -44,7 +60,7 @@ std::optional<TPasswordStrength> FindEntry(const QByteArrayList& Entries, const 
             continue;
         bool Valid = false;
         const double Bits = Fields[1].toDouble(&Valid);
-        if (Valid && (Fields[2] == "0" || Fields[2] == "1"))
+        if (Valid && std::isfinite(Bits) && Bits >= 0.0 && Bits <= MostBits && (Fields[2] == "0" || Fields[2] == "1"))
             return TPasswordStrength{Bits, Fields[2] == "1"};
     }
     return std::nullopt;
@@ -63,10 +79,13 @@ TPasswordStrength KeptGeneratorStrength(const TPwdGen& Generator, const QString&
     QByteArrayList Entries;
     if (ReadFileBytes(FileName, Bytes))
         Entries = Bytes.split('\n');
-    if (const std::optional<TPasswordStrength> Kept = FindEntry(Entries, Key))
+    if (const std::optional<TPasswordStrength> Kept = FindEntry(Entries, Key, MostBits(*Words)))
         return *Kept;
     const TPasswordStrength Strength = GeneratorStrength(Generator);
-    if (!AddWhenMissing)
+    // Only a regular file is replaced: the writer would write into a pipe or a device at the name,
+    // and a pipe without a reader would hold every run.
+    const QFileInfo Info(FileName);
+    if (!AddWhenMissing || (Info.exists() && !Info.isFile()))
         return Strength;
     Entries.removeIf([](const QByteArray& Entry) { return Entry.isEmpty(); });
     Entries.prepend(EntryOf(Key, Strength));

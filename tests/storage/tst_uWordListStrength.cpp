@@ -40,6 +40,9 @@ private Q_SLOTS:
     void FigureIsReadFromTheFile();
     void UnusableFileGivesTheWorkedOutFigure_data();
     void UnusableFileGivesTheWorkedOutFigure();
+    void KeptFigureTheGeneratorCannotGiveIsWorkedOut_data();
+    void KeptFigureTheGeneratorCannotGiveIsWorkedOut();
+    void FileKeepsTheNewestFigures();
 };
 
 void tst_uWordListStrength::KeptFigureIsTheWorkedOutOne_data()
@@ -115,6 +118,49 @@ void tst_uWordListStrength::UnusableFileGivesTheWorkedOutFigure()
     const std::unique_ptr<TPwdGenWords> Words = Generator();
     QVERIFY(Same(KeptGeneratorStrength(*Words, File, true), GeneratorStrength(*Words)));
     QVERIFY(Same(KeptGeneratorStrength(*Words, File, true), GeneratorStrength(*Words)));
+}
+
+void tst_uWordListStrength::KeptFigureTheGeneratorCannotGiveIsWorkedOut_data()
+{
+    QTest::addColumn<QByteArray>("Figure");
+    // Four words of eight give at most 16 bits, with the digit and the symbol some more.
+    for (const char* Figure : {"x", "nan", "inf", "-inf", "-1", "1e300", "40"})
+        QTest::newRow(Figure) << QByteArray(Figure);
+}
+
+void tst_uWordListStrength::KeptFigureTheGeneratorCannotGiveIsWorkedOut()
+{
+    QFETCH(QByteArray, Figure);
+    QTemporaryDir Folder;
+    const QString File = Folder.filePath(QStringLiteral("WordListStrength.cache"));
+    const std::unique_ptr<TPwdGenWords> Words = Generator();
+    const TPasswordStrength Worked = KeptGeneratorStrength(*Words, File, true);
+    QByteArray Bytes;
+    QVERIFY(ReadFileBytes(File, Bytes));
+    const QByteArray Kept = ' ' + QByteArray::number(Worked.Bits, 'g', 17) + ' ';
+    QVERIFY(Bytes.contains(Kept));
+    QVERIFY(WriteFileBytes(File, Bytes.replace(Kept, ' ' + Figure + ' ')));
+    QVERIFY(Same(KeptGeneratorStrength(*Words, File, true), Worked));
+}
+
+void tst_uWordListStrength::FileKeepsTheNewestFigures()
+{
+    // The file stays small however many settings are tried: the oldest figures go first.
+    QTemporaryDir Folder;
+    const QString File = Folder.filePath(QStringLiteral("WordListStrength.cache"));
+    const std::unique_ptr<TPwdGenWords> Words = Generator();
+    constexpr int Kept = 64;
+    for (int NumWords = 1; NumWords <= Kept + 6; ++NumWords) {
+        Words->SetNumWords(NumWords);
+        KeptGeneratorStrength(*Words, File, true);
+    }
+    QByteArray Bytes;
+    QVERIFY(ReadFileBytes(File, Bytes));
+    QCOMPARE(Bytes.count('\n'), Kept);
+    // The newest is read back; the first one was worked out again (a figure put in its place would show).
+    QVERIFY(Bytes.startsWith("2:"));
+    QVERIFY(Bytes.contains(":" + QByteArray::number(Kept + 6) + ":"));
+    QVERIFY(!Bytes.contains(":1:0:2d "));
 }
 
 QTEST_APPLESS_MAIN(tst_uWordListStrength)
