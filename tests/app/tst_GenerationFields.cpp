@@ -205,7 +205,8 @@ private slots:
                 Named.append(QLatin1String(Field.Option));
             }
         for (const TOptionSpec& Spec : RunOptionSpecs()) {
-            const bool OfGenerator = Spec.Generator != TOptionGenerator::Any;
+            const bool OfGenerator =
+                Spec.Generator == TOptionGenerator::Characters || Spec.Generator == TOptionGenerator::Words;
             if (OfGenerator && QByteArrayView(Spec.Name) != "site")
                 QVERIFY2(Named.contains(QLatin1String(Spec.Name)), Spec.Name);
         }
