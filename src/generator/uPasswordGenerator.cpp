@@ -121,7 +121,7 @@ void TPwdGenCharacters::InvalidateCharacters()
     FCharactersValid = false;
     FCharacters.clear();
     FDraw.reset();
-    FEveryClassDraw.reset();
+    FEveryClassDraw.Draw.reset();
 }
 
 QString TPwdGenCharacters::GetCharacters() const
@@ -191,9 +191,9 @@ const TEveryClassDraw& TPwdGenCharacters::EveryClassDraw() const
 {
     // The length and the template are set without touching the set, so the draw checks them.
     const std::int32_t Shown = CharactersShown();
-    if (!FEveryClassDraw || FEveryClassDraw->Length() != Shown)
-        FEveryClassDraw = std::make_shared<const TEveryClassDraw>(Kinds(), Shown);
-    return *FEveryClassDraw;
+    if (!FEveryClassDraw.Draw || FEveryClassDraw.Draw->Length() != Shown)
+        FEveryClassDraw.Draw = std::make_shared<const TEveryClassDraw>(Kinds(), Shown);
+    return *FEveryClassDraw.Draw;
 }
 
 QString TPwdGenCharacters::DoGenerate()

@@ -4,7 +4,6 @@
 #include "ui_fMain.h"
 
 #include "base/uBuildConfig.h"
-#include "base/uCommandLineHelp.h"
 #include "base/uConfig.h"
 #include "base/uError.h"
 #include "base/uFormat.h"
@@ -20,8 +19,11 @@
 #include "storage/uSettings.h"
 #include "storage/uStorage.h"
 #include "ui/fAbout.h"
+#include "ui/fCommandLineHelp.h"
 #include "ui/fSettings.h"
 #include "ui/uAccessibleNames.h"
+#include "ui/uClearButton.h"
+#include "ui/uDesktopOpener.h"
 #include "ui/uActionShortcuts.h"
 #include "ui/uClipboardClearer.h"
 #include "ui/uFormLocationTracker.h"
@@ -36,6 +38,7 @@
 #include "ui/uProfilesMenu.h"
 #include "ui/uRightToLeft.h"
 #include "ui/uRuleField.h"
+#include "ui/uScreenFit.h"
 #include "ui/uSecretClipboard.h"
 #include "ui/uStrengthIndicator.h"
 #include "ui/uUpdateGuards.h"
@@ -94,6 +97,7 @@ TFormMain::TFormMain(QWidget* Parent) : QMainWindow(Parent), FUi(std::make_uniqu
     FUi->Memo_Passwords->setFont(MemoFont);
     for (QLineEdit* Edit : {FUi->Edit_CustomChars, FUi->Edit_WordDelimiter})
         KeepOnOneLine(Edit);
+    KeepRoomForClearButton(FUi->Edit_ExcludedChars);
     for (QComboBox* Box : {FUi->CB_CustomFormat, FUi->ComboBox_WordListName})
         KeepOnOneLine(Box);
     KeepIconBesideText(FUi->BB_Generate);
@@ -106,6 +110,8 @@ TFormMain::TFormMain(QWidget* Parent) : QMainWindow(Parent), FUi(std::make_uniqu
                               FUi->CB_DoubleDigitProbability, FUi->CB_NoSimilarChars})
         ShowTextLeftToRight(Sample);
 
+    KeepWindowsOnScreen();
+    TDesktopOpener::Install();
     ConnectActions();
     ConnectStrengthIndicator();
     ConnectGenerationRun();
@@ -235,6 +241,7 @@ void TFormMain::FormCreate()
                                 {FUi->CB_UseLowerLetters, FUi->CB_UseUpperLetters, FUi->CB_UseDigits,
                                  FUi->CB_DoubleDigitProbability, FUi->CB_UseCustomChars, FUi->Edit_CustomChars,
                                  FUi->CB_UseCustomFormat, FUi->CB_CustomFormat});
+    FRuleField->HoldLength(FUi->SpinEdit_PasswordLength);
     SetSizeConstraints();
     FillWordCaseItems(FUi->ComboBox_WordCase);
     SetGeneratorType(gtCharacters);
@@ -455,6 +462,13 @@ TFormSettings* TFormMain::SettingsDialog()
     return FFormSettings;
 }
 
+TFormCommandLineHelp* TFormMain::CommandLineHelpDialog()
+{
+    if (!FFormCommandLineHelp)
+        FFormCommandLineHelp = new TFormCommandLineHelp(NameFromLabel(FUi->MI_CommandLineHelp->text()), this);
+    return FFormCommandLineHelp;
+}
+
 void TFormMain::LoadFromSettings()
 {
     // Not a generation key of Settings.ini or a profile: a preference kept in Options.ini.
@@ -464,6 +478,8 @@ void TFormMain::LoadFromSettings()
 
 void TFormMain::LoadFromKeys(const TSavedGeneration& Generation)
 {
+    // The loaded length as it is, not held to the rules shown until now.
+    FRuleField->ReleaseLength();
     const TGenerationKeys& Keys = Generation.Keys;
     // The spin edits clamp a loaded value into their limits. The texts come before their check
     // boxes, so that the stored check box states win over the coupling rules.
@@ -582,10 +598,14 @@ void TFormMain::ActionVersionHistoryExecute()
     ShellOpen(Target);
 }
 
-// The whole command-line help, as --help prints it; wide, since a message box wraps by itself.
+// The whole command-line help, as --help prints it. Not modal, like About: one may read it while
+// trying the options out.
 void TFormMain::MI_CommandLineHelpClick()
 {
-    ShowMessage(TMessageKind::Information, FullCommandLineHelp(CommandLineHelpWidth), this);
+    TFormCommandLineHelp* Help = CommandLineHelpDialog();
+    Help->show();
+    Help->raise();
+    Help->activateWindow();
 }
 
 void TFormMain::Edit_CustomCharsChange(const QString& Text)

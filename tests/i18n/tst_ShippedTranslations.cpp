@@ -155,6 +155,8 @@ private Q_SLOTS:
     void QtTextsTheProgramShows_data();
     void QtTextsTheProgramShows();
     void GermanStart_WindowsMenusAndMessages();
+    void AboutCaptionIsOneWordInEachLanguage_data();
+    void AboutCaptionIsOneWordInEachLanguage();
 };
 
 void tst_ShippedTranslations::cleanup()
@@ -449,6 +451,24 @@ void tst_ShippedTranslations::GermanStart_WindowsMenusAndMessages()
     QCOMPARE(Dialog->findChild<QLabel*>("lookInLabel")->text(), QStringLiteral("Suchen in:"));
     QCOMPARE(Dialog->findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Cancel)->text(),
              QStringLiteral("Abbrechen"));
+}
+
+void tst_ShippedTranslations::AboutCaptionIsOneWordInEachLanguage_data()
+{
+    QTest::addColumn<QString>("Code");
+    QTest::addColumn<QString>("Caption");
+    QTest::newRow("en") << "DEFAULT" << "About";
+    QTest::newRow("de") << "de" << "Über";
+    QTest::newRow("fr") << "fr" << "À propos";
+}
+
+void tst_ShippedTranslations::AboutCaptionIsOneWordInEachLanguage()
+{
+    QFETCH(QString, Code);
+    QFETCH(QString, Caption);
+    Languages.Initialize(Shipped, Code, QString());
+    const TFormAbout FormAbout;
+    QCOMPARE(FormAbout.windowTitle(), Caption);
 }
 
 QTEST_MAIN(tst_ShippedTranslations)

@@ -160,13 +160,16 @@ void tst_uProfilesMenu::ProfileItem_LaysTheProfileOverTheSavedSettings()
     QTest::keyClick(Menu, Qt::Key_1);
     QTRY_COMPARE(W<QLineEdit>("Edit_PasswordRules")->text(),
                  QStringLiteral("allowed: digit; minlength: 4; maxlength: 4"));
-    QCOMPARE(W<QSpinBox>("SpinEdit_PasswordLength")->value(), 12);
+    // The length the profile's rules hold it to is the one shown; the saved one is the chosen length.
+    QCOMPARE(W<QSpinBox>("SpinEdit_PasswordLength")->value(), 4);
     QCOMPARE(W<QSpinBox>("SpinEdit_NumberOfPasswords")->value(), 3);
     W<QAction>("ActionGenerate")->trigger();
     QVERIFY2(QRegularExpression("^(\\d{4}\n){2}\\d{4}$")
                  .match(W<QWidget>("Memo_Passwords")->property("plainText").toString())
                  .hasMatch(),
              qPrintable(W<QWidget>("Memo_Passwords")->property("plainText").toString()));
+    W<QLineEdit>("Edit_PasswordRules")->clear();
+    QCOMPARE(W<QSpinBox>("SpinEdit_PasswordLength")->value(), 12);
 }
 
 void tst_uProfilesMenu::ManageProfiles_RenameShowsInTheMenu()
