@@ -54,9 +54,13 @@ TResourceString sFormatWithRules("ubatch.sformatwithrules",
                                  "give the rules or the template.");
 TResourceString sLengthClamped("ubatch.slengthclamped",
                                "The password rules hold the length to %s characters (%s were asked).");
-TResourceString sCopiedAndCleared("ubatch.scopiedandcleared",
-                                  "%s passwords are on the clipboard; it is cleared in %s seconds.");
-TResourceString sCopiedAndKept("ubatch.scopiedandkept", "%s passwords are on the clipboard; it is not cleared.");
+TResourceString sPasswordsOnClipboard("ubatch.spasswordsonclipboard", "%s password is on the clipboard",
+                                      "%s passwords are on the clipboard");
+TResourceString sClipboardCleared("ubatch.sclipboardcleared", "it is cleared in %s second.",
+                                  "it is cleared in %s seconds.");
+TResourceString sClipboardKept("ubatch.sclipboardkept", "it is not cleared.");
+// How many passwords, then when the clipboard is cleared.
+TResourceString sClipboardNote("ubatch.sclipboardnote", "%s; %s");
 TResourceString sParametersUsed("ubatch.sparametersused", "Parameters: %s");
 TResourceString sStrengthOfRun("ubatch.sstrengthofrun", "Strength: %s");
 TResourceString
@@ -233,7 +237,10 @@ std::optional<TPasswordRules> RulesToCheck(const TCommandLine& CommandLine)
 void RunCheck(const TCommandLine& CommandLine)
 {
     const std::optional<TPasswordRules> Rules = RulesToCheck(CommandLine);
-    if (!CheckPasswords(stdin, stdout, Rules))
+    std::optional<TBreachList> Breaches;
+    if (CommandLine.BreachList)
+        Breaches.emplace(*CommandLine.BreachList);
+    if (!CheckPasswords(stdin, stdout, Rules, Breaches ? &*Breaches : nullptr))
         throw EVornakError(sCannotReadInput.Text());
 }
 
@@ -294,9 +301,10 @@ void ReportClipboard(std::int64_t Count, const TCommandLine& CommandLine)
     if (CommandLine.Quiet || !IsTerminal(stderr))
         return;
     const int Seconds = Options.ClearClipboardAfterSeconds;
-    PrintToStandardError(
-        Seconds > 0 ? FormatMessage(sCopiedAndCleared.Text(), {QString::number(Count), QString::number(Seconds)})
-                    : FormatMessage(sCopiedAndKept.Text(), {QString::number(Count)}));
+    const QString Copied = FormatMessage(sPasswordsOnClipboard.Text(Count), {QString::number(Count)});
+    const QString Cleared = Seconds > 0 ? FormatMessage(sClipboardCleared.Text(Seconds), {QString::number(Seconds)})
+                                        : sClipboardKept.Text();
+    PrintToStandardError(FormatMessage(sClipboardNote.Text(), {Copied, Cleared}));
 }
 
 void Generate(const TCommandLine& CommandLine)

@@ -38,6 +38,7 @@ TResourceString sConflictingOptions("ucommandline.sconflictingoptions",
                                     "The options %s and %s choose different generators; give one of them.");
 TResourceString sBothRules("ucommandline.sbothrules",
                            "The options %s and %s both give the password rules; give one of them.");
+TResourceString sOnlyWithCheck("ucommandline.sonlywithcheck", "The option %s belongs to %s.");
 TResourceString sUnknownProfile("ucommandline.sunknownprofile", "There is no profile named \"%s\".");
 TResourceString sUnknownSite("ucommandline.sunknownsite",
                              "No password rules are listed for %s or a domain it belongs to.");
@@ -358,6 +359,9 @@ private:
             Fail(sConflictingOptions, {LongOptionName(*Characters), LongOptionName(*Words)});
         if (FResult.Rules && FResult.Site)
             Fail(sBothRules, {LongOptionName("rules"), LongOptionName("site")});
+        const TOptionSpec* CheckOnly = FirstOptionOf(FResult, TOptionGenerator::Check);
+        if (CheckOnly && FResult.Mode != TRunMode::Check)
+            Fail(sOnlyWithCheck, {LongOptionName(*CheckOnly), LongOptionName("check")});
     }
 
     // A copy: grouped short options are split in place.

@@ -32,6 +32,9 @@ TResourceString sHelpRules("ucommandlineoptions.shelprules",
                            "passwords that satisfy these password rules, such as \"minlength: 16; required: digit\"");
 TResourceString sHelpSite("ucommandlineoptions.shelpsite",
                           "the password rules listed for this website, a domain or a web address");
+TResourceString sHelpBreachList("ucommandlineoptions.shelpbreachlist",
+                                "with --check: look each password up in this offline copy of the breached-password "
+                                "list (the SHA-1 list ordered by hash, HASH:COUNT lines, as published)");
 TResourceString sHelpQuiet("ucommandlineoptions.shelpquiet", "print no warnings");
 TResourceString sHelpVerbose("ucommandlineoptions.shelpverbose",
                              "print the strength and the parameters used on standard error");
@@ -66,6 +69,7 @@ constexpr TOptionSpec Specs[] = {
     {"profile", 0, 0, &R::Profile, G::Any, "name", 0, 0, nullptr, false, &sHelpProfile},
     {"rules", 0, 0, &R::Rules, G::Characters, "rules", 0, 0, nullptr, false, &sHelpRules},
     {"site", 0, 0, &R::Site, G::Characters, "domain", 0, 0, nullptr, false, &sHelpSite},
+    {"hibp", 0, 0, &R::BreachList, G::Check, "file", 0, 0, nullptr, false, &sHelpBreachList},
     {"quiet", 'q', 0, &R::Quiet, G::Any, "", 0, 0, nullptr, false, &sHelpQuiet},
     {"verbose", 'v', 0, &R::Verbose, G::Any, "", 0, 0, nullptr, false, &sHelpVerbose},
 };

@@ -119,6 +119,9 @@ private slots:
         Row("empty profile name", {"--stdout", "--profile="}, TRunMode::Stdout, "", 0, "ucommandline.smissingvalue");
         Row("language anywhere, any case", {"--stdout", "--lang", "de", "--LANG=fr"}, TRunMode::Stdout);
         Row("check", {"--check", "--rules", "minlength: 8"}, TRunMode::Check);
+        Row("a breach list beside --check", {"--check", "--hibp", "pwned.txt"}, TRunMode::Check);
+        Row("a breach list beside another switch", {"--stdout", "--hibp=pwned.txt"}, TRunMode::Stdout, "", 0,
+            "ucommandline.sonlywithcheck");
         Row("check never takes a password argument", {"--check", "hunter2"}, TRunMode::Check, "", 0,
             "ucommandline.scheckreadsinput");
         Row("help", {"--help"}, TRunMode::Help);
@@ -155,7 +158,8 @@ private slots:
             for (const QString& Name : Names) {
                 const bool Negated = Name.startsWith(QLatin1String("--no-")) ||
                                      (Spec.NegatedShort && Name == ShortOptionName(Spec.NegatedShort));
-                QStringList Arguments{"vornak", "--stdout", Name};
+                QStringList Arguments{"vornak", Spec.Generator == TOptionGenerator::Check ? "--check" : "--stdout",
+                                      Name};
                 if (*Spec.ValueName)
                     Arguments << (Spec.Choices   ? QStringLiteral("upper")
                                   : Spec.Maximum ? QStringLiteral("7")
