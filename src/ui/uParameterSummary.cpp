@@ -8,10 +8,11 @@
 #include <algorithm>
 
 namespace {
-TResourceString sSummaryCharacters("uparametersummary.ssummarycharacters", "%s characters (%s)");
+TResourceString sSummaryCharacters("uparametersummary.ssummarycharacters", "%s character (%s)", "%s characters (%s)");
 TResourceString sSummaryRules("uparametersummary.ssummaryrules", "Characters by the rules \"%s\"");
 TResourceString sSummarySiteRules("uparametersummary.ssummarysiterules", "Characters by the rules of %s");
-TResourceString sSummaryWords("uparametersummary.ssummarywords", "%s words of the list \"%s\"");
+TResourceString sSummaryWords("uparametersummary.ssummarywords", "%s word of the list \"%s\"",
+                              "%s words of the list \"%s\"");
 TResourceString sSummaryNoClasses("uparametersummary.ssummarynoclasses", "none chosen");
 TResourceString sSummaryLower("uparametersummary.ssummarylower", "lower letters");
 TResourceString sSummaryUpper("uparametersummary.ssummaryupper", "upper letters");
@@ -49,13 +50,14 @@ QString CharacterSummary(const TGenerationParameters& Parameters)
         Parts.append(FormatMessage(sSummaryFormat.Text(), {Parameters.CustomFormat}));
     if (!Parameters.ExcludedCharacters.isEmpty())
         Parts.append(FormatMessage(sSummaryExcluded.Text(), {Parameters.ExcludedCharacters}));
-    return FormatMessage(sSummaryCharacters.Text(),
+    return FormatMessage(sSummaryCharacters.Text(Parameters.PasswordLength),
                          {Count(Parameters.PasswordLength), Parts.join(QStringLiteral(", "))});
 }
 
 QString WordSummary(const TGenerationParameters& Parameters)
 {
-    QStringList Parts{FormatMessage(sSummaryWords.Text(), {Count(Parameters.NumberOfWords), Parameters.WordListName})};
+    QStringList Parts{FormatMessage(sSummaryWords.Text(Parameters.NumberOfWords),
+                                    {Count(Parameters.NumberOfWords), Parameters.WordListName})};
     Parts.append(FormatMessage(sSummaryDelimiter.Text(), {Parameters.WordDelimiter}));
     if (Parameters.WordCase != pgcNone)
         Parts.append(FormatMessage(sSummaryCase.Text(), {WordCaseName(Parameters.WordCase)}));
