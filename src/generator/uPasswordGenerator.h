@@ -168,6 +168,8 @@ enum TPwdGenCase : int
 // Word case on code points with Qt's locale-independent simple case mapping (one code point to one
 // code point); characters without case stay. pgcRandom draws a coin: lower case on true.
 QString ApplyWordCase(QStringView Word, TPwdGenCase Case);
+// The same, appended to Text.
+void AppendWordCase(QString& Text, QStringView Word, TPwdGenCase Case);
 // The display text of Case (0 to 4) as currently translated; empty for any other value.
 QString WordCaseName(int Case);
 
