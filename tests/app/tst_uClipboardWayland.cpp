@@ -2,7 +2,7 @@
 // The clipboard on Wayland, under a headless sway run by an unprivileged user: a --clipboard run
 // puts the passwords on the Wayland clipboard through data-control, without wl-copy and beside the
 // password-manager hint, even when an X display is there too, clears them after the delay only
-// while they are still there and ends; under weston, which lacks data-control as GNOME does, the
+// while they are still there, by an empty text that it keeps until another text comes; under weston, which lacks data-control as GNOME does, the
 // X11 holder and then wl-copy stand in and say so, and wl-copy gets none of the caller's
 // descriptors;
 // the window, started natively, copies the password on the cursor's line with the secret marker
@@ -143,9 +143,12 @@ private slots:
             QVERIFY2(Types.contains(Type), Type);
         QCOMPARE(Sway.Tool(QStringLiteral("wl-paste"), {"--type", "x-kde-passwordManagerHint"}).Out, QByteArray("secret"));
         QVERIFY(WaitFor([&] { return Sway.Pasted().isEmpty(); }, 6000));
-        // Cleared by an empty text, and the holder has ended.
+        // Cleared by an empty secret text, which the holder keeps until another text comes.
+        QVERIFY(Sway.PastedTypes().contains("x-kde-passwordManagerHint"));
+        QCOMPARE(Folder.RunningCopies().size(), 1);
+        QCOMPARE(Sway.Tool(QStringLiteral("wl-copy"), {"--type", WaylandText}, "other text").ExitCode, 0);
         QVERIFY(WaitFor([&] { return Folder.RunningCopies().isEmpty(); }, 4000));
-        QCOMPARE(Sway.Pasted(), QByteArray());
+        QCOMPARE(Sway.Pasted(), QByteArray("other text"));
     }
 
     void Batch_TakenOverBeforeTheDelay_LeavesTheOtherText()
