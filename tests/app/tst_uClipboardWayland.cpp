@@ -233,6 +233,41 @@ private slots:
         // wl-copy's server outlives the run; it goes with the compositor.
     }
 
+    // clipman (wl-paste --watch clipman store) records every text; the batch's copy is cleared all
+    // the same, and stays cleared once clipman has seen the empty text. Whether its history kept
+    // the passwords is what docs/CLIPBOARD.md tells: no marker keeps them out of it.
+    void Batch_UnderClipman_Cleared()
+    {
+        if (!HasPrograms({"clipman"}))
+            QSKIP("clipman is needed");
+        const TSway Sway;
+        QVERIFY(Sway.IsRunning());
+        QProcess Manager;
+        QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
+        Env.insert(QStringLiteral("WAYLAND_DISPLAY"), Sway.Socket());
+        Env.insert(QStringLiteral("XDG_RUNTIME_DIR"), Sway.RuntimeFolder());
+        Manager.setProcessEnvironment(Env);
+        const QString History = Sway.RuntimeFolder() + QStringLiteral("/clipman.json");
+        StartThrough(Manager, AsNobody, QStringLiteral("wl-paste"),
+                     {"-t", "text", "--watch", "clipman", "--histpath=" + History, "store"});
+        QVERIFY(Manager.waitForStarted());
+        QThread::msleep(500);
+        TProgramFolder Folder;
+        UseDelay(Folder, 2);
+        QCOMPARE(Folder.Run({"--clipboard", "--count", "2"}, Sway.Environment(), AsNobody).ExitCode, 0);
+        // clipman takes the clipboard over at once, and serves the list with LF.
+        const QByteArray Copied = Sway.Pasted();
+        QVERIFY2(Copied.count('\n') == 1, Copied.constData());
+        QVERIFY(WaitFor([&] { return Sway.Pasted().isEmpty(); }, 6000));
+        QThread::msleep(5000);
+        const QByteArray Later = Sway.Pasted();
+        const QByteArray Recorded = ReadTestFile(History);
+        Terminate(Manager);
+        QCOMPARE(Later, QByteArray());
+        qInfo("clipman's history %s the passwords",
+              Recorded.contains(Copied.left(Copied.indexOf('\n')).trimmed()) ? "kept" : "did not keep");
+    }
+
     // F5, then Copy passwords (Ctrl+Shift+C) in the window on the Wayland platform itself.
     void Window_CopiesAndClears()
     {
