@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "base/uTextFile.h"
 
+#include "base/uEndingSignals.h"
 #include "base/uResourceStrings.h"
 #include "base/uTextUtils.h"
 
@@ -15,11 +16,9 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
-#include <csignal>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
-#include <mutex>
 #include <optional>
 #include <sys/file.h>
 #include <sys/socket.h>
@@ -441,8 +440,8 @@ bool IsTemporaryNameOf(const char* Candidate, const QByteArray& Name)
 }
 
 // The temporary names that exist while saves are under way, for the handler of SIGINT, SIGTERM
-// and SIGHUP: a run ended by one of them removes them before it ends as the signal asks. Plain
-// slots, because a signal handler may neither allocate nor lock.
+// and SIGHUP: a run ended by one of them removes them. Plain slots, because a signal handler may
+// neither allocate nor lock.
 struct TPendingSlot
 {
     std::atomic<int> Folder{-1};
@@ -451,36 +450,12 @@ struct TPendingSlot
 constexpr int FreeSlot = -1;
 constexpr int ClaimedSlot = -2;
 constinit TPendingSlot PendingSlots[8];
-constexpr int EndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
-void RemovePendingAndEnd(int Signal)
+void RemovePendingTemporaries()
 {
     for (TPendingSlot& Slot : PendingSlots)
         if (const int Folder = Slot.Folder.load(); Folder >= 0)
             unlinkat(Folder, Slot.Name, 0);
-    // The handler was reset on entry (SA_RESETHAND): the signal raised again ends the process as
-    // it would have without us, once this handler returns.
-    raise(Signal);
-}
-
-// Only where the signal would end the process anyway: an ignored one or a handler of the
-// program's own is left alone.
-void HandleEndingSignals()
-{
-    static std::once_flag Installed;
-    std::call_once(Installed, [] {
-        for (const int Signal : EndingSignals) {
-            struct sigaction Current = {};
-            if (sigaction(Signal, nullptr, &Current) != 0 || Current.sa_handler != SIG_DFL ||
-                (Current.sa_flags & SA_SIGINFO))
-                continue;
-            struct sigaction Removing = {};
-            Removing.sa_handler = RemovePendingAndEnd;
-            Removing.sa_flags = SA_RESETHAND;
-            sigemptyset(&Removing.sa_mask);
-            sigaction(Signal, &Removing, nullptr);
-        }
-    });
 }
 
 // While it lives, the name is one the signal handler removes. With every slot taken (more saves
@@ -490,7 +465,7 @@ class TPendingName
 public:
     TPendingName(int Folder, const QByteArray& Name)
     {
-        HandleEndingSignals();
+        RunOnEndingSignal(RemovePendingTemporaries);
         for (TPendingSlot& Slot : PendingSlots) {
             int Free = FreeSlot;
             if (Slot.Folder.compare_exchange_strong(Free, ClaimedSlot)) {

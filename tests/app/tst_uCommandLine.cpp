@@ -10,6 +10,8 @@
 
 #include <cmath>
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 
 Q_DECLARE_METATYPE(TRunMode)
@@ -518,6 +520,67 @@ private slots:
         // The estimate is zxcvbn's: a dictionary word is far weaker than its length suggests.
         const double Weak = Lines[0].split(' ')[1].toDouble();
         QVERIFY2(Weak < 20, Lines[0].constData());
+    }
+
+    void Check_OnATerminalShowsNothingTyped_data()
+    {
+        QTest::addColumn<QString>("Action");
+        QTest::newRow("input ended") << "end";
+        QTest::newRow("Ctrl+C while asked") << "interrupt";
+    }
+
+    // As passwd does: the echo is off while a password is typed, and on again after the run,
+    // also one that Ctrl+C ended; the prompt goes to standard error.
+    void Check_OnATerminalShowsNothingTyped()
+    {
+#ifndef Q_OS_LINUX
+        QSKIP("the terminal is a Linux pty");
+#endif
+        const QString Python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+        if (Python.isEmpty())
+            QSKIP("python3 is not installed");
+        QFETCH(QString, Action);
+        TProgramFolder Folder;
+        QProcess Terminal;
+        Terminal.start(Python, {QStringLiteral(VORNAK_FIXTURES_DIR "/app/check_on_terminal.py"), Folder.Program(), Action});
+        QVERIFY2(Terminal.waitForFinished(60000), "the terminal run did not end within a minute");
+        const QJsonObject Result = QJsonDocument::fromJson(Terminal.readAllStandardOutput()).object();
+        const QString Shown = Result.value(QStringLiteral("shown")).toString();
+        QVERIFY2(Shown.startsWith(QStringLiteral("Password to check: \r\n1: ")), qPrintable(Shown));
+        QVERIFY2(Shown.contains(QStringLiteral("guesses (weak)\r\nPassword to check: ")), qPrintable(Shown));
+        QVERIFY2(!Shown.contains(QStringLiteral("hunter2")), qPrintable(Shown));
+        QVERIFY(!Result.value(QStringLiteral("echo_while_asked")).toBool(true));
+        QVERIFY2(Result.value(QStringLiteral("echo_after")).toBool(), qPrintable(Shown));
+    }
+
+    // A line of a gibibyte is rated without being estimated, in a few hundred megabytes of
+    // address space; a NUL is a character of the password, not its end.
+    void Check_LongLineAndNul()
+    {
+#if defined(__SANITIZE_ADDRESS__)
+        QSKIP("AddressSanitizer reserves more address space than the limit allows");
+#endif
+#ifndef Q_OS_LINUX
+        QSKIP("the input is made by a POSIX shell");
+#endif
+        TProgramFolder Folder;
+        QProcess Shell;
+        Shell.start(QStringLiteral("/bin/sh"),
+                    {QStringLiteral("-c"),
+                     QStringLiteral("{ printf 'ab\\000cd\\nab\\n'; head -c 1073741824 /dev/zero | tr '\\0' a; "
+                                    "printf '\\n%s\\n' \"$1\"; } | { ulimit -v 600000; exec \"$0\" --check; }"),
+                     Folder.Program(), QString(1024, u'\u00e9')});
+        QVERIFY2(Shell.waitForFinished(60000), "--check of a gibibyte line did not end within a minute");
+        QCOMPARE(Shell.exitStatus(), QProcess::NormalExit);
+        const QByteArray Err = Shell.readAllStandardError();
+        QVERIFY2(Shell.exitCode() == 0, Err.constData());
+        const QList<QByteArray> Lines = Shell.readAllStandardOutput().trimmed().split('\n');
+        QCOMPARE(Lines.size(), 4);
+        QVERIFY2(Lines[0].startsWith("1: ") && Lines[1].startsWith("2: "), Lines[0].constData());
+        QVERIFY2(Lines[0].split(' ')[1].toDouble() > Lines[1].split(' ')[1].toDouble() + 5, Lines[0].constData());
+        QCOMPARE(Lines[2], QByteArray("3: too long to estimate (more than 1024 characters)"));
+        // 1024 characters of two bytes each are not too long.
+        QVERIFY2(Lines[3].startsWith("4: ") && Lines[3].contains("bits"), Lines[3].constData());
     }
 
     // On a terminal the run says how many passwords it copied and when they go; in a pipe it is silent.
