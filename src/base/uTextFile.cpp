@@ -14,6 +14,7 @@
 #ifdef Q_OS_UNIX
 #include <algorithm>
 #include <atomic>
+#include <bitset>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -30,6 +31,8 @@
 TResourceString sNotARegularFile("utextfile.snotaregularfile", "Not a regular file");
 TResourceString sLinkOfAnotherUser("utextfile.slinkofanotheruser",
                                    "a symbolic link of another user in a shared folder, not followed");
+TResourceString sDescriptorOfProgram("utextfile.sdescriptorofprogram",
+                                     "names a file the program opened itself, not written");
 TResourceString sEntryOfAnotherUser("utextfile.sentryofanotheruser",
                                     "belongs to another user in a shared folder, not written");
 
@@ -231,6 +234,25 @@ bool WriteIntoDescriptor(int Descriptor, const TContentWriter& Write, QString& E
 QString SystemMessage(int Error = errno)
 {
     return qt_error_string(Error);
+}
+
+// The descriptors 3 and up that were open when the program was loaded: handed over by whoever
+// started it ("vornak --file /dev/fd/3 3>>log"). Any other is a file of the program's own (a
+// settings file, a word list, a pipe to the clipboard holder), which no name given to the
+// writer may reach. Descriptors beyond the first 1024 are never taken for handed over.
+constexpr int CheckedDescriptors = 1024;
+const std::bitset<CheckedDescriptors> HandedOverDescriptors = [] {
+    std::bitset<CheckedDescriptors> Open;
+    for (int Descriptor = 3; Descriptor < CheckedDescriptors; ++Descriptor)
+        Open[size_t(Descriptor)] = fcntl(Descriptor, F_GETFD) != -1;
+    return Open;
+}();
+
+// Standard input, output and error are always the caller's.
+bool IsHandedOver(int Descriptor)
+{
+    return Descriptor <= STDERR_FILENO ||
+           (Descriptor < CheckedDescriptors && HandedOverDescriptors[size_t(Descriptor)]);
 }
 
 // The descriptor of this process that Path names (/dev/fd/N, /proc/self/fd/N, /proc/PID/fd/N,
@@ -661,8 +683,12 @@ bool WriteThroughLinks(const QString& FileName, const TContentWriter& Write, QSt
     // it names.
     QString Path = FileName;
     for (int Level = 0;; ++Level) {
-        if (const int Descriptor = OwnDescriptor(Path); Descriptor >= 0)
-            return WriteIntoDescriptor(Descriptor, Write, Error);
+        if (const int Descriptor = OwnDescriptor(Path); Descriptor >= 0) {
+            if (IsHandedOver(Descriptor))
+                return WriteIntoDescriptor(Descriptor, Write, Error);
+            Error = sDescriptorOfProgram.Text();
+            return false;
+        }
         TEntry Entry(Path);
         if (!Entry.Open(Error))
             return false;

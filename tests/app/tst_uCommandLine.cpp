@@ -95,8 +95,15 @@ private slots:
         Row("a group with a value in the middle", {"--stdout", "-lN3"}, TRunMode::Stdout, "", 0,
             "ucommandline.sunknownoption");
         Row("count at the batch limit", {"--stdout", "--count=10000000"}, TRunMode::Stdout, "", 10000000);
-        Row("count above it", {"--stdout", "--count=10000001"}, TRunMode::Stdout, "", 0, "ucommandline.svalueoutofrange");
+        Row("count above it", {"--stdout", "--count=10000001"}, TRunMode::Stdout, "", 0,
+            "ucommandline.svalueoutofrange");
         Row("count zero", {"--stdout", "--count", "0"}, TRunMode::Stdout, "", 0, "ucommandline.svalueoutofrange");
+        // Numbers are decimal: what the settings file would read in another base is refused.
+        for (const char* Other : {"0x10", "$10", "x10", "&10", "%10", " 10", "10 ", "1e3", "+"})
+            Row(qPrintable(QStringLiteral("count written as \"%1\"").arg(QLatin1String(Other))),
+                {"--stdout", "-N", Other}, TRunMode::Stdout, "", 0, "ucommandline.svalueoutofrange");
+        Row("count with a plus sign", {"--stdout", "-N", "+7"}, TRunMode::Stdout, "", 7);
+        Row("length with leading zeros", {"--stdout", "-N", "007"}, TRunMode::Stdout, "", 7);
         Row("count not a number", {"--stdout", "--count", "many"}, TRunMode::Stdout, "", 0,
             "ucommandline.svalueoutofrange");
         Row("length above the window's limit", {"--stdout", "--length", "1001"}, TRunMode::Stdout, "", 0,
@@ -206,8 +213,8 @@ private slots:
         QCOMPARE(Words.NumberOfPasswords, 9);
 
         TGenerationParameters Classes = Saved;
-        ApplyCommandLine(ParseCommandLine({"vornak", "--stdout", "-lA", "--no-digits", "--double-digits", "-B",
-                                           "-c", "#$", "-x", "ab"}),
+        ApplyCommandLine(ParseCommandLine({"vornak", "--stdout", "-lA", "--no-digits", "--double-digits", "-B", "-c",
+                                           "#$", "-x", "ab"}),
                          Classes, QStringLiteral("English"));
         QCOMPARE(Classes.GeneratorType, 1);
         QVERIFY(Classes.UseLowerLetters && !Classes.UseUpperLetters && !Classes.UseDigits);
@@ -292,8 +299,9 @@ private slots:
         TProgramFolder Folder;
         const TRunResult Run = Folder.Run({"--stdout", "--words", "2", "--wordlist", "Test", "--count", "3"});
         QCOMPARE(Run.ExitCode, 0);
-        QVERIFY2(QRegularExpression("^((alpha|bravo)-(alpha|bravo)\n){3}$").match(QString::fromLatin1(Run.Out)).hasMatch(),
-                 Run.Out.constData());
+        QVERIFY2(
+            QRegularExpression("^((alpha|bravo)-(alpha|bravo)\n){3}$").match(QString::fromLatin1(Run.Out)).hasMatch(),
+            Run.Out.constData());
     }
 
     void Options_AreNotSaved()
@@ -311,8 +319,8 @@ private slots:
         TProgramFolder Folder;
         const TRunResult Run = Folder.Run({"--strength", "--length", "20"});
         QCOMPARE(Run.ExitCode, 0);
-        const QRegularExpressionMatch Match = QRegularExpression("^(\\d+\\.\\d\\d) bits \\((\\w+( \\w+)?)\\)\n$")
-                                                  .match(QString::fromLatin1(Run.Out));
+        const QRegularExpressionMatch Match =
+            QRegularExpression("^(\\d+\\.\\d\\d) bits \\((\\w+( \\w+)?)\\)\n$").match(QString::fromLatin1(Run.Out));
         QVERIFY2(Match.hasMatch(), Run.Out.constData());
         // 20 characters from 55 letters and digits, digits twice as likely.
         QVERIFY(qAbs(Match.captured(1).toDouble() - 114.46) < 0.5);
@@ -542,7 +550,8 @@ private slots:
         QFETCH(QString, Action);
         TProgramFolder Folder;
         QProcess Terminal;
-        Terminal.start(Python, {QStringLiteral(VORNAK_FIXTURES_DIR "/app/check_on_terminal.py"), Folder.Program(), Action});
+        Terminal.start(Python,
+                       {QStringLiteral(VORNAK_FIXTURES_DIR "/app/check_on_terminal.py"), Folder.Program(), Action});
         QVERIFY2(Terminal.waitForFinished(60000), "the terminal run did not end within a minute");
         const QJsonObject Result = QJsonDocument::fromJson(Terminal.readAllStandardOutput()).object();
         const QString Shown = Result.value(QStringLiteral("shown")).toString();
@@ -638,16 +647,16 @@ private slots:
 #ifdef Q_OS_LINUX
         // The dynamic loader names every library it maps; a dead display and no runtime folder
         // must change nothing.
-        const TRunResult Run = Folder.Run({"--stdout", "--count", "2"}, {"LD_DEBUG=files", "DISPLAY=:9999",
-                                                                         "XDG_RUNTIME_DIR=", "QT_QPA_PLATFORM="});
+        const TRunResult Run = Folder.Run({"--stdout", "--count", "2"},
+                                          {"LD_DEBUG=files", "DISPLAY=:9999", "XDG_RUNTIME_DIR=", "QT_QPA_PLATFORM="});
         QCOMPARE(Run.ExitCode, 0);
         QVERIFY(Run.Err.contains("libQt6Core"));
         for (const char* Library :
              {"libQt6Gui", "libQt6Widgets", "libQt6Svg", "libvornak-window", "platforms/", "libzxcvbn"})
             QVERIFY2(!Run.Err.contains(Library), Library);
 #endif
-        const TRunResult Quiet = Folder.Run({"--file", "out.txt"}, {"DISPLAY=:9999", "XDG_RUNTIME_DIR=",
-                                                                    "QT_QPA_PLATFORM="});
+        const TRunResult Quiet =
+            Folder.Run({"--file", "out.txt"}, {"DISPLAY=:9999", "XDG_RUNTIME_DIR=", "QT_QPA_PLATFORM="});
         QCOMPARE(Quiet.ExitCode, 0);
         QCOMPARE(Quiet.Err, QByteArray());
     }
