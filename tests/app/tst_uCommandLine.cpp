@@ -485,6 +485,45 @@ private slots:
         QVERIFY(QDir(Config.path()).isEmpty());
     }
 
+    void Faults_SettingsFileThatIsNoFile_data()
+    {
+        QTest::addColumn<QString>("Name");
+        QTest::addColumn<QString>("Kind");
+        QTest::addColumn<QString>("Reason");
+        QTest::newRow("Settings.ini a folder") << "Settings.ini"
+                                               << "folder"
+                                               << "Not a regular file";
+        QTest::newRow("Settings.ini a link loop") << "Settings.ini"
+                                                  << "loop"
+                                                  << "Too many levels of symbolic links";
+        QTest::newRow("Options.ini a link loop") << "Options.ini"
+                                                 << "loop"
+                                                 << "Too many levels of symbolic links";
+    }
+
+    // Not taken for a missing file and its defaults: the run ends with an error that names it.
+    void Faults_SettingsFileThatIsNoFile()
+    {
+#ifndef Q_OS_UNIX
+        QSKIP("the link loop is made with POSIX links");
+#endif
+        QFETCH(QString, Name);
+        QFETCH(QString, Kind);
+        QFETCH(QString, Reason);
+        TProgramFolder Folder;
+        if (Kind == QLatin1String("folder")) {
+            QVERIFY(QDir(Folder.Path(QString())).mkdir(Name));
+        } else {
+            QVERIFY(QFile::link(Name + QStringLiteral(".loop"), Folder.Path(Name)));
+            QVERIFY(QFile::link(Name, Folder.Path(Name + QStringLiteral(".loop"))));
+        }
+        const TRunResult Run = Folder.Run({"--stdout"});
+        QCOMPARE(Run.ExitCode, 1);
+        QVERIFY(Run.Out.isEmpty());
+        const QString Err = QString::fromUtf8(Run.Err);
+        QVERIFY2(Err.contains(Folder.Path(Name) + QStringLiteral("\": ") + Reason), qPrintable(Err));
+    }
+
     void Faults_ExitOneOnStandardErrorOnly()
     {
         TProgramFolder Folder;
