@@ -2,6 +2,7 @@
 // The command line: the parser's reading of switches and options, how the options change the
 // parameters of one run, and the built program's switches as a user meets them (standard output,
 // the strength, help and version, bad command lines, no GUI library in a batch run).
+#include "support/NeverDrawn.h"
 #include "support/ProgramFolder.h"
 
 #include "app/uCommandLine.h"
@@ -411,6 +412,27 @@ private slots:
         const TRunResult Trailing = Folder.Run({"--stdout", "-N", "2", "--LANG"});
         QCOMPARE(Trailing.ExitCode, 0);
         QCOMPARE(Trailing.Out.count('\n'), 2);
+    }
+
+    // What a profile holds reaches the generator through the same rule: of the custom characters
+    // and the word delimiter only what shows and can be typed is drawn.
+    void Characters_ProfileKeepsOnlyDrawable()
+    {
+        TProgramFolder Folder;
+        QString Hidden;
+        for (const TNeverDrawn& Character : NeverDrawn)
+            if (!QChar::isSurrogate(Character.CodePoint) && Character.CodePoint > 0x20)
+                Hidden += Character.Text();
+        Folder.WriteFile("Profiles.ini", (QStringLiteral("[Bank]\r\nUseLowerLetters=0\r\nUseUpperLetters=0\r\n"
+                                                         "UseDigits=0\r\nUseCustomChars=1\r\nCustomChars=ab") +
+                                          Hidden + QStringLiteral("\r\nPasswordLength=40\r\n"))
+                                             .toUtf8());
+        const TRunResult Run = Folder.Run({"--stdout", "--profile", "Bank", "-N", "50", "-q"});
+        QCOMPARE(Run.ExitCode, 0);
+        const QString Drawn = QString::fromUtf8(Run.Out).remove(u'\n');
+        QCOMPARE(Drawn.size(), 50 * 40);
+        for (const QChar Ch : Drawn)
+            QVERIFY2(Ch == u'a' || Ch == u'b', qPrintable(QString::number(Ch.unicode(), 16)));
     }
 
     void Characters_ExcludedNeverDrawnAndCountedExactly_data()

@@ -91,12 +91,12 @@ void tst_uTextUtils::Drawable_data()
     } Shown[] = {
         {"space and ASCII punctuation", QStringLiteral(" !~")},
         {"letters with marks", QStringLiteral(u"\u00e4\u00df\u00c5")},
-        {"no-break space", QStringLiteral(u"\u00a0")},
         {"combining acute accent", QStringLiteral(u"e\u0301")},
         {"Hebrew and Arabic letters", QStringLiteral(u"\u05d0\u0627")},
         {"CJK", QStringLiteral(u"\u4e2d\u6587")},
         {"en dash and euro sign", QStringLiteral(u"\u2013\u20ac")},
-        {"private use", QStringLiteral(u"\ue000")},
+        {"braille pattern with a dot", QStringLiteral(u"\u2801")},
+        {"Hangul letters", QStringLiteral(u"\u3131\uac00")},
         {"emoji outside the BMP", QStringLiteral(u"\U0001F511")},
     };
     for (const auto& Row : Shown)
