@@ -74,6 +74,24 @@ QString RemoveLineBreaks(QString Text)
     return Text;
 }
 
+QString EscapeControls(QStringView Text)
+{
+    QString Escaped;
+    Escaped.reserve(Text.size());
+    for (const QChar Ch : Text) {
+        const char16_t Code = Ch.unicode();
+        if ((Code < 0x20 && Code != u'\n') || (Code >= 0x7F && Code < 0xA0)) {
+            static const char Hex[] = "0123456789ABCDEF";
+            Escaped += QLatin1String("\\x");
+            Escaped += QLatin1Char(Hex[Code >> 4]);
+            Escaped += QLatin1Char(Hex[Code & 0xF]);
+        } else {
+            Escaped += Ch;
+        }
+    }
+    return Escaped;
+}
+
 namespace {
 // Code points that show nothing, though their category may call them letters, marks or symbols:
 // Unicode's default-ignorable ones (DerivedCoreProperties.txt: the Hangul fillers, the combining

@@ -68,6 +68,11 @@ constexpr bool IsLineBreak(char32_t CodePoint)
 }
 QString RemoveLineBreaks(QString Text);
 
+// Text with each control character (C0 but LF, DEL and C1) written as \xHH: a value from a file
+// or the command line echoed in a message can then neither move the cursor, colour or retitle
+// the terminal, nor hide what follows it.
+QString EscapeControls(QStringView Text);
+
 // The one rule for what a password may hold: a character that shows and can be typed. Never drawn
 // are the controls (C0, DEL and C1), the line and paragraph separators, every space but U+0020,
 // the format characters (zero-width spaces and joiners, the direction marks and overrides that

@@ -507,6 +507,36 @@ private slots:
         QVERIFY(QDir(Config.path()).isEmpty());
     }
 
+    void Faults_ControlsInMessagesEscaped_data()
+    {
+        const QString Escape = QStringLiteral("\x1B]0;owned\x07\x1B[2J");
+        QTest::addColumn<QStringList>("Arguments");
+        QTest::addColumn<QByteArray>("Options");
+        QTest::newRow("unknown option") << QStringList{"--stdout", QStringLiteral("--x") + Escape} << QByteArray();
+        QTest::newRow("--site") << QStringList{"--stdout", "--site", Escape + QStringLiteral("example.com")}
+                                << QByteArray();
+        QTest::newRow("--profile") << QStringList{"--stdout", "--profile", Escape} << QByteArray();
+        QTest::newRow("-w") << QStringList{"--stdout", "-w", QStringLiteral("x") + Escape} << QByteArray();
+        QTest::newRow("a rule of Options.ini")
+            << QStringList{"--stdout"}
+            << (QStringLiteral("[Generator]\r\nPasswordRules=minlength: ") + Escape + "\r\n").toUtf8();
+    }
+
+    // A value echoed in a message reaches the terminal with its controls written as \xHH.
+    void Faults_ControlsInMessagesEscaped()
+    {
+        QFETCH(QStringList, Arguments);
+        QFETCH(QByteArray, Options);
+        TProgramFolder Folder;
+        QVERIFY(AddSiteRules(Folder));
+        if (!Options.isEmpty())
+            Folder.WriteFile("Options.ini", Options);
+        const TRunResult Run = Folder.Run(Arguments);
+        QVERIFY(Run.ExitCode != 0);
+        QVERIFY2(!Run.Err.contains('\x1B') && !Run.Err.contains('\x07'), Run.Err.toPercentEncoding().constData());
+        QVERIFY2(Run.Err.contains("\\x1B"), Run.Err.constData());
+    }
+
     void Faults_SettingsFileThatIsNoFile_data()
     {
         QTest::addColumn<QString>("Name");

@@ -14,6 +14,8 @@ private Q_SLOTS:
     void LineSplitter();
     void CodePoints_data();
     void CodePoints();
+    void EscapeControls_data();
+    void EscapeControls();
     void Drawable_data();
     void Drawable();
     void AsciiCase();
@@ -71,6 +73,24 @@ void tst_uTextUtils::CodePoints()
     }
     QCOMPARE(Read, CodePoints);
     QCOMPARE(Written, Text);
+}
+
+void tst_uTextUtils::EscapeControls_data()
+{
+    QTest::addColumn<QString>("Text");
+    QTest::addColumn<QString>("Expected");
+    QTest::newRow("plain") << QStringLiteral(u"rule: a-z \u00e4") << QStringLiteral(u"rule: a-z \u00e4");
+    QTest::newRow("escape sequence") << QStringLiteral("\x1B]0;owned\x07x") << QStringLiteral("\\x1B]0;owned\\x07x");
+    QTest::newRow("NUL, CR and tab") << QString(QChar(0)) + QStringLiteral("\r\t") << QStringLiteral("\\x00\\x0D\\x09");
+    QTest::newRow("DEL and C1") << QStringLiteral(u"\x7F\x9B\x85") << QStringLiteral("\\x7F\\x9B\\x85");
+    QTest::newRow("line feed kept") << QStringLiteral("a\nb") << QStringLiteral("a\nb");
+}
+
+void tst_uTextUtils::EscapeControls()
+{
+    QFETCH(QString, Text);
+    QFETCH(QString, Expected);
+    QCOMPARE(::EscapeControls(Text), Expected);
 }
 
 void tst_uTextUtils::Drawable_data()
