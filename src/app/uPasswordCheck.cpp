@@ -34,6 +34,8 @@ namespace {
 TResourceString sCheckLine("upasswordcheck.scheckline", "%s: %s bits, about 10^%s guesses (%s)");
 TResourceString sComplies("upasswordcheck.scomplies", "complies");
 TResourceString sFails("upasswordcheck.sfails", "fails: %s");
+TResourceString sBreached("upasswordcheck.sbreached", "in the breach list (count: %s)");
+TResourceString sNotBreached("upasswordcheck.snotbreached", "not in the breach list");
 TResourceString sTooLong("upasswordcheck.stoolong", "%s: too long to estimate (more than %s characters)");
 TResourceString sPrompt("upasswordcheck.sprompt", "Password to check: ");
 TResourceString sNoEstimator("upasswordcheck.snoestimator", "This build of Vornak has no strength estimator (zxcvbn).");
@@ -236,7 +238,8 @@ private:
 };
 } // namespace
 
-QString CheckLine(qint64 LineNumber, const QString& Password, const std::optional<TPasswordRules>& Rules)
+QString CheckLine(qint64 LineNumber, const QString& Password, const std::optional<TPasswordRules>& Rules,
+                  TBreachList* Breaches)
 {
     const double Bits = EstimatedBits(Password);
     QString Line = FormatMessage(sCheckLine.Text(), {QString::number(LineNumber), QString::number(Bits, 'f', 1),
@@ -247,10 +250,16 @@ QString CheckLine(qint64 LineNumber, const QString& Password, const std::optiona
         Line +=
             QStringLiteral("; ") + (Violation.isEmpty() ? sComplies.Text() : FormatMessage(sFails.Text(), {Violation}));
     }
+    if (Breaches) {
+        const qint64 Seen = Breaches->TimesSeen(Password);
+        Line += QStringLiteral("; ") +
+                (Seen > 0 ? FormatMessage(sBreached.Text(), {QString::number(Seen)}) : sNotBreached.Text());
+    }
     return Line;
 }
 
-bool CheckPasswords(std::FILE* Input, std::FILE* Output, const std::optional<TPasswordRules>& Rules)
+bool CheckPasswords(std::FILE* Input, std::FILE* Output, const std::optional<TPasswordRules>& Rules,
+                    TBreachList* Breaches)
 {
     TLineReader Reader(Input);
     const TPasswordPrompt Prompt(Input);
@@ -263,7 +272,7 @@ bool CheckPasswords(std::FILE* Input, std::FILE* Output, const std::optional<TPa
                                                    {QString::number(Number), QString::number(MaxCheckedCharacters)}) +
                                          u'\n');
         } else {
-            WriteConsoleText(Output, CheckLine(Number, Password, Rules) + u'\n');
+            WriteConsoleText(Output, CheckLine(Number, Password, Rules, Breaches) + u'\n');
         }
         // No copy of a password outlives its line.
         WipeInPlace(Password);

@@ -15,6 +15,7 @@
 class QFileDialog;
 class QPlainTextEdit;
 class TFormAbout;
+class TFormCommandLineHelp;
 class TFormSettings;
 class TClipboardClearer;
 class TGenerationProgress;
@@ -67,6 +68,7 @@ public:
     // paint of the window does not wait for them.
     TFormAbout* AboutDialog();
     TFormSettings* SettingsDialog();
+    TFormCommandLineHelp* CommandLineHelpDialog();
 
     void LoadFromSettings();
     void SaveToSettings();
@@ -147,4 +149,5 @@ private:
     QString FSaveFileName;
     TFormAbout* FFormAbout = nullptr;
     TFormSettings* FFormSettings = nullptr;
+    TFormCommandLineHelp* FFormCommandLineHelp = nullptr;
 };

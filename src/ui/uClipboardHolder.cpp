@@ -6,6 +6,8 @@
 #if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
 #include "base/uClipboardHandOver.h"
 #include "base/uSecretWipe.h"
+#include "ui/uClipboardDataControl.h"
+#include "ui/uClipboardLastingClear.h"
 #include "ui/uDisplayProbe.h"
 #include "ui/uQuietStart.h"
 #include "ui/uSecretClipboard.h"
@@ -158,6 +160,18 @@ void WatchDisplay(xcb_connection_t* Connection)
     }).detach();
 }
 
+// Once another program has taken the clipboard, the holder has nothing to serve: it ends, unless
+// that program (a clipboard manager) serves the passwords on, which are then cleared after the
+// delay all the same.
+void FollowTakeOver(QClipboard* Clipboard, const TClipboardFingerprint& Ours, int ClearAfterSeconds)
+{
+    if (Clipboard->ownsClipboard())
+        return;
+    WipeInPlace(HeldText());
+    if (ClearAfterSeconds == 0 || !ClipboardHolds(QClipboard::Clipboard, Ours))
+        QCoreApplication::quit();
+}
+
 int HoldClipboard(int* Argc, char** Argv, int ClearAfterSeconds)
 {
     // Well within the time the batch run waits for the holder, so that the run can say why.
@@ -170,23 +184,32 @@ int HoldClipboard(int* Argc, char** Argv, int ClearAfterSeconds)
     if (!X11 || !X11->connection())
         return 3;
     WatchDisplay(X11->connection());
+    const TClipboardFingerprint Ours = [] {
+        const QByteArray Bytes = HeldText().toUtf8();
+        TClipboardFingerprint Fingerprint = TClipboardFingerprint::Of(Bytes);
+        WipeInPlace(Bytes);
+        return Fingerprint;
+    }();
     QClipboard* Clipboard = QGuiApplication::clipboard();
     Clipboard->setMimeData(new TServedSecret(TRequestQueueWipe(X11->connection())));
     if (!Clipboard->ownsClipboard() || !ReportClipboardHelperReady())
         return 1;
-    QObject::connect(Clipboard, &QClipboard::dataChanged, App.get(), [Clipboard] {
-        if (!Clipboard->ownsClipboard())
-            QCoreApplication::quit();
-    });
+    TClipboardLastingClear Clear(QClipboard::Clipboard, Ours);
+    QObject::connect(&Clear, &TClipboardLastingClear::Finished, App.get(), &QCoreApplication::quit);
+    // Out of the signal: reading what another program serves waits for its answer.
+    QObject::connect(Clipboard, &QClipboard::dataChanged, App.get(),
+                     [&] { FollowTakeOver(Clipboard, Ours, ClearAfterSeconds); }, Qt::QueuedConnection);
     if (ClearAfterSeconds > 0)
-        QTimer::singleShot(ClearAfterSeconds * 1000, App.get(), [Clipboard] {
-            if (Clipboard->ownsClipboard())
-                Clipboard->clear();
-            QCoreApplication::quit();
+        QTimer::singleShot(ClearAfterSeconds * 1000, App.get(), [&] {
+            if (ClipboardHolds(QClipboard::Clipboard, Ours))
+                Clear.Start();
+            else
+                QCoreApplication::quit();
         });
     App->exec();
     // Ending the process gives up the clipboard (the X server drops the selection of a client
-    // that is gone); the exit handlers are skipped, as on the display watch's path.
+    // that is gone), which then holds the empty text at most; the exit handlers are skipped, as on
+    // the display watch's path.
     WipeInPlace(HeldText());
     _exit(0);
 }
@@ -194,13 +217,13 @@ int HoldClipboard(int* Argc, char** Argv, int ClearAfterSeconds)
 
 int RunClipboardHolder(int* Argc, char** Argv)
 {
-    const int ClearAfterSeconds = ClipboardHandOverOfThisProcess().value_or(TClipboardHandOver{}).ClearAfterSeconds;
-    {
-        const QByteArray Bytes = ReadStandardInput();
-        HeldText() = QString::fromUtf8(Bytes);
-        WipeInPlace(Bytes);
-    }
-    const int Status = HoldClipboard(Argc, Argv, ClearAfterSeconds);
+    const TClipboardHandOver HandOver = ClipboardHandOverOfThisProcess().value_or(TClipboardHandOver{});
+    QByteArray Bytes = ReadStandardInput();
+    if (HandOver.Role == TClipboardHelperRole::WaylandHolder)
+        return HoldWithDataControl(Bytes, HandOver.ClearAfterSeconds);
+    HeldText() = QString::fromUtf8(Bytes);
+    WipeInPlace(Bytes);
+    const int Status = HoldClipboard(Argc, Argv, HandOver.ClearAfterSeconds);
     WipeInPlace(HeldText());
     return Status;
 }
