@@ -14,11 +14,15 @@ TResourceString sHelpFormat("ucommandlineoptions.shelpformat",
 TResourceString sHelpLower("ucommandlineoptions.shelplower", "use lower-case letters");
 TResourceString sHelpUpper("ucommandlineoptions.shelpupper", "use upper-case letters");
 TResourceString sHelpDigits("ucommandlineoptions.shelpdigits", "use digits");
+TResourceString sHelpSymbols("ucommandlineoptions.shelpsymbols",
+                             "use symbols: the 32 punctuation marks of ASCII");
+TResourceString sHelpEveryClass("ucommandlineoptions.shelpeveryclass",
+                                "put every chosen kind of character in each password at least once");
 TResourceString sHelpDoubleDigits("ucommandlineoptions.shelpdoubledigits", "make digits twice as likely");
 TResourceString sHelpSimilar("ucommandlineoptions.shelpsimilar", "allow the look-alike characters 1iIl0oO");
 TResourceString sHelpCustom("ucommandlineoptions.shelpcustom", "add these characters to the set");
 TResourceString sHelpExclude("ucommandlineoptions.shelpexclude",
-                             "never draw these characters (also for templates and password rules)");
+                             "never draw these characters (also for templates, password rules and words)");
 TResourceString sHelpWords("ucommandlineoptions.shelpwords", "join this many words of the word list");
 TResourceString sHelpWordList("ucommandlineoptions.shelpwordlist",
                               "the word list: a name of the Words folder or a file");
@@ -57,10 +61,12 @@ constexpr TOptionSpec Specs[] = {
     {"lower", 'l', 0, &R::Lower, G::Characters, "", 0, 0, nullptr, false, &sHelpLower},
     {"upper", 'U', 'A', &R::Upper, G::Characters, "", 0, 0, nullptr, false, &sHelpUpper},
     {"digits", 'n', '0', &R::Digits, G::Characters, "", 0, 0, nullptr, false, &sHelpDigits},
+    {"symbols", 's', 0, &R::Symbols, G::Characters, "", 0, 0, nullptr, false, &sHelpSymbols},
+    {"every-class", 0, 0, &R::EveryClass, G::Characters, "", 0, 0, nullptr, false, &sHelpEveryClass},
     {"double-digits", 0, 0, &R::DoubleDigits, G::Characters, "", 0, 0, nullptr, false, &sHelpDoubleDigits},
     {"similar", 0, 'B', &R::Similar, G::Characters, "", 0, 0, nullptr, false, &sHelpSimilar},
     {"custom", 'c', 0, &R::Custom, G::Characters, "chars", 0, 0, nullptr, false, &sHelpCustom},
-    {"exclude", 'x', 0, &R::Exclude, G::Characters, "chars", 0, 0, nullptr, false, &sHelpExclude},
+    {"exclude", 'x', 0, &R::Exclude, G::Any, "chars", 0, 0, nullptr, false, &sHelpExclude},
     {"words", 'W', 0, &R::Words, G::Words, "n", 1, MaxWindowCount, nullptr, false, &sHelpWords},
     {"wordlist", 'w', 0, &R::WordList, G::Words, "name", 0, 0, nullptr, false, &sHelpWordList},
     {"delimiter", 'd', 0, &R::Delimiter, G::Words, "text", 0, 0, nullptr, true, &sHelpDelimiter},

@@ -23,6 +23,8 @@ struct TRunOptions
     std::optional<bool> Lower;
     std::optional<bool> Upper;
     std::optional<bool> Digits;
+    std::optional<bool> Symbols;
+    std::optional<bool> EveryClass;
     std::optional<bool> DoubleDigits;
     std::optional<bool> Similar;
     std::optional<QString> Custom;

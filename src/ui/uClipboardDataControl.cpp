@@ -307,12 +307,20 @@ private:
                 break;
         }
         WipeInPlace(FText);
-        for (int Clears = 0; Clears < TClipboardLastingClear::MostClears && HoldsOurs(); ++Clears) {
-            SetSource(QByteArray());
-            for (const TClock::time_point Look = TClock::now() + std::chrono::milliseconds(TClipboardLastingClear::LookAgainMs);
-                 TClock::now() < Look;)
-                if (!Dispatch(Look - TClock::now()))
+        // The empty text that clears the passwords stays ours until another program takes the
+        // clipboard (managers put their last item back on a clipboard without owner); one that
+        // brings the passwords back finds them cleared again, a few times at most.
+        for (int Clears = 0;;) {
+            if (FSource && FSourceIsEmpty) {
+                if (!Dispatch(std::chrono::hours(24)))
                     return;
+                continue;
+            }
+            if (!FSource && (wl_display_roundtrip(FDisplay) < 0 || !HoldsOurs()))
+                return;
+            if (++Clears > TClipboardLastingClear::MostClears)
+                return;
+            SetSource(QByteArray());
         }
     }
 

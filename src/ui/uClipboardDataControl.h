@@ -3,7 +3,8 @@
 // (wlroots' wlr-data-control, offered by sway, KWin and Hyprland; not by GNOME), which sets the
 // clipboard without a window. It serves the passwords from memory, beside the password-manager
 // hint, until the delay is over or another text takes the clipboard, then replaces them by an
-// empty text as the window does (ui/uClipboardLastingClear) and ends.
+// empty text as the window does (ui/uClipboardLastingClear), which it keeps until another text
+// takes the clipboard: a manager would put its last item back on a clipboard without owner.
 #pragma once
 
 #include <QByteArray>

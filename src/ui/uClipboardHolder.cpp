@@ -160,17 +160,56 @@ void WatchDisplay(xcb_connection_t* Connection)
     }).detach();
 }
 
-// Once another program has taken the clipboard, the holder has nothing to serve: it ends, unless
-// that program (a clipboard manager) serves the passwords on, which are then cleared after the
-// delay all the same.
-void FollowTakeOver(QClipboard* Clipboard, const TClipboardFingerprint& Ours, int ClearAfterSeconds)
+// After the delay the holder keeps the empty text that cleared the passwords: clipboard managers
+// put their last item back once the clipboard has no owner. It ends when another text takes the
+// clipboard, or when the passwords keep coming back.
+class TClearAfterDelay
 {
-    if (Clipboard->ownsClipboard())
-        return;
-    WipeInPlace(HeldText());
-    if (ClearAfterSeconds == 0 || !ClipboardHolds(QClipboard::Clipboard, Ours))
-        QCoreApplication::quit();
-}
+public:
+    TClearAfterDelay(const TClipboardFingerprint& Ours, int ClearAfterSeconds)
+        : FOurs(Ours), FClearAfterSeconds(ClearAfterSeconds), FClear(QClipboard::Clipboard, Ours)
+    {
+        QObject::connect(&FClear, &TClipboardLastingClear::Finished, [](bool Cleared) {
+            if (!Cleared)
+                QCoreApplication::quit();
+        });
+        if (ClearAfterSeconds > 0)
+            QTimer::singleShot(ClearAfterSeconds * 1000, &FClear, [this] {
+                FDelayOver = true;
+                ClearWhileOurs();
+            });
+    }
+
+    // Another program has the clipboard: the holder has nothing left to serve, and stays only
+    // while that program (a clipboard manager) serves the passwords on.
+    void TakenOver()
+    {
+        if (QGuiApplication::clipboard()->ownsClipboard())
+            return;
+        WipeInPlace(HeldText());
+        if (FClearAfterSeconds == 0)
+            QCoreApplication::quit();
+        else if (FDelayOver)
+            ClearWhileOurs();
+        else if (!ClipboardHolds(QClipboard::Clipboard, FOurs))
+            QCoreApplication::quit();
+    }
+
+private:
+    void ClearWhileOurs()
+    {
+        if (!ClipboardHolds(QClipboard::Clipboard, FOurs) || ++FClears > TClipboardLastingClear::MostClears)
+            QCoreApplication::quit();
+        else
+            FClear.Start();
+    }
+
+    const TClipboardFingerprint& FOurs;
+    const int FClearAfterSeconds;
+    TClipboardLastingClear FClear;
+    bool FDelayOver = false;
+    int FClears = 0;
+};
 
 int HoldClipboard(int* Argc, char** Argv, int ClearAfterSeconds)
 {
@@ -194,22 +233,12 @@ int HoldClipboard(int* Argc, char** Argv, int ClearAfterSeconds)
     Clipboard->setMimeData(new TServedSecret(TRequestQueueWipe(X11->connection())));
     if (!Clipboard->ownsClipboard() || !ReportClipboardHelperReady())
         return 1;
-    TClipboardLastingClear Clear(QClipboard::Clipboard, Ours);
-    QObject::connect(&Clear, &TClipboardLastingClear::Finished, App.get(), &QCoreApplication::quit);
+    TClearAfterDelay Clear(Ours, ClearAfterSeconds);
     // Out of the signal: reading what another program serves waits for its answer.
-    QObject::connect(Clipboard, &QClipboard::dataChanged, App.get(),
-                     [&] { FollowTakeOver(Clipboard, Ours, ClearAfterSeconds); }, Qt::QueuedConnection);
-    if (ClearAfterSeconds > 0)
-        QTimer::singleShot(ClearAfterSeconds * 1000, App.get(), [&] {
-            if (ClipboardHolds(QClipboard::Clipboard, Ours))
-                Clear.Start();
-            else
-                QCoreApplication::quit();
-        });
+    QObject::connect(Clipboard, &QClipboard::dataChanged, App.get(), [&] { Clear.TakenOver(); }, Qt::QueuedConnection);
     App->exec();
     // Ending the process gives up the clipboard (the X server drops the selection of a client
-    // that is gone), which then holds the empty text at most; the exit handlers are skipped, as on
-    // the display watch's path.
+    // that is gone); the exit handlers are skipped, as on the display watch's path.
     WipeInPlace(HeldText());
     _exit(0);
 }

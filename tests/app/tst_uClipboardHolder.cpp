@@ -80,6 +80,12 @@ private:
     QByteArray FPath;
     QString FDisplay;
 };
+
+// The types the clipboard offers now.
+QByteArrayList TargetsOf(const TXvfb& Server)
+{
+    return Server.Tool("xclip", {"-o", "-selection", "clipboard", "-t", "TARGETS"}).Out.split('\n');
+}
 } // namespace
 
 class tst_uClipboardHolder : public QObject
@@ -95,8 +101,13 @@ private slots:
         Folder.WriteFile("Options.ini", "[Clipboard]\r\nClearAfterSeconds=1\r\n");
         QCOMPARE(Folder.Run({"--clipboard"}, OnDisplay(Server)).ExitCode, 0);
         QVERIFY(!Server.Tool("xclip", {"-o", "-selection", "clipboard"}).Out.isEmpty());
+        QVERIFY(WaitFor([&] { return Server.Tool("xclip", {"-o", "-selection", "clipboard"}).Out.isEmpty(); }, 5000));
+        // It keeps the empty text (a manager would put its last item back on a clipboard without
+        // owner) until another text comes.
+        QVERIFY(TargetsOf(Server).contains("x-kde-passwordManagerHint"));
+        QCOMPARE(Folder.RunningCopies().size(), 1);
+        Server.Tool("xclip", {"-i", "-selection", "clipboard"}, "other text");
         QVERIFY(WaitFor([&] { return Folder.RunningCopies().isEmpty(); }, 5000));
-        QCOMPARE(Server.Tool("xclip", {"-o", "-selection", "clipboard"}).Out, QByteArray());
         // The preference is written back as it was read.
         QVERIFY(Folder.ReadFile("Options.ini").contains("ClearAfterSeconds=1\r\n"));
     }
@@ -115,8 +126,7 @@ private slots:
     }
 
     // A clipboard manager that takes the passwords over (with LF where they had CR LF) keeps the
-    // holder: after the delay it replaces them by an empty text and ends, and nothing brings
-    // them back once it has gone.
+    // holder: after the delay it replaces them by an empty text of its own.
     void ManagerTakesOver_ClearedAfterTheDelay()
     {
         REQUIRE_X_TOOLS();
@@ -129,8 +139,8 @@ private slots:
         Server.Tool("xclip", {"-i", "-selection", "clipboard"}, QByteArray(Copied).replace("\r\n", "\n"));
         QThread::msleep(500);
         QCOMPARE(Folder.RunningCopies().size(), 1);
-        QVERIFY(WaitFor([&] { return Folder.RunningCopies().isEmpty(); }, 6000));
-        QCOMPARE(Server.Tool("xclip", {"-o", "-selection", "clipboard"}).Out, QByteArray());
+        QVERIFY(WaitFor([&] { return Server.Tool("xclip", {"-o", "-selection", "clipboard"}).Out.isEmpty(); }, 6000));
+        QVERIFY(TargetsOf(Server).contains("x-kde-passwordManagerHint"));
     }
 
     void KeepsNoneOfTheCallersDescriptors()
@@ -229,6 +239,8 @@ private slots:
                                                                             QString::fromLatin1(Mark)})
                      .ExitCode,
                  0);
+        QVERIFY(WaitFor([&] { return Server.Tool("xclip", {"-o", "-selection", "clipboard"}).Out.isEmpty(); }, 5000));
+        Server.Tool("xclip", {"-i", "-selection", "clipboard"}, "other text");
         QVERIFY(WaitFor([&] { return Folder.RunningCopies().isEmpty(); }, 5000));
         QStringList Left;
         for (const QString& Entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {

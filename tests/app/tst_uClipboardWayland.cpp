@@ -2,7 +2,7 @@
 // The clipboard on Wayland, under a headless sway run by an unprivileged user: a --clipboard run
 // puts the passwords on the Wayland clipboard through data-control, without wl-copy and beside the
 // password-manager hint, even when an X display is there too, clears them after the delay only
-// while they are still there and ends; under weston, which lacks data-control as GNOME does, the
+// while they are still there, by an empty text that it keeps until another text comes; under weston, which lacks data-control as GNOME does, the
 // X11 holder and then wl-copy stand in and say so, and wl-copy gets none of the caller's
 // descriptors;
 // the window, started natively, copies the password on the cursor's line with the secret marker
@@ -143,9 +143,12 @@ private slots:
             QVERIFY2(Types.contains(Type), Type);
         QCOMPARE(Sway.Tool(QStringLiteral("wl-paste"), {"--type", "x-kde-passwordManagerHint"}).Out, QByteArray("secret"));
         QVERIFY(WaitFor([&] { return Sway.Pasted().isEmpty(); }, 6000));
-        // Cleared by an empty text, and the holder has ended.
+        // Cleared by an empty secret text, which the holder keeps until another text comes.
+        QVERIFY(Sway.PastedTypes().contains("x-kde-passwordManagerHint"));
+        QCOMPARE(Folder.RunningCopies().size(), 1);
+        QCOMPARE(Sway.Tool(QStringLiteral("wl-copy"), {"--type", WaylandText}, "other text").ExitCode, 0);
         QVERIFY(WaitFor([&] { return Folder.RunningCopies().isEmpty(); }, 4000));
-        QCOMPARE(Sway.Pasted(), QByteArray());
+        QCOMPARE(Sway.Pasted(), QByteArray("other text"));
     }
 
     void Batch_TakenOverBeforeTheDelay_LeavesTheOtherText()
@@ -228,6 +231,41 @@ private slots:
         else
             QVERIFY2(Run.Err.contains(Said) && Run.Err.contains("data-control"), Run.Err.constData());
         // wl-copy's server outlives the run; it goes with the compositor.
+    }
+
+    // clipman (wl-paste --watch clipman store) records every text; the batch's copy is cleared all
+    // the same, and stays cleared once clipman has seen the empty text. Whether its history kept
+    // the passwords is what docs/CLIPBOARD.md tells: no marker keeps them out of it.
+    void Batch_UnderClipman_Cleared()
+    {
+        if (!HasPrograms({"clipman"}))
+            QSKIP("clipman is needed");
+        const TSway Sway;
+        QVERIFY(Sway.IsRunning());
+        QProcess Manager;
+        QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
+        Env.insert(QStringLiteral("WAYLAND_DISPLAY"), Sway.Socket());
+        Env.insert(QStringLiteral("XDG_RUNTIME_DIR"), Sway.RuntimeFolder());
+        Manager.setProcessEnvironment(Env);
+        const QString History = Sway.RuntimeFolder() + QStringLiteral("/clipman.json");
+        StartThrough(Manager, AsNobody, QStringLiteral("wl-paste"),
+                     {"-t", "text", "--watch", "clipman", "--histpath=" + History, "store"});
+        QVERIFY(Manager.waitForStarted());
+        QThread::msleep(500);
+        TProgramFolder Folder;
+        UseDelay(Folder, 2);
+        QCOMPARE(Folder.Run({"--clipboard", "--count", "2"}, Sway.Environment(), AsNobody).ExitCode, 0);
+        // clipman takes the clipboard over at once, and serves the list with LF.
+        const QByteArray Copied = Sway.Pasted();
+        QVERIFY2(Copied.count('\n') == 1, Copied.constData());
+        QVERIFY(WaitFor([&] { return Sway.Pasted().isEmpty(); }, 6000));
+        QThread::msleep(5000);
+        const QByteArray Later = Sway.Pasted();
+        const QByteArray Recorded = ReadTestFile(History);
+        Terminate(Manager);
+        QCOMPARE(Later, QByteArray());
+        qInfo("clipman's history %s the passwords",
+              Recorded.contains(Copied.left(Copied.indexOf('\n')).trimmed()) ? "kept" : "did not keep");
     }
 
     // F5, then Copy passwords (Ctrl+Shift+C) in the window on the Wayland platform itself.

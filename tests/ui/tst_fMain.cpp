@@ -450,9 +450,9 @@ private slots:
     void ExcludedChars_NeverDrawnAndKeptInOptions()
     {
         Options.Reset();
-        Options.ExcludedCharacters = QStringLiteral("abcdefghijklm");
+        Options.Generation.ExcludedCharacters = QStringLiteral("abcdefghijklm");
         FForm->LoadFromSettings();
-        QCOMPARE(W<QLineEdit>("Edit_ExcludedChars")->text(), Options.ExcludedCharacters);
+        QCOMPARE(W<QLineEdit>("Edit_ExcludedChars")->text(), Options.Generation.ExcludedCharacters);
         SelectOnlySources(true, false, false, false, QString());
         W<QCheckBox>("CB_NoSimilarChars")->setChecked(false);
         W<QSpinBox>("SpinEdit_PasswordLength")->setValue(40);
@@ -464,7 +464,7 @@ private slots:
 
         W<QLineEdit>("Edit_ExcludedChars")->setText(QStringLiteral("#"));
         FForm->SaveToSettings();
-        QCOMPARE(Options.ExcludedCharacters, QStringLiteral("#"));
+        QCOMPARE(Options.Generation.ExcludedCharacters, QStringLiteral("#"));
         Generate();
         QCOMPARE(FMessages.size(), 1);
         QCOMPARE(FMessages[0].Kind, TMessageKind::Error);
