@@ -8,7 +8,7 @@
 
 namespace {
 // The summary's words of the fields.
-TResourceString sSummaryLength("ugenerationfields.ssummarylength", "%s characters");
+TResourceString sSummaryLength("ugenerationfields.ssummarylength", "%s character", "%s characters");
 TResourceString sSummaryLower("ugenerationfields.ssummarylower", "lower letters");
 TResourceString sSummaryUpper("ugenerationfields.ssummaryupper", "upper letters");
 TResourceString sSummaryDigits("ugenerationfields.ssummarydigits", "digits");
@@ -18,7 +18,7 @@ TResourceString sSummaryDoubleDigits("ugenerationfields.ssummarydoubledigits", "
 TResourceString sSummaryNoSimilar("ugenerationfields.ssummarynosimilar", "no look-alikes");
 TResourceString sSummaryCustom("ugenerationfields.ssummarycustom", "custom \"%s\"");
 TResourceString sSummaryFormat("ugenerationfields.ssummaryformat", "format \"%s\"");
-TResourceString sSummaryWords("ugenerationfields.ssummarywords", "%s words");
+TResourceString sSummaryWords("ugenerationfields.ssummarywords", "%s word", "%s words");
 TResourceString sSummaryDelimiter("ugenerationfields.ssummarydelimiter", "joined by \"%s\"");
 TResourceString sSummaryWordList("ugenerationfields.ssummarywordlist", "of the list \"%s\"");
 TResourceString sSummaryCase("ugenerationfields.ssummarycase", "case: %s");

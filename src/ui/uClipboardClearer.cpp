@@ -63,10 +63,11 @@ void TClipboardClearer::Changed(QClipboard::Mode Mode)
             Watch.Data = Data;
             Watch.Ours = FingerprintOf(Data->text());
             Watch.SecondsLeft = Delay;
-        } else if (Watch.Ours && !StillOurs(Watch)) {
-            // Another text; a manager that took the clipboard over with ours keeps the count going.
+        } else if (Watch.Ours && Owns(Mode) && !StillOurs(Watch)) {
             Forget(Watch);
         }
+        // Another program's text is read at the next tick, out of this signal (on Wayland the
+        // offer cannot be read within it): a manager that took ours over keeps the count going.
     }
     if (FWatches[0].Ours || FWatches[1].Ours)
         FTimer.start();

@@ -14,12 +14,13 @@ TResourceString sSummaryNoClasses("uparametersummary.ssummarynoclasses", "none c
 // A field's words, with its value where they hold one.
 QString FieldWords(const TGenerationField& Field, const TFieldValue& Value)
 {
-    const QString Words = Field.Summary->Text();
     if (const QString* Text = std::get_if<QString>(&Value))
-        return FormatMessage(Words, {*Text});
+        return FormatMessage(Field.Summary->Text(), {*Text});
+    // "1 character", "2 characters": a number takes its plural form.
     if (const std::int32_t* Number = std::get_if<std::int32_t>(&Value))
-        return FormatMessage(Words, {Field.ValueName ? Field.ValueName(*Number) : QString::number(*Number)});
-    return Words;
+        return FormatMessage(Field.Summary->Text(*Number),
+                             {Field.ValueName ? Field.ValueName(*Number) : QString::number(*Number)});
+    return Field.Summary->Text();
 }
 
 // Whether the field is said: a head always, a part while it is set (a text the option takes empty

@@ -101,6 +101,33 @@ private:
     QString FSocket;
 };
 
+// clipman, the clipboard manager of wlroots desktops, recording every text of the session as
+// nobody (wl-paste --watch clipman store); it takes the clipboard over at once.
+class TClipman
+{
+public:
+    explicit TClipman(const TSway& Sway) : FHistory(Sway.RuntimeFolder() + QStringLiteral("/clipman.json"))
+    {
+        QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
+        Env.insert(QStringLiteral("WAYLAND_DISPLAY"), Sway.Socket());
+        Env.insert(QStringLiteral("XDG_RUNTIME_DIR"), Sway.RuntimeFolder());
+        FManager.setProcessEnvironment(Env);
+        StartThrough(FManager, AsNobody, QStringLiteral("wl-paste"),
+                     {"-t", "text", "--watch", "clipman", "--histpath=" + FHistory, "store"});
+        FManager.waitForStarted();
+        QThread::msleep(500);
+    }
+    ~TClipman() { Terminate(FManager); }
+    TClipman(const TClipman&) = delete;
+    TClipman& operator=(const TClipman&) = delete;
+
+    bool Recorded(const QByteArray& Text) const { return ReadTestFile(FHistory).contains(Text); }
+
+private:
+    QString FHistory;
+    QProcess FManager;
+};
+
 // The program folder with the delay of Options.ini, writable by nobody.
 void UseDelay(const TProgramFolder& Folder, int Seconds)
 {
@@ -242,16 +269,7 @@ private slots:
             QSKIP("clipman is needed");
         const TSway Sway;
         QVERIFY(Sway.IsRunning());
-        QProcess Manager;
-        QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
-        Env.insert(QStringLiteral("WAYLAND_DISPLAY"), Sway.Socket());
-        Env.insert(QStringLiteral("XDG_RUNTIME_DIR"), Sway.RuntimeFolder());
-        Manager.setProcessEnvironment(Env);
-        const QString History = Sway.RuntimeFolder() + QStringLiteral("/clipman.json");
-        StartThrough(Manager, AsNobody, QStringLiteral("wl-paste"),
-                     {"-t", "text", "--watch", "clipman", "--histpath=" + History, "store"});
-        QVERIFY(Manager.waitForStarted());
-        QThread::msleep(500);
+        const TClipman Clipman(Sway);
         TProgramFolder Folder;
         UseDelay(Folder, 2);
         QCOMPARE(Folder.Run({"--clipboard", "--count", "2"}, Sway.Environment(), AsNobody).ExitCode, 0);
@@ -260,21 +278,30 @@ private slots:
         QVERIFY2(Copied.count('\n') == 1, Copied.constData());
         QVERIFY(WaitFor([&] { return Sway.Pasted().isEmpty(); }, 6000));
         QThread::msleep(5000);
-        const QByteArray Later = Sway.Pasted();
-        const QByteArray Recorded = ReadTestFile(History);
-        Terminate(Manager);
-        QCOMPARE(Later, QByteArray());
+        QCOMPARE(Sway.Pasted(), QByteArray());
         qInfo("clipman's history %s the passwords",
-              Recorded.contains(Copied.left(Copied.indexOf('\n')).trimmed()) ? "kept" : "did not keep");
+              Clipman.Recorded(Copied.left(Copied.indexOf('\n')).trimmed()) ? "kept" : "did not keep");
     }
 
-    // F5, then Copy passwords (Ctrl+Shift+C) in the window on the Wayland platform itself.
+    // F5, then Copy passwords (Ctrl+Shift+C) in the window on the Wayland platform itself; beside
+    // clipman, which takes the copy over at once, it should be cleared all the same and stay
+    // cleared (a known fault for now).
+    void Window_CopiesAndClears_data()
+    {
+        QTest::addColumn<bool>("BesideClipman");
+        QTest::newRow("alone") << false;
+        QTest::newRow("beside clipman") << true;
+    }
     void Window_CopiesAndClears()
     {
+        QFETCH(bool, BesideClipman);
         if (!QFile::exists(QLibraryInfo::path(QLibraryInfo::PluginsPath) + "/platforms/libqwayland-generic.so"))
             QSKIP("Qt's Wayland platform (qt6-wayland) is needed");
+        if (BesideClipman && !HasPrograms({"clipman"}))
+            QSKIP("clipman is needed");
         const TSway Sway;
         QVERIFY(Sway.IsRunning());
+        const std::unique_ptr<TClipman> Clipman = BesideClipman ? std::make_unique<TClipman>(Sway) : nullptr;
         TProgramFolder Folder;
         UseDelay(Folder, 2);
         QProcess Window;
@@ -295,13 +322,20 @@ private slots:
         const QByteArray Pasted = Sway.Pasted();
         const QByteArrayList Types = Sway.PastedTypes();
         const bool Cleared = WaitFor([&] { return Sway.Pasted().isEmpty(); }, 6000);
+        QThread::msleep(BesideClipman ? 5000 : 0);
+        const QByteArray Later = Sway.Pasted();
         Window.kill();
         Window.waitForFinished();
         QVERIFY(Copied);
         // One password: the one on the cursor's line.
         QVERIFY2(!Pasted.contains('\n') && Pasted.size() >= 4, Pasted.constData());
-        QVERIFY(Types.contains("x-kde-passwordManagerHint"));
+        // clipman serves text only.
+        QVERIFY(BesideClipman || Types.contains("x-kde-passwordManagerHint"));
+        // The window's Qt 6.4 Wayland clipboard reads nothing of the offer clipman makes when it
+        // takes the copy over, so the window cannot tell that the text is still ours.
+        QEXPECT_FAIL("beside clipman", "Qt 6.4 on Wayland cannot read clipman's offer back", Abort);
         QVERIFY(Cleared);
+        QCOMPARE(Later, QByteArray());
     }
 };
 

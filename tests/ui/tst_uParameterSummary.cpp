@@ -83,6 +83,10 @@ void tst_uParameterSummary::SaysWhatTheParametersMake_data()
         << With(Words(), [](auto& P) { P.ExcludedCharacters = QStringLiteral("xyz"); })
         << "5 words of the list \"English\" (joined by \"-\", never \"xyz\")";
     QTest::newRow("words") << Words() << "5 words of the list \"English\" (joined by \"-\")";
+    QTest::newRow("one character") << With(Characters(), [](auto& P) { P.PasswordLength = 1; })
+                                   << "1 character (lower letters, digits)";
+    QTest::newRow("one word") << With(Words(), [](auto& P) { P.NumberOfWords = 1; })
+                              << "1 word of the list \"English\" (joined by \"-\")";
     QTest::newRow("words with case and extras") << With(Words(),
                                                         [](auto& P) {
                                                             P.WordCase = pgcCapitalize;
