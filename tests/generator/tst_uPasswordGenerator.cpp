@@ -156,10 +156,11 @@ void tst_uPasswordGenerator::GetCharacters_data()
                                              << "" << Lower << 26;
     QTest::newRow("custom survives the filter") << "dsc"
                                                 << "0O" << QStringLiteral("234567890O") << 10;
-    // NUL, TAB, ESC, DEL, C1 controls and the Unicode line breaks would split or hide in a password.
-    QTest::newRow("custom controls and line breaks dropped")
-        << "c" << QString(QChar(0)) + QStringLiteral(u"a\tb\x1B\x7F\x80\x85\x9F\u2028c\u2029\xA0")
-        << QStringLiteral(u"abc\xA0") << 4;
+    // NUL, TAB, ESC, DEL, C1 controls, the Unicode line breaks and the spaces but U+0020 would
+    // split or hide in a password.
+    QTest::newRow("custom controls, line breaks and other spaces dropped")
+        << "c" << QString(QChar(0)) + QStringLiteral(u"a\tb\x1B\x7F\x80\x85\x9F\u2028c\u2029\xA0 \u3000")
+        << QStringLiteral(u"abc ") << 4;
     QTest::newRow("custom repeats built-ins") << "lc"
                                               << "abc" << Lower + "abc" << 29;
     QTest::newRow("custom text but custom off") << "l"
