@@ -19,7 +19,8 @@ TResourceString sHelpSymbols("ucommandlineoptions.shelpsymbols",
 TResourceString sHelpEveryClass("ucommandlineoptions.shelpeveryclass",
                                 "put every chosen kind of character in each password at least once");
 TResourceString sHelpDoubleDigits("ucommandlineoptions.shelpdoubledigits", "make digits twice as likely");
-TResourceString sHelpSimilar("ucommandlineoptions.shelpsimilar", "allow the look-alike characters 1iIl0oO");
+TResourceString sHelpSimilar("ucommandlineoptions.shelpsimilar",
+                             "allow the look-alike characters 1iIl0oO and the look-alike symbols '`|");
 TResourceString sHelpCustom("ucommandlineoptions.shelpcustom", "add these characters to the set");
 TResourceString sHelpExclude("ucommandlineoptions.shelpexclude",
                              "never draw these characters (also for templates, password rules and words)");

@@ -141,9 +141,7 @@ QString TPwdGenCharacters::GetCharacters() const
     if (FUseSymbols)
         Characters += Symbols;
     if (FNoSimilarChars)
-        Characters.removeIf([](QChar Ch) {
-            return TPwdGenCharacters::SimilarChars.contains(Ch) || TPwdGenCharacters::SimilarSymbols.contains(Ch);
-        });
+        Characters.removeIf([](QChar Ch) { return TPwdGenCharacters::SimilarChars.contains(Ch); });
     // After the filter: custom characters are the user's explicit choice and always stay.
     if (FUseCustomChars)
         Characters += FCustomChars;

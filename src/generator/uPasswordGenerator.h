@@ -90,10 +90,10 @@ public:
 
     // The 32 printable ASCII punctuation marks, in ASCII order.
     static constexpr QStringView Symbols = u"!\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~";
-    // The look-alikes that NoSimilarChars leaves out: of the letters and digits, and of the symbols
-    // the apostrophe and the grave accent (one for the other) and the bar (for l, I and 1).
-    static constexpr QStringView SimilarChars = u"1iIl0oO";
-    static constexpr QStringView SimilarSymbols = u"'`|";
+    // The look-alikes that NoSimilarChars leaves out, here and under password rules: of the
+    // letters and digits, and of the symbols the apostrophe and the grave accent (one for the
+    // other) and the bar (for l, I and 1).
+    static constexpr QStringView SimilarChars = u"1iIl0oO'`|";
 
     // The character set split into the kinds that EveryClass asks for: the characters of each
     // chosen class (lower, upper, digits, symbols, in that order; custom characters that fall in a
