@@ -9,6 +9,7 @@
 #include "base/uConsole.h"
 #include "base/uError.h"
 #include "base/uFormat.h"
+#include "base/uSecretWipe.h"
 #include "base/uTextFile.h"
 #include "base/uTextUtils.h"
 #include "generator/uGenerationParameters.h"
@@ -98,19 +99,24 @@ bool WritePasswords(TPwdGen& Generator, std::int64_t Count, const QByteArray& Li
     QByteArray Chunk;
     Chunk.reserve(ChunkSize + 4096);
     bool Written = true;
+    // The passwords written are wiped from the piece, which keeps its room for the next.
     const auto Flush = [&] {
         Written = Written && WriteAll(Device, Chunk, ErrorText);
-        Chunk.clear();
+        WipeInPlace(Chunk);
+        Chunk.resize(0);
     };
-    GeneratePasswords(
-        Generator, Count,
-        [&](const QString& Password) {
+    Generator.Prepare();
+    ForEachPassword(Count, Control, [&] {
+        // ASCII passwords, the usual ones, are drawn straight into the piece.
+        if (!Generator.AppendAscii(Chunk)) {
+            const QString Password = Generator.Generate();
             AppendUtf8(Chunk, Password);
-            Chunk += LineEnd;
-            if (Chunk.size() >= ChunkSize)
-                Flush();
-        },
-        Control);
+            WipeInPlace(Password);
+        }
+        Chunk += LineEnd;
+        if (Chunk.size() >= ChunkSize)
+            Flush();
+    });
     Flush();
     return Written;
 }

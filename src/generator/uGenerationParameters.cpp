@@ -151,14 +151,7 @@ bool GeneratePasswords(TPwdGen& Generator, std::int64_t Count, const TPasswordSi
                        const TGenerationControl& Control)
 {
     Generator.Prepare();
-    for (std::int64_t Done = 0; Done < Count; ++Done) {
-        if (Control.Cancel && Control.Cancel->load(std::memory_order_relaxed))
-            return false;
-        Emit(Generator.Generate());
-        if (Control.Progress)
-            Control.Progress(Done + 1, Count);
-    }
-    return true;
+    return ForEachPassword(Count, Control, [&] { Emit(Generator.Generate()); });
 }
 
 bool RulesApply(const TGenerationParameters& Parameters)

@@ -99,6 +99,19 @@ bool GeneratePasswords(const TGenerationParameters& Parameters, std::int64_t Cou
 // The same with a generator made by CreateGenerator (Prepare is called here).
 bool GeneratePasswords(TPwdGen& Generator, std::int64_t Count, const TPasswordSink& Emit,
                        const TGenerationControl& Control = {});
+// The loop of GeneratePasswords over a generator already prepared: calls Emit() Count times with
+// the control's cancel and progress, without a function object per password.
+template <typename TEmit> bool ForEachPassword(std::int64_t Count, const TGenerationControl& Control, TEmit&& Emit)
+{
+    for (std::int64_t Done = 0; Done < Count; ++Done) {
+        if (Control.Cancel && Control.Cancel->load(std::memory_order_relaxed))
+            return false;
+        Emit();
+        if (Control.Progress)
+            Control.Progress(Done + 1, Count);
+    }
+    return true;
+}
 // Count passwords as one text, Separator between them and none after the last (so a password
 // that ends in a blank stays whole). A cancelled run gives the passwords made until then.
 QString GeneratePasswordText(TPwdGen& Generator, std::int64_t Count, QStringView Separator,
