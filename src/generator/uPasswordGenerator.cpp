@@ -360,13 +360,30 @@ QString TPwdGenWords::DoGenerate()
                                           : ApplyWordCase(Word, FWordCase));
     }
     if (FAddRandomDigitAndSymbol) {
-        const QString DigitSet = RandomDigits.toString();
-        const QString SymbolSet = RandomSymbols.toString();
+        const QString Digits = DigitSet();
+        const QString Symbols = SymbolSet();
         const bool DigitFirst = RandomBoolean();
-        InsertRandomCharacter(Drawn, DigitFirst ? DigitSet : SymbolSet);
-        InsertRandomCharacter(Drawn, DigitFirst ? SymbolSet : DigitSet);
+        InsertRandomCharacter(Drawn, DigitFirst ? Digits : Symbols);
+        InsertRandomCharacter(Drawn, DigitFirst ? Symbols : Digits);
     }
     return JoinWords(Drawn, FDelimiter);
+}
+
+void LeaveOutExcludedWords(TWordList& Words, const QString& Excluded, TPwdGenCase Case)
+{
+    if (Excluded.isEmpty())
+        return;
+    const QList<uint> Gone = Excluded.toUcs4();
+    const auto Shows = [&](const QString& Form) {
+        const QList<uint> CodePoints = Form.toUcs4();
+        return std::any_of(CodePoints.begin(), CodePoints.end(), [&](uint Ch) { return Gone.contains(Ch); });
+    };
+    // Random case draws lower or upper case for the whole word.
+    const QList<TPwdGenCase> Forms = Case == pgcRandom ? QList<TPwdGenCase>{pgcLower, pgcUpper} : QList{Case};
+    Words.Filter([&](QStringView Word) {
+        return std::none_of(Forms.begin(), Forms.end(), [&](TPwdGenCase Form) { return Shows(ApplyWordCase(Word, Form)); });
+    });
+    Words.Squeeze();
 }
 
 void TPwdGenWords::InsertRandomCharacter(QStringList& List, const QString& Characters)

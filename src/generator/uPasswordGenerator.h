@@ -204,6 +204,16 @@ public:
     void SetWordCase(TPwdGenCase Value) { FWordCase = Value; }
     bool AddRandomDigitAndSymbol() const { return FAddRandomDigitAndSymbol; }
     void SetAddRandomDigitAndSymbol(bool Value) { FAddRandomDigitAndSymbol = Value; }
+    // Characters the random digit and symbol are never drawn from (the words are left out of the
+    // list by LeaveOutExcludedWords).
+    QString ExcludedChars() const { return FExcludedChars; }
+    void SetExcludedChars(const QString& Value) { FExcludedChars = Value; }
+    // How many words the list held before the excluded ones were left out.
+    qsizetype ListedWords() const { return FListedWords; }
+    void SetListedWords(qsizetype Value) { FListedWords = Value; }
+    // RandomDigits and RandomSymbols without the excluded characters.
+    QString DigitSet() const { return WithoutCharacters(RandomDigits.toString(), FExcludedChars); }
+    QString SymbolSet() const { return WithoutCharacters(RandomSymbols.toString(), FExcludedChars); }
 
     // The sets that AddRandomDigitAndSymbol draws from. The symbols are all ASCII punctuation but
     // the double quote and the apostrophe, so a password can be quoted as it stands.
@@ -225,4 +235,10 @@ private:
     QString FDelimiter;
     TPwdGenCase FWordCase = pgcNone;
     bool FAddRandomDigitAndSymbol = false;
+    QString FExcludedChars;
+    qsizetype FListedWords = 0;
 };
+
+// Leaves out of Words, in place, every word that would show one of the Excluded characters in the
+// word case Case: in random case, in either of its two forms.
+void LeaveOutExcludedWords(TWordList& Words, const QString& Excluded, TPwdGenCase Case);

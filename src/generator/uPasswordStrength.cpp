@@ -115,9 +115,9 @@ double BinaryEntropy(double P)
     return -P * std::log2(P) - (1.0 - P) * std::log2(1.0 - P);
 }
 
-double DigitAndSymbolBits()
+double DigitAndSymbolBits(const QString& Digits, const QString& Symbols)
 {
-    return std::log2(double(TPwdGenWords::RandomDigits.size())) + std::log2(double(TPwdGenWords::RandomSymbols.size()));
+    return std::log2(double(Digits.size())) + std::log2(double(Symbols.size()));
 }
 
 bool IsInsertable(QChar Ch)
@@ -321,7 +321,7 @@ bool TWordListStrength::SplitsWithInsertions(const QString& Delimiter) const
 }
 
 TPasswordStrength TWordListStrength::Strength(std::int32_t NumWords, const QString& Delimiter,
-                                              bool AddRandomDigitAndSymbol) const
+                                              bool AddRandomDigitAndSymbol, const QString& Excluded) const
 {
     if (FProfile.DistinctWords == 0 || NumWords < 1)
         return {};
@@ -331,10 +331,12 @@ TPasswordStrength TWordListStrength::Strength(std::int32_t NumWords, const QStri
     if (!AddRandomDigitAndSymbol)
         return {Words * FProfile.WordBits - SplitLoss, SplitLoss == 0.0};
 
+    const QString DigitSet = WithoutCharacters(TPwdGenWords::RandomDigits.toString(), Excluded);
+    const QString SymbolSet = WithoutCharacters(TPwdGenWords::RandomSymbols.toString(), Excluded);
     const bool Marked = DelimiterMarksWordEnds(Delimiter);
     if (Marked && FProfile.PlainEnds) {
         // Every word end is marked, and the digit and the symbol are what a word begins or ends with.
-        return {Words * FProfile.WordBits + DigitAndSymbolBits() + PlaceBits(Words, true), true};
+        return {Words * FProfile.WordBits + DigitAndSymbolBits(DigitSet, SymbolSet) + PlaceBits(Words, true), true};
     }
     // A digit or symbol found nowhere else in the password (in no word, and in no delimiter when
     // there is one) can be picked out, and whether it is such a one shows in the password.
@@ -343,10 +345,10 @@ TPasswordStrength TWordListStrength::Strength(std::int32_t NumWords, const QStri
         return std::count_if(Set.begin(), Set.end(),
                              [&](QChar Ch) { return !InWords(Ch) && !Between.contains(Ch); });
     };
-    const double Digits = TPwdGenWords::RandomDigits.size();
-    const double Symbols = TPwdGenWords::RandomSymbols.size();
-    const double DigitsFound = double(CountFound(TPwdGenWords::RandomDigits));
-    const double SymbolsFound = double(CountFound(TPwdGenWords::RandomSymbols));
+    const double Digits = DigitSet.size();
+    const double Symbols = SymbolSet.size();
+    const double DigitsFound = double(CountFound(DigitSet));
+    const double SymbolsFound = double(CountFound(SymbolSet));
     // Both picked out: the words are what is left, split as without them, and their places show
     // (unless an empty word makes its start and end one place).
     const double BothFound = -SplitLoss + (FProfile.NoEmptyWord ? PlaceBits(Words, !Delimiter.isEmpty()) : 0.0);
@@ -374,5 +376,6 @@ TPasswordStrength WordsStrength(const TPwdGenWords& Generator)
     if (Generator.UsePasswordFormat())
         return {0.0, false};
     return TWordListStrength(Generator.Words(), Generator.WordCase())
-        .Strength(Generator.NumWords(), Generator.Delimiter(), Generator.AddRandomDigitAndSymbol());
+        .Strength(Generator.NumWords(), Generator.Delimiter(), Generator.AddRandomDigitAndSymbol(),
+                  Generator.ExcludedChars());
 }

@@ -108,7 +108,9 @@ public:
     TWordChains Chains(const QString& Delimiter) const;
     // The entropy of one drawn word after the case rule.
     double WordBits() const { return FProfile.WordBits; }
-    TPasswordStrength Strength(std::int32_t NumWords, const QString& Delimiter, bool AddRandomDigitAndSymbol) const;
+    // The digit and symbol are drawn from their sets without the Excluded characters.
+    TPasswordStrength Strength(std::int32_t NumWords, const QString& Delimiter, bool AddRandomDigitAndSymbol,
+                               const QString& Excluded = QString()) const;
 
 private:
     qsizetype PrefixChain(const QString& Delimiter) const;
