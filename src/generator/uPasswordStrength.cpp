@@ -92,15 +92,6 @@ qsizetype LongestPrefixChain(const std::vector<QStringView>& Words, QStringView 
     return Longest;
 }
 
-std::vector<QStringView> WordViews(const TWordList& Words)
-{
-    std::vector<QStringView> Views;
-    Views.reserve(std::size_t(Words.size()));
-    for (const QStringView Word : Words)
-        Views.push_back(Word);
-    return Views;
-}
-
 QString Reversed(QStringView Text)
 {
     QString Result = Text.toString();
@@ -185,8 +176,8 @@ TWordListStrength::TWordListStrength(const TWordList& Words, TPwdGenCase Case)
 {
     // Random case is a coin per word: each word stands for its lower and its upper case form,
     // which merge where they are equal. The words after the case rule go into one text, and are
-    // counted as views of it.
-    QString CaseText;
+    // counted as views of it (of the list itself when the case rule keeps them as they are).
+    QString& CaseText = FCaseText;
     QList<qsizetype> CaseEnds;
     const QList<TPwdGenCase> Cases =
         Case == pgcRandom ? QList<TPwdGenCase>{pgcLower, pgcUpper} : QList<TPwdGenCase>{Case};
@@ -201,7 +192,8 @@ TWordListStrength::TWordListStrength(const TWordList& Words, TPwdGenCase Case)
     QHash<QStringView, std::int64_t> Counts;
     Counts.reserve(Words.size());
     if (Case == pgcNone) {
-        for (const QStringView Word : Words)
+        FList = Words;
+        for (const QStringView Word : FList)
             ++Counts[Word];
     } else {
         qsizetype Start = 0;
@@ -212,9 +204,10 @@ TWordListStrength::TWordListStrength(const TWordList& Words, TPwdGenCase Case)
     }
     const std::int64_t Total = Words.size() * Cases.size();
     QHash<qsizetype, std::int64_t> LengthCounts;
+    FWords.reserve(std::size_t(Counts.size()));
     for (auto It = Counts.cbegin(); It != Counts.cend(); ++It) {
         const QStringView Word = It.key();
-        FWords.Append(Word);
+        FWords.push_back(Word);
         LengthCounts[Word.size()] += It.value();
         if (Word.isEmpty()) {
             FProfile.NoEmptyWord = false;
@@ -269,7 +262,7 @@ bool TWordListStrength::InWords(QChar Ch) const
 qsizetype TWordListStrength::PrefixChain(const QString& Delimiter) const
 {
     if (!FPrefixChain.Valid || FPrefixChain.Delimiter != Delimiter)
-        FPrefixChain = {true, Delimiter, LongestPrefixChain(WordViews(FWords), Delimiter)};
+        FPrefixChain = {true, Delimiter, LongestPrefixChain(FWords, Delimiter)};
     return FPrefixChain.Length;
 }
 
@@ -279,7 +272,7 @@ qsizetype TWordListStrength::SuffixChain(const QString& Delimiter) const
         // A delimiter followed by a word, reversed: the words reversed in one text.
         QString Text;
         std::vector<qsizetype> Ends;
-        Ends.reserve(std::size_t(FWords.size()));
+        Ends.reserve(FWords.size());
         for (const QStringView Word : FWords) {
             for (qsizetype At = Word.size(); At-- > 0;)
                 Text.append(Word[At]);
