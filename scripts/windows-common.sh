@@ -215,15 +215,13 @@ vornak_windows_pack_zip()
         TZ=UTC zip -q -X -D "$zip" -@)
 }
 
-# Builds the installer $2 from the staged folder $1 (cmake/vornak.nsi): the file lists in sorted
-# order, the version and publisher of the build $3.
+# Builds the installer $2 from the staged folder $1 (cmake/vornak.nsi) and the facts of the build
+# $3 (its generated/installer/build.nsh): the file lists in sorted order.
 vornak_windows_pack_installer()
 {
-    local stage=$1 installer=$2 build=$3 lists file dir last="" version publisher
+    local stage=$1 installer=$2 build=$3 lists file dir last=""
     lists=$(mktemp -d)
-    version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
-    publisher=$(sed -n 's/^VORNAK_AUTHOR:STRING=//p' "$build/CMakeCache.txt")
-    cp "$build/generated/icons/vornak.ico" "$lists/"
+    cp "$build/generated/icons/vornak.ico" "$build/generated/installer/build.nsh" "$stage/LICENSE.txt" "$lists/"
     while read -r file; do
         dir=$(dirname "$file")
         if [ "$dir" != "$last" ]; then
@@ -232,13 +230,11 @@ vornak_windows_pack_installer()
         fi
         echo "File \"$stage/${file#./}\""
     done < <(cd "$stage" && find . -type f | LC_ALL=C sort) >"$lists/install.nsh"
-    {
-        (cd "$stage" && find . -type f | LC_ALL=C sort) | sed 's|^\./\(.*\)$|Delete "$INSTDIR\\\1"|' | tr / '\\'
-        (cd "$stage" && find . -mindepth 1 -type d | LC_ALL=C sort -r) | sed 's|^\./\(.*\)$|RMDir "$INSTDIR\\\1"|' | tr / '\\'
-    } >"$lists/uninstall.nsh"
+    (cd "$stage" && find . -type f | LC_ALL=C sort) | sed 's|^\./\(.*\)$|${EACH_FILE} "\1"|' | tr / '\\' >"$lists/files.nsh"
+    (cd "$stage" && find . -mindepth 1 -type d | LC_ALL=C sort -r) | sed 's|^\./\(.*\)$|RMDir "$INSTDIR\\\1"|' |
+        tr / '\\' >"$lists/folders.nsh"
     rm -f "$installer"
-    makensis -V2 -NOCD -DVERSION="$version" -DPUBLISHER="$publisher" -DOUTFILE="$installer" -DFILES="$lists" \
-        "$ROOT/cmake/vornak.nsi" >/dev/null
+    makensis -V2 -NOCD -DOUTFILE="$installer" -DFILES="$lists" "$ROOT/cmake/vornak.nsi" >/dev/null
     rm -rf "$lists"
 }
 

@@ -53,18 +53,21 @@ void WriteConsoleText(std::FILE* Stream, const QString& Text)
     std::fflush(Stream);
 }
 
-void AttachParentConsole()
+bool AttachParentConsole()
 {
 #ifdef Q_OS_WIN
     const bool Out = HasStandardHandle(STD_OUTPUT_HANDLE);
     const bool Err = HasStandardHandle(STD_ERROR_HANDLE);
     if ((Out && Err) || !AttachConsole(ATTACH_PARENT_PROCESS))
-        return;
+        return false;
     // The standard handles too: they tell the later writes that there is somewhere to write.
     if (!Out && std::freopen("CONOUT$", "w", stdout))
         SetStdHandle(STD_OUTPUT_HANDLE, HANDLE(_get_osfhandle(_fileno(stdout))));
     if (!Err && std::freopen("CONOUT$", "w", stderr))
         SetStdHandle(STD_ERROR_HANDLE, HANDLE(_get_osfhandle(_fileno(stderr))));
+    return true;
+#else
+    return false;
 #endif
 }
 

@@ -17,6 +17,7 @@ TOptions Options;
 namespace {
 constexpr QStringView Clipboard = u"Clipboard";
 constexpr QStringView Generator = u"Generator";
+constexpr QStringView Files = u"Files";
 } // namespace
 
 void TOptions::Reset()
@@ -62,6 +63,7 @@ void TOptions::LoadFromIni(const TIniFile& Ini)
     PasswordRules = Ini.ReadString(Generator, u"PasswordRules", PasswordRules);
     PasswordSite = Ini.ReadString(Generator, u"PasswordSite", PasswordSite);
     ExcludedCharacters = Ini.ReadString(Generator, u"ExcludedCharacters", ExcludedCharacters);
+    SaveFolder = Ini.ReadString(Files, u"SaveFolder", SaveFolder);
 }
 
 void TOptions::SaveToIni(TIniFile& Ini) const
@@ -70,6 +72,7 @@ void TOptions::SaveToIni(TIniFile& Ini) const
     Ini.WriteString(Generator, u"PasswordRules", PasswordRules);
     Ini.WriteString(Generator, u"PasswordSite", PasswordSite);
     Ini.WriteString(Generator, u"ExcludedCharacters", ExcludedCharacters);
+    Ini.WriteString(Files, u"SaveFolder", SaveFolder);
 }
 
 QString OptionsFileName()

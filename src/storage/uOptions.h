@@ -32,6 +32,9 @@ public:
     QString PasswordSite;
     // [Generator] ExcludedCharacters: characters no generator draws; empty for none.
     QString ExcludedCharacters;
+    // [Files] SaveFolder: where the window's Save dialog opens, the folder of the last list the
+    // user saved; blank for the user's Documents folder.
+    QString SaveFolder;
 };
 
 extern TOptions Options;

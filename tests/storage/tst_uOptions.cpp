@@ -107,7 +107,7 @@ void tst_uOptions::SaveKeepsWhatItDoesNotKnow()
     QCOMPARE(ReadTestFile(Name),
              QByteArray("[Future]\r\nColour=blue\r\n\r\n[Clipboard]\r\nLater=1\r\nClearAfterSeconds=45\r\n"
                         "\r\n[Generator]\r\nPasswordRules=minlength: 12\r\nExtra=x\r\nPasswordSite=\r\n"
-                        "ExcludedCharacters=\r\n"));
+                        "ExcludedCharacters=\r\n\r\n[Files]\r\nSaveFolder=\r\n"));
 }
 
 void tst_uOptions::UnchangedFileIsNotRewritten()

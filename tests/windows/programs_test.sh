@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The two Windows programs of one build: vornak.exe in the GUI subsystem (no console window opens
 # beside it), vornak.com in the console subsystem, whose --stdout and --help reach a stdout that
-# cmd redirects into a file. Runs under the Wine session of scripts/windows.sh.
+# cmd redirects into a file; the application manifest of both and the version resource of every
+# executable and DLL of ours. Runs under the Wine session of scripts/windows.sh.
 # Argument: the program folder of the build.
 set -euo pipefail
 PROGRAM_DIR=$1
@@ -20,6 +21,25 @@ subsystem()
 
 [ "$(subsystem "$PROGRAM_DIR/vornak.exe")" = 2 ] || fail "vornak.exe is not a GUI-subsystem program"
 [ "$(subsystem "$PROGRAM_DIR/vornak.com")" = 3 ] || fail "vornak.com is not a console program"
+
+# The manifest Windows reads when it starts each program (type 24, name 1).
+for PROGRAM in vornak.exe vornak.com; do
+    MANIFEST=$(wrestool -x --raw -t 24 -n 1 "$PROGRAM_DIR/$PROGRAM" | tr -s ' \n' ' ')
+    for PART in '<supportedOS Id="{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"/>' \
+        '<longPathAware xmlns="http://schemas.microsoft.com/SMI/2016/WindowsSettings">true</longPathAware>' \
+        '>PerMonitorV2</dpiAwareness>' '>true/pm</dpiAware>' 'name="Microsoft.Windows.Common-Controls" version="6.0.0.0"' \
+        '<requestedExecutionLevel level="asInvoker" uiAccess="false"/>'; do
+        grep -qF "$PART" <<<"$MANIFEST" || fail "the manifest of $PROGRAM lacks $PART: $MANIFEST"
+    done
+done
+# The version resource's strings are UTF-16.
+for FILE in vornak.exe vornak.com vornak-core.dll vornak-window.dll; do
+    STRINGS=$(wrestool -x --raw -t 16 "$PROGRAM_DIR/$FILE" | iconv -f UTF-16LE -t UTF-8 2>/dev/null | tr '\0' '\n')
+    for NAME in LegalCopyright FileVersion ProductName "$FILE"; do
+        grep -aqF "$NAME" <<<"$STRINGS" || fail "the version resource of $FILE lacks $NAME"
+    done
+    grep -aq 'Copyright (C) 20[0-9][0-9] ' <<<"$STRINGS" || fail "$FILE names no copyright: $STRINGS"
+done
 
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
