@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test through ctest, then every fuzz target
-# for a short fixed number of runs (when clang is available).
+# for a short fixed number of runs (when clang is available). The last line says what passed.
 set -euo pipefail
 cd "$(dirname "$0")"
 . scripts/common.sh
@@ -11,5 +11,20 @@ vornak_install_packages "${VORNAK_BUILD_PACKAGES[@]}" \
 vornak_install_packages sway wtype wl-clipboard qt6-wayland ||
     echo "sway, wtype, wl-clipboard or qt6-wayland could not be installed: the Wayland tests are skipped." >&2
 vornak_build
-(cd build && ctest --output-on-failure -j"$(nproc)")
-scripts/fuzz.sh
+LOG=$(mktemp)
+trap 'rm -f "$LOG"' EXIT
+CTEST=0
+(cd build && ctest --output-on-failure -j"$(nproc)") | tee "$LOG" || CTEST=$?
+# "100% tests passed, 0 tests failed out of 85"
+TESTS=$(grep -E '^[0-9]+% tests passed' "$LOG" | tail -1)
+FUZZ=0
+scripts/fuzz.sh | tee "$LOG" || FUZZ=$?
+TARGETS=$(grep -c '^fuzz_' "$LOG" || true)
+FUZZED="$TARGETS fuzz targets without a finding"
+[ "$TARGETS" -eq 0 ] && FUZZED="fuzz targets skipped"
+if [ "$CTEST" -eq 0 ] && [ "$FUZZ" -eq 0 ]; then
+    echo "test.sh: passed: ctest ${TESTS:-(no summary)}; $FUZZED."
+else
+    echo "test.sh: FAILED: ctest ${TESTS:-(no summary)} (status $CTEST); fuzz status $FUZZ." >&2
+    exit 1
+fi

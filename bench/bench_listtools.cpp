@@ -3,7 +3,7 @@
 // three case conversions on the largest list the program generates (1000 x 1000 characters).
 #include "ui/uFunctions.h"
 
-#include "../tests/ui/tst_uFunctions_Pairwise.h"
+#include "support/PairwiseLists.h"
 
 #include <QRandomGenerator>
 #include <benchmark/benchmark.h>

@@ -110,8 +110,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION "utils")
 set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${VORNAK_WEBSITE_URL}")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Loaded at run time, so dpkg-shlibdeps cannot see them: the SVG icon engine.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6")
+# Loaded at run time, so dpkg-shlibdeps cannot see them: the SVG icon engine and the strength
+# estimator of --check.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6, libzxcvbn0")
 # Without Qt's Wayland plugin a Wayland session runs the program through XWayland; without
 # Qt's catalogues a few of its own texts (the tab bar's scroll buttons) stay English.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, qt6-translations-l10n")

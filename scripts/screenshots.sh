@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Remakes the README's screenshots (docs/screenshots/*.png): the built program on a virtual X
+# Remakes the screenshots (docs/screenshots/*.png): the built program on a virtual X
 # display, each shot from a fresh copy of the program folder, so saved settings never leak in.
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -59,6 +59,9 @@ TResourceString sCopiedAndCleared("ubatch.scopiedandcleared",
 TResourceString sCopiedAndKept("ubatch.scopiedandkept", "%s passwords are on the clipboard; it is not cleared.");
 TResourceString sParametersUsed("ubatch.sparametersused", "Parameters: %s");
 TResourceString sStrengthOfRun("ubatch.sstrengthofrun", "Strength: %s");
+TResourceString
+    sUnavailableLanguage("ubatch.sunavailablelanguage",
+                         "Warning: there is no translation for the language \"%s\"; the texts are in English.");
 TResourceString sCannotReadInput("ubatch.scannotreadinput", "The passwords could not be read from standard input.");
 
 // Written in pieces of about this size, so memory does not grow with the number of passwords.
@@ -160,13 +163,20 @@ void WarnWhenWeak(const TPasswordStrength& Strength)
             FormatMessage(sWeakPasswords.Text(), {QString::number(std::floor(Strength.Bits + 1e-9), 'f', 0)}));
 }
 
-// A word list the command line or the settings name that is not there is a bad command line; the
-// message lists the lists there are, by name.
-void CheckWordList(const TGenerationParameters& Parameters)
+// A word list the command line names that is not there is a bad command line: a path is named as the
+// missing file, a name with the lists there are. A saved list that has gone is a fault of the run, and
+// its message names the file, as in the window.
+void CheckWordList(const TGenerationParameters& Parameters, const TCommandLine& CommandLine)
 {
+    if (!CommandLine.WordList) {
+        WordListFileOf(Parameters);
+        return;
+    }
     try {
         WordListFileOf(Parameters);
-    } catch (const EVornakError&) {
+    } catch (const EVornakError& Error) {
+        if (IsWordListPath(*CommandLine.WordList))
+            throw EBadCommandLine(Error.Message());
         QStringList Names;
         ListWordLists(Names);
         throw EBadCommandLine(FormatMessage(sUnknownWordList.Text(),
@@ -206,7 +216,7 @@ TGenerationParameters ParametersOfRun(const TCommandLine& CommandLine)
                 FormatMessage(sFormatWithRules.Text(), {LongOptionName("format"), Parameters.PasswordRules}));
     }
     if (Parameters.GeneratorType == gtWords)
-        CheckWordList(Parameters);
+        CheckWordList(Parameters, CommandLine);
     return Parameters;
 }
 
@@ -378,6 +388,8 @@ bool CanStartWindow(const QStringList& Arguments)
 
 int RunBatch(const TCommandLine& CommandLine, QString& ErrorText)
 {
+    if (!Languages.UnavailableLanguage().isEmpty() && !CommandLine.Quiet)
+        PrintToStandardError(FormatMessage(sUnavailableLanguage.Text(), {Languages.UnavailableLanguage()}));
     if (CommandLine.Mode == TRunMode::Help) {
         WriteToStandardOutput(
             FullCommandLineHelp(ConsoleColumns(stdout)).replace(QLatin1String("\r\n"), QLatin1String("\n")) + u'\n');

@@ -124,7 +124,8 @@ public:
     TCommandLine Parse()
     {
         FIndex = 1;
-        SkipLanguage();
+        while (SkipLanguage()) {
+        }
         ReadSwitch();
         while (FIndex < FArguments.size())
             ReadArgument();

@@ -10,6 +10,9 @@
 
 #ifdef VORNAK_ZXCVBN
 #include <zxcvbn.h>
+#ifdef VORNAK_ZXCVBN_LIBRARY
+#include <dlfcn.h>
+#endif
 #endif
 
 #include <cmath>
@@ -21,12 +24,34 @@ TResourceString sComplies("upasswordcheck.scomplies", "complies");
 TResourceString sFails("upasswordcheck.sfails", "fails: %s");
 TResourceString sNoEstimator("upasswordcheck.snoestimator", "This build of Vornak has no strength estimator (zxcvbn).");
 
+#ifdef VORNAK_ZXCVBN
+using TZxcvbnMatch = decltype(&ZxcvbnMatch);
+
+// zxcvbn's matcher. Where it is loaded at run time (ELF platforms), only --check maps the library
+// and its dictionaries; every other run starts without them.
+TZxcvbnMatch ZxcvbnMatcher()
+{
+#ifdef VORNAK_ZXCVBN_LIBRARY
+    static const TZxcvbnMatch Matcher = [] {
+        void* Library = dlopen(VORNAK_ZXCVBN_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+        return Library ? reinterpret_cast<TZxcvbnMatch>(dlsym(Library, "ZxcvbnMatch")) : nullptr;
+    }();
+    if (!Matcher)
+        throw EVornakError(sNoEstimator.Text());
+    return Matcher;
+#else
+    return &ZxcvbnMatch;
+#endif
+}
+#endif
+
 // zxcvbn's estimate in bits: log2 of the guesses an attacker who knows common patterns needs.
 double EstimatedBits(const QString& Password)
 {
 #ifdef VORNAK_ZXCVBN
+    const TZxcvbnMatch Match = ZxcvbnMatcher();
     const QByteArray Bytes = Password.toUtf8();
-    const double Bits = ZxcvbnMatch(Bytes.constData(), nullptr, nullptr);
+    const double Bits = Match(Bytes.constData(), nullptr, nullptr);
     WipeInPlace(Bytes);
     return Bits;
 #else

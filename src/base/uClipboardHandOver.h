@@ -37,6 +37,29 @@ QByteArray ClipboardHandOverPayload(const TClipboardHandOver& HandOver);
 // holder). A field that does not read as a number is 0.
 std::optional<TClipboardHandOver> ClipboardHandOverOfThisProcess();
 
+// A salted SHA-256 of a clipboard text, by which a clearer recognises the passwords of a run
+// without keeping a copy of them. Texts that differ only in their line ends (CR LF, LF) match: a
+// clipboard manager may serve ours back with the other ones.
+class TClipboardFingerprint
+{
+public:
+    // The fingerprint of Text under a new random salt.
+    static TClipboardFingerprint Of(QByteArrayView Text);
+    // One in the form of Bytes(); none when Bytes is not of that form.
+    static std::optional<TClipboardFingerprint> FromBytes(const QByteArray& Bytes);
+
+    // Salt and digest, as handed over to the clearer.
+    QByteArray Bytes() const { return FSalt + FDigest; }
+    bool Matches(QByteArrayView Text) const;
+
+private:
+    TClipboardFingerprint(QByteArray Salt, QByteArray Digest) : FSalt(std::move(Salt)), FDigest(std::move(Digest)) {}
+    static QByteArray Digest(QByteArrayView Text, const QByteArray& Salt);
+
+    QByteArray FSalt;
+    QByteArray FDigest;
+};
+
 #ifdef Q_OS_UNIX
 // Tells the --clipboard run on standard output that the started process has taken over, then lets
 // go of standard output and error, so that a caller that reads them until the end is not kept

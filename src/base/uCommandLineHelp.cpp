@@ -4,9 +4,12 @@
 #include "base/uCommandLineOptions.h"
 #include "base/uConfig.h"
 #include "base/uFormat.h"
+#include "base/uStrengthBands.h"
 
 namespace {
 TResourceString sHelpUsage("uconfig.shelpusage", "Usage:");
+// As the line of --file below calls it.
+TResourceString sHelpFileName("uconfig.shelpfilename", "filename");
 TResourceString sHelpUsageBatch("uconfig.shelpusagebatch", "[option]...");
 TResourceString sHelpUsageWindow("uconfig.shelpusagewindow",
                                  "[Qt option]... - the window; Qt reads its own options, such as %s.");
@@ -17,6 +20,9 @@ TResourceString sHelpStrength("uconfig.shelpstrength",
 TResourceString sHelpCheck("uconfig.shelpcheck",
                            "%s - read passwords from standard input, one per line, and print the strength of each "
                            "(with %s or %s also whether it complies); the passwords themselves are never printed.");
+TResourceString sHelpBands("uconfig.shelpbands",
+                           "The strength bands of %s, %s and the window: %s. %s estimates with zxcvbn, as "
+                           "keepassxc-cli estimate does, but its bands are its own.");
 TResourceString sHelpHelp("uconfig.shelphelp", "%s, %s - print this help.");
 TResourceString sHelpVersion("uconfig.shelpversion", "%s, %s - print the version.");
 TResourceString sHelpLanguage("uconfig.shelplanguage",
@@ -42,7 +48,8 @@ TResourceString sHelpTemplateSyntax(
     "uconfig.shelptemplatesyntax",
     "A run of digits is a group of that many characters; a * is a group that shares with the other stars what "
     "the fixed groups leave; every other character stands as it is written, and there is no escape. With %s, "
-    "%s gives %s, and %s gives %s. The literals are not drawn: only the grouped characters count for the strength.");
+    "%s gives %s; with %s, %s gives %s. The literals are not drawn: only the grouped characters count for the "
+    "strength.");
 TResourceString sHelpExamples("uconfig.shelpexamples", "Examples:");
 TResourceString sHelpExampleCharacters("uconfig.shelpexamplecharacters",
                                        "five passwords of 20 letters and digits (114 bits each)");
@@ -67,10 +74,10 @@ QString FullCommandLineHelp(int Width)
 {
     const QString Program = QLatin1String(Config::ExecutableName);
     QStringList Lines;
-    const QString Switches =
-        QStringList{LongOptionName("file") + QStringLiteral(" <filename>"), LongOptionName("stdout"),
-                    LongOptionName("clipboard"), LongOptionName("strength"), LongOptionName("check")}
-            .join(QStringLiteral(" | "));
+    const QString Switches = QStringList{LongOptionName("file") + QStringLiteral(" <") + sHelpFileName.Text() + u'>',
+                                         LongOptionName("stdout"), LongOptionName("clipboard"),
+                                         LongOptionName("strength"), LongOptionName("check")}
+                                 .join(QStringLiteral(" | "));
     Lines.append(sHelpUsage.Text());
     AddParagraph(Lines, Program + u' ' + Switches + u' ' + sHelpUsageBatch.Text(), Width, 2, 6);
     const QString QtOptions = QStringLiteral("-platform, -style, -reverse, -qwindowgeometry, -display");
@@ -86,6 +93,8 @@ QString FullCommandLineHelp(int Width)
         FormatMessage(sHelpFileDash.Text(), {LongOptionName("file") + QStringLiteral(" -"), LongOptionName("stdout")}),
         FormatMessage(sHelpStrength.Text(), {LongOptionName("strength")}),
         FormatMessage(sHelpCheck.Text(), {LongOptionName("check"), LongOptionName("rules"), LongOptionName("site")}),
+        FormatMessage(sHelpBands.Text(), {LongOptionName("strength"), LongOptionName("check"), StrengthBandsText(),
+                                          LongOptionName("check")}),
         FormatMessage(sHelpHelp.Text(), {LongOptionName("help"), QStringLiteral("-h")}),
         FormatMessage(sHelpVersion.Text(), {LongOptionName("version"), QStringLiteral("-V")}),
         FormatMessage(sHelpLanguage.Text(), {LongOptionName("LANG")})};
@@ -107,12 +116,13 @@ QString FullCommandLineHelp(int Width)
                                 Width));
     Lines.append(QString());
     Lines.append(FormatMessage(sHelpTemplates.Text(), {LongOptionName("format")}));
-    AddParagraph(Lines,
-                 FormatMessage(sHelpTemplateSyntax.Text(),
-                               {LongOptionName("length") + QStringLiteral(" 16"), QStringLiteral("4-*-4"),
-                                QStringLiteral("abcd-efghijkl-mnop"), QStringLiteral("{8-4-4-4-12}"),
-                                QStringLiteral("{abcdefgh-ijkl-mnop--}")}),
-                 Width, 2, 2);
+    AddParagraph(
+        Lines,
+        FormatMessage(sHelpTemplateSyntax.Text(),
+                      {LongOptionName("length") + QStringLiteral(" 16"), QStringLiteral("4-*-4"),
+                       QStringLiteral("abcd-efghijkl-mnop"), LongOptionName("length") + QStringLiteral(" 32"),
+                       QStringLiteral("{8-4-4-4-12}"), QStringLiteral("{abcdefgh-ijkl-mnop-qrst-uvwxyz012345}")}),
+        Width, 2, 2);
     Lines.append(QString());
     Lines.append(sHelpExamples.Text());
     const QList<std::pair<QString, QString>> Examples{

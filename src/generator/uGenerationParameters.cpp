@@ -18,6 +18,19 @@ TResourceString sWordListFileNotFound("fmain.swordlistfilenotfound", "Word list 
 TResourceString sWordListIsEmpty("fmain.swordlistisempty", "Word list is empty.");
 
 namespace {
+TResourceString sEveryClassTooShort("ugenerationparameters.severyclasstooshort",
+                                    "A password with every chosen class at least once needs at least %s "
+                                    "characters, one for each class (the custom characters outside the chosen "
+                                    "classes count as one more), but the length is %s.");
+TResourceString sEveryClassTemplate("ugenerationparameters.severyclasstemplate",
+                                    "A password with every chosen class at least once needs at least %s "
+                                    "characters in the groups of the format template, one for each class (the "
+                                    "custom characters outside the chosen classes count as one more), but the "
+                                    "groups hold %s.");
+TResourceString sEveryClassExcluded("ugenerationparameters.severyclassexcluded",
+                                    "No password can hold every chosen class at least once: the excluded "
+                                    "characters take all characters of a chosen class.");
+
 std::int32_t WindowCount(std::int32_t Value)
 {
     return std::clamp(Value, 1, MaxWindowCount);
@@ -45,6 +58,20 @@ std::unique_ptr<TPwdGen> CreateRulesGenerator(const TGenerationParameters& P)
     return Generator;
 }
 
+// Refuses what no password can meet: a kind with no character left, or more kinds than characters
+// where they must show.
+void RefuseUncoverable(const TPwdGenCharacters& Generator)
+{
+    const QStringList Kinds = Generator.Kinds();
+    if (std::any_of(Kinds.begin(), Kinds.end(), [](const QString& Kind) { return Kind.isEmpty(); }))
+        throw EVornakError(sEveryClassExcluded.Text());
+    const std::int32_t Shown = Generator.CharactersShown();
+    if (Shown < Kinds.size()) {
+        const TResourceString& Message = Generator.UsePasswordFormat() ? sEveryClassTemplate : sEveryClassTooShort;
+        throw EVornakError(FormatMessage(Message.Text(), {QString::number(Kinds.size()), QString::number(Shown)}));
+    }
+}
+
 std::unique_ptr<TPwdGen> CreateCharacterGenerator(const TGenerationParameters& P)
 {
     auto Generator = std::make_unique<TPwdGenCharacters>();
@@ -53,14 +80,18 @@ std::unique_ptr<TPwdGen> CreateCharacterGenerator(const TGenerationParameters& P
     Generator->SetUseUpperLetters(P.UseUpperLetters);
     Generator->SetUseDigits(P.UseDigits);
     Generator->SetDoubleProbabilityOfDigits(P.DoubleDigitProbability);
+    Generator->SetUseSymbols(P.UseSymbols);
     Generator->SetNoSimilarChars(P.NoSimilarChars);
     Generator->SetUseCustomChars(P.UseCustomChars);
     Generator->SetCustomChars(P.CustomChars);
     Generator->SetExcludedChars(P.ExcludedCharacters);
     Generator->SetUsePasswordFormat(P.UseCustomFormat);
     Generator->SetPasswordFormat(P.CustomFormat);
+    Generator->SetEveryClass(P.EveryClass);
     if (Generator->GetCharacters().isEmpty())
         throw EVornakError(sNoPasswordCharacters.Text());
+    if (P.EveryClass)
+        RefuseUncoverable(*Generator);
     return Generator;
 }
 

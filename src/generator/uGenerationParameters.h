@@ -39,6 +39,10 @@ struct TGenerationParameters
     bool UseLowerLetters = false;
     bool UseUpperLetters = false;
     bool UseDigits = false;
+    // The 32 printable ASCII punctuation marks.
+    bool UseSymbols = false;
+    // Every chosen class at least once (the custom characters outside them as one more kind).
+    bool EveryClass = false;
     bool DoubleDigitProbability = false;
     bool NoSimilarChars = false;
     QString CustomChars;

@@ -4,7 +4,9 @@
 
 #include "base/uResourceStrings.h"
 #include "base/uTextUtils.h"
+#include "generator/uEveryClass.h"
 #include "generator/uPasswordFormat.h"
+#include "generator/uPasswordStrength.h"
 #include "generator/uRandom.h"
 
 #include <algorithm>
@@ -80,6 +82,16 @@ void TPwdGenCharacters::SetDoubleProbabilityOfDigits(bool Value)
     SetSource(FDoubleProbabilityOfDigits, Value);
 }
 
+void TPwdGenCharacters::SetUseSymbols(bool Value)
+{
+    SetSource(FUseSymbols, Value);
+}
+
+void TPwdGenCharacters::SetEveryClass(bool Value)
+{
+    SetSource(FEveryClass, Value);
+}
+
 void TPwdGenCharacters::SetNoSimilarChars(bool Value)
 {
     SetSource(FNoSimilarChars, Value);
@@ -112,6 +124,7 @@ void TPwdGenCharacters::InvalidateCharacters()
     FCharactersValid = false;
     FCharacters.clear();
     FDraw.reset();
+    FEveryClassDraw.reset();
 }
 
 QString TPwdGenCharacters::GetCharacters() const
@@ -128,8 +141,12 @@ QString TPwdGenCharacters::GetCharacters() const
         if (FDoubleProbabilityOfDigits)
             Characters += Digits;
     }
+    if (FUseSymbols)
+        Characters += Symbols;
     if (FNoSimilarChars)
-        Characters.removeIf([](QChar Ch) { return TPwdGenCharacters::SimilarChars.contains(Ch); });
+        Characters.removeIf([](QChar Ch) {
+            return TPwdGenCharacters::SimilarChars.contains(Ch) || TPwdGenCharacters::SimilarSymbols.contains(Ch);
+        });
     // After the filter: custom characters are the user's explicit choice and always stay.
     if (FUseCustomChars)
         Characters += FCustomChars;
@@ -139,11 +156,61 @@ QString TPwdGenCharacters::GetCharacters() const
     return FCharacters;
 }
 
+QStringList TPwdGenCharacters::Kinds() const
+{
+    // The chosen classes in their order; the classes share no character.
+    QList<QStringView> Chosen;
+    for (const auto& [On, Class] :
+         {std::pair{FUseLowerLetters, LowerLetters}, std::pair{FUseUpperLetters, UpperLetters},
+          std::pair{FUseDigits, Digits}, std::pair{FUseSymbols, Symbols}}) {
+        if (On)
+            Chosen.append(Class);
+    }
+    QStringList Kinds(Chosen.size());
+    QString Custom;
+    const QString Characters = GetCharacters();
+    for (qsizetype At = 0; At < Characters.size();) {
+        const qsizetype Start = At;
+        const char32_t CodePoint = ReadCodePoint(Characters, At);
+        const auto Home = std::find_if(Chosen.begin(), Chosen.end(), [&](QStringView Class) {
+            return CodePoint < 0x80 && Class.contains(QChar(char16_t(CodePoint)));
+        });
+        (Home == Chosen.end() ? Custom : Kinds[Home - Chosen.begin()]) +=
+            QStringView(Characters).sliced(Start, At - Start);
+    }
+    if (!Custom.isEmpty())
+        Kinds.append(Custom);
+    return Kinds;
+}
+
+std::int32_t TPwdGenCharacters::CharactersShown() const
+{
+    if (!UsePasswordFormat())
+        return std::max<std::int32_t>(FPasswordLength, 0);
+    return std::int32_t(CharactersUsedByFormat(PasswordFormat(), FPasswordLength));
+}
+
+const TEveryClassDraw& TPwdGenCharacters::EveryClassDraw() const
+{
+    // The length and the template are set without touching the set, so the draw checks them.
+    const std::int32_t Shown = CharactersShown();
+    if (!FEveryClassDraw || FEveryClassDraw->Length() != Shown)
+        FEveryClassDraw = std::make_shared<const TEveryClassDraw>(Kinds(), Shown);
+    return *FEveryClassDraw;
+}
+
 QString TPwdGenCharacters::DoGenerate()
 {
     if (!FDraw)
         FDraw.emplace(GetCharacters());
-    return FDraw->Draw(FPasswordLength);
+    if (!FEveryClass)
+        return FDraw->Draw(FPasswordLength);
+    // The characters that the template leaves out are drawn freely: they only keep the length
+    // that its variable groups share.
+    const TEveryClassDraw& Covering = EveryClassDraw();
+    if (!Covering.Possible())
+        return {};
+    return Covering.Draw() + FDraw->Draw(FPasswordLength - Covering.Length());
 }
 
 QString WithoutCharacters(const QString& Text, const QString& Excluded)

@@ -10,7 +10,10 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <memory>
 #include <optional>
+
+class TEveryClassDraw;
 
 // Configured through its properties, told once that a batch begins (Prepare), then asked for one
 // password at a time (Generate). A password is always one line that shows every character and can
@@ -55,7 +58,9 @@ private:
     TRandomIndexDraw FIndex;
 };
 
-// Draws every character independently and uniformly from a set built of four switchable sources.
+// Draws every character independently and uniformly from a set built of five switchable sources;
+// with EveryClass, uniformly among the passwords that hold every kind of the set (Kinds) at least
+// once, a character occurring k times in a kind still drawn k times as often as one occurring once.
 class TPwdGenCharacters : public TPwdGen
 {
 public:
@@ -67,6 +72,8 @@ public:
     void SetUseDigits(bool Value);
     bool DoubleProbabilityOfDigits() const { return FDoubleProbabilityOfDigits; }
     void SetDoubleProbabilityOfDigits(bool Value);
+    bool UseSymbols() const { return FUseSymbols; }
+    void SetUseSymbols(bool Value);
     bool NoSimilarChars() const { return FNoSimilarChars; }
     void SetNoSimilarChars(bool Value);
     bool UseCustomChars() const { return FUseCustomChars; }
@@ -78,9 +85,27 @@ public:
     void SetExcludedChars(const QString& Value);
     std::int32_t PasswordLength() const { return FPasswordLength; }
     void SetPasswordLength(std::int32_t Value) { FPasswordLength = Value; }
+    bool EveryClass() const { return FEveryClass; }
+    void SetEveryClass(bool Value);
 
-    // The look-alikes that NoSimilarChars leaves out.
+    // The 32 printable ASCII punctuation marks, in ASCII order.
+    static constexpr QStringView Symbols = u"!\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~";
+    // The look-alikes that NoSimilarChars leaves out: of the letters and digits, and of the symbols
+    // the apostrophe and the grave accent (one for the other) and the bar (for l, I and 1).
     static constexpr QStringView SimilarChars = u"1iIl0oO";
+    static constexpr QStringView SimilarSymbols = u"'`|";
+
+    // The character set split into the kinds that EveryClass asks for: the characters of each
+    // chosen class (lower, upper, digits, symbols, in that order; custom characters that fall in a
+    // chosen class count in it), then the custom characters that fall in none, when there are
+    // any. Each keeps every occurrence it has in the set; a chosen class whose characters are all
+    // excluded is an empty kind.
+    QStringList Kinds() const;
+    // How many characters of a raw password show in the password: what the template pours into
+    // its groups, or the whole length. EveryClass asks these for every kind.
+    std::int32_t CharactersShown() const;
+    // The draw that EveryClass uses, for the current set and CharactersShown().
+    const TEveryClassDraw& EveryClassDraw() const;
 
     // The character set: a sequence in which a character occurring k times is drawn k times as
     // often. Built on first use after a change and cached; empty when no source is on.
@@ -97,15 +122,19 @@ private:
     bool FUseUpperLetters = false;
     bool FUseDigits = false;
     bool FDoubleProbabilityOfDigits = false;
+    bool FUseSymbols = false;
     bool FNoSimilarChars = false;
     bool FUseCustomChars = false;
     QString FCustomChars;
     QString FExcludedChars;
     std::int32_t FPasswordLength = 0;
+    bool FEveryClass = false;
     mutable QString FCharacters;
     mutable bool FCharactersValid = false;
     // Made from the set on the first password after a change.
     std::optional<TCharacterDraw> FDraw;
+    // Made on first use after a change of the set or of CharactersShown().
+    mutable std::shared_ptr<const TEveryClassDraw> FEveryClassDraw;
 };
 
 // Text without every code point that Excluded holds.

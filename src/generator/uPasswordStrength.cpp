@@ -2,7 +2,7 @@
 // The entropy of one password for the current generator settings; the counting rules are in the header.
 #include "generator/uPasswordStrength.h"
 
-#include "base/uResourceStrings.h"
+#include "generator/uEveryClass.h"
 #include "generator/uPasswordFormat.h"
 
 #include <QHash>
@@ -84,38 +84,6 @@ double PlaceBits(double Words, bool Delimited)
 
 } // namespace
 
-// Shown by the main window's strength figure first, hence their identifiers.
-TResourceString sStrengthWeak("fmain.sstrengthweak", "weak");
-TResourceString sStrengthFair("fmain.sstrengthfair", "fair");
-TResourceString sStrengthStrong("fmain.sstrengthstrong", "strong");
-TResourceString sStrengthVeryStrong("fmain.sstrengthverystrong", "very strong");
-
-QString StrengthBandName(TStrengthBand Band)
-{
-    switch (Band) {
-    case sbWeak:
-        return sStrengthWeak.Text();
-    case sbFair:
-        return sStrengthFair.Text();
-    case sbStrong:
-        return sStrengthStrong.Text();
-    case sbVeryStrong:
-        break;
-    }
-    return sStrengthVeryStrong.Text();
-}
-
-TStrengthBand StrengthBand(double Bits)
-{
-    if (Bits < 50.0)
-        return sbWeak;
-    if (Bits < 70.0)
-        return sbFair;
-    if (Bits < 100.0)
-        return sbStrong;
-    return sbVeryStrong;
-}
-
 double CharacterBits(const QString& Characters)
 {
     // Code points, as TCharacterDraw draws them (a lone surrogate becomes the replacement
@@ -148,6 +116,8 @@ TPasswordStrength CharactersStrength(const TPwdGenCharacters& Generator)
     const std::int32_t Length = Generator.PasswordLength();
     if (Length < 1)
         return {};
+    if (Generator.EveryClass())
+        return {Generator.EveryClassDraw().Bits(), true};
     const std::int64_t Used =
         Generator.UsePasswordFormat() ? CharactersUsedByFormat(Generator.PasswordFormat(), Length) : Length;
     return {double(Used) * CharacterBits(Generator.GetCharacters()), true};

@@ -3,6 +3,7 @@
 // from the configuration alone, without generating anything.
 #pragma once
 
+#include "base/uStrengthBands.h"
 #include "generator/uPasswordGenerator.h"
 
 #include <QSet>
@@ -18,6 +19,9 @@
 // every raw password of the given length the same way, so the password carries that many bits
 // times the number of raw characters the template pours into its groups; groups past the end of
 // the raw password and characters after the last group add nothing. The figure is exact.
+// With every chosen class at least once, the password is uniform among the sequences of entries
+// of the set that qualify, so it carries log2 of their number, less what the equal entries of a
+// character occurring more than once hide (TEveryClassDraw); exact too.
 //
 // Words. One word carries the entropy of the word as it reads after the case rule: words that
 // become equal are merged ("Apple" and "apple" in upper case are one word, drawn twice as often),
@@ -53,18 +57,6 @@ struct TPasswordStrength
     // False when a password may come from several sets of choices and Bits is a lower bound.
     bool Exact = true;
 };
-
-// How a figure reads in words: weak below 50 bits, fair below 70, strong below 100.
-enum TStrengthBand
-{
-    sbWeak,
-    sbFair,
-    sbStrong,
-    sbVeryStrong
-};
-TStrengthBand StrengthBand(double Bits);
-// The band as the user reads it ("weak" ...), in the current language.
-QString StrengthBandName(TStrengthBand Band);
 
 // Bits per character drawn from Characters, counted in code points as they are drawn.
 double CharacterBits(const QString& Characters);

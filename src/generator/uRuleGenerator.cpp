@@ -126,6 +126,22 @@ template <typename TValue> TBigCount SignedSum(const std::vector<std::int32_t>& 
     return Positive - Negative;
 }
 
+// Per pool character: the demands it meets.
+std::vector<std::uint32_t> SignaturesOf(const TRuleSpace& Space)
+{
+    std::vector<std::uint32_t> Signatures;
+    Signatures.reserve(std::size_t(Space.Pool.size()));
+    for (const QChar Character : Space.Pool) {
+        std::uint32_t Signature = 0;
+        for (int Demand = 0; Demand < int(Space.Demands.size()); ++Demand) {
+            if (Space.Demands[Demand].Contains(Character))
+                Signature |= 1u << Demand;
+        }
+        Signatures.push_back(Signature);
+    }
+    return Signatures;
+}
+
 int SubsetSign(std::uint32_t Subset)
 {
     return std::popcount(Subset) % 2 == 0 ? 1 : -1;
@@ -162,29 +178,30 @@ TRuleSpace MakeRuleSpace(const TPasswordRules& Rules, std::int32_t ChosenLength,
     return Space;
 }
 
-TRuleCounter::TRuleCounter(TRuleSpace Space) : FSpace(std::move(Space))
+TRuleCounter::TRuleCounter(TRuleSpace Space) : TRuleCounter(Space, int(Space.Demands.size()), SignaturesOf(Space)) {}
+
+TRuleCounter::TRuleCounter(std::vector<std::uint32_t> Signatures, int Demands, std::int32_t Length,
+                           std::int32_t MaxConsecutive)
+    : TRuleCounter(TRuleSpace{{}, {}, Length, MaxConsecutive}, Demands, std::move(Signatures))
 {
-    const int Demands = int(FSpace.Demands.size());
-    FAllDemands = (1u << Demands) - 1u;
-    for (const QChar Character : FSpace.Pool) {
-        std::uint32_t Signature = 0;
-        for (int Demand = 0; Demand < Demands; ++Demand) {
-            if (FSpace.Demands[Demand].Contains(Character))
-                Signature |= 1u << Demand;
-        }
+}
+
+TRuleCounter::TRuleCounter(TRuleSpace Space, int Demands, std::vector<std::uint32_t> Signatures)
+    : FSpace(std::move(Space)), FAllDemands((1u << Demands) - 1u), FSignatures(std::move(Signatures))
+{
+    for (std::uint32_t Index = 0; Index < FSignatures.size(); ++Index) {
+        const std::uint32_t Signature = FSignatures[Index];
         const auto Group = std::find_if(FGroups.begin(), FGroups.end(),
                                         [&](const TGroup& Existing) { return Existing.Signature == Signature; });
-        const std::uint32_t Index = std::uint32_t(FSignatures.size());
         if (Group == FGroups.end())
             FGroups.push_back({Signature, {Index}});
         else
             Group->Members.push_back(Index);
-        FSignatures.push_back(Signature);
     }
     FAvoiding.resize(std::size_t(FAllDemands) + 1);
-    FRunCounts.resize(std::size_t(FSpace.Pool.size()) + 1);
+    FRunCounts.resize(FSignatures.size() + 1);
     // Per number of characters left: the signed number of subsets that leave it.
-    std::vector<std::int32_t> Signs(std::size_t(FSpace.Pool.size()) + 1, 0);
+    std::vector<std::int32_t> Signs(FSignatures.size() + 1, 0);
     for (std::uint32_t Subset = 0; Subset <= FAllDemands; ++Subset) {
         const int Size = int(std::count_if(FSignatures.begin(), FSignatures.end(),
                                            [&](std::uint32_t Signature) { return (Signature & Subset) == 0; }));
@@ -293,8 +310,17 @@ TBigCount TRuleCounter::CountCompletions(std::uint32_t Met, std::uint32_t Signat
 
 QString TRuleCounter::Unrank(TBigCount Rank) const
 {
-    QString Password;
-    Password.reserve(FSpace.Length);
+    const std::vector<std::uint32_t> Indices = UnrankIndices(std::move(Rank));
+    QString Password(qsizetype(Indices.size()), Qt::Uninitialized);
+    std::transform(Indices.begin(), Indices.end(), Password.begin(),
+                   [&](std::uint32_t Index) { return FSpace.Pool[Index]; });
+    return Password;
+}
+
+std::vector<std::uint32_t> TRuleCounter::UnrankIndices(TBigCount Rank) const
+{
+    std::vector<std::uint32_t> Indices;
+    Indices.reserve(std::size_t(FSpace.Length));
     std::uint32_t Met = 0;
     std::int64_t Last = -1;
     std::int32_t Run = 0;
@@ -335,9 +361,9 @@ QString TRuleCounter::Unrank(TBigCount Rank) const
         Run = Chosen == Last ? Run + 1 : 1;
         Last = Chosen;
         Met |= FSignatures[std::size_t(Chosen)];
-        Password.append(FSpace.Pool[Chosen]);
+        Indices.push_back(std::uint32_t(Chosen));
     }
-    return Password;
+    return Indices;
 }
 
 bool TRuleCounter::Complies(const std::vector<std::uint32_t>& Indices) const

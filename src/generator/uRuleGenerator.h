@@ -4,9 +4,9 @@
 #pragma once
 
 #include "generator/uBigCount.h"
-#include "generator/uRandom.h"
 #include "generator/uPasswordGenerator.h"
 #include "generator/uPasswordRules.h"
+#include "generator/uRandom.h"
 
 #include <QList>
 #include <QString>
@@ -51,6 +51,10 @@ class TRuleCounter
 public:
     // Throws EVornakError when no password complies: the demands cannot all fit in the length.
     explicit TRuleCounter(TRuleSpace Space);
+    // The same over a pool known only by what each entry meets (bit d of Signatures[i] when entry
+    // i meets demand d; entries may stand for equal characters): Space().Pool stays empty, and
+    // UnrankIndices names a password by its entries.
+    TRuleCounter(std::vector<std::uint32_t> Signatures, int Demands, std::int32_t Length, std::int32_t MaxConsecutive);
 
     const TRuleSpace& Space() const { return FSpace; }
     const TBigCount& Count() const { return FCount; }
@@ -59,10 +63,14 @@ public:
     // The password at Rank (below Count()) in a fixed order of all compliant passwords: a uniform
     // rank gives a uniform password.
     QString Unrank(TBigCount Rank) const;
+    // The same password as indices into the pool; empty for a rank beyond the count.
+    std::vector<std::uint32_t> UnrankIndices(TBigCount Rank) const;
     // True when the password, given as indices into the pool, meets every demand and the run limit.
     bool Complies(const std::vector<std::uint32_t>& Indices) const;
 
 private:
+    TRuleCounter(TRuleSpace Space, int Demands, std::vector<std::uint32_t> Signatures);
+
     // For one alphabet size m: Continue[t] counts the ways a password goes on for t characters
     // after a run of length 1; Sums[t] is Continue[0] + ... + Continue[t].
     struct TRunCounts

@@ -108,9 +108,21 @@ QString WordListFileFromName(const QString& Name)
 
 QString ResolveWordListFile(const QString& Name)
 {
-    if (std::any_of(Name.begin(), Name.end(), IsPathDelimiter))
+    if (IsWordListPath(Name))
         return Name;
-    return WordListFileFromName(Name);
+    const QString Exact = WordListFileFromName(Name);
+    if (QFileInfo(Exact).isFile())
+        return Exact;
+    QStringList Names;
+    ListWordLists(Names);
+    Names.removeIf([&](const QString& Listed) { return !SameText(Listed, Name); });
+    // "german" and "GERMAN" are German, unless two lists differ only in case: then neither is guessed.
+    return Names.size() == 1 ? WordListFileFromName(Names.first()) : Exact;
+}
+
+bool IsWordListPath(const QString& Name)
+{
+    return std::any_of(Name.begin(), Name.end(), IsPathDelimiter);
 }
 
 QString WordListOfLanguage(const QString& LanguageCode)

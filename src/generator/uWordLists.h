@@ -99,8 +99,11 @@ void FindWordLists(const QString& Folder, QStringList& Items, bool Sort);
 QString WordListNameFromFile(const QString& FileName);
 // Stored folder + Name + ".wordlist".
 QString WordListFileFromName(const QString& Name);
-// A text with a backslash or slash is a path, used unchanged; anything else names a list.
+// A text with a backslash or slash is a path, used unchanged; anything else names a list, its file
+// when there is one, else the one list whose name it is without regard to ASCII case.
 QString ResolveWordListFile(const QString& Name);
+// True for a text that ResolveWordListFile takes as a path.
+bool IsWordListPath(const QString& Name);
 // The list used while the settings name none: the one of the stored folder named after the
 // language of LanguageCode in English ("German" for "de" or "de_AT"), else "English".
 QString WordListOfLanguage(const QString& LanguageCode);

@@ -192,6 +192,12 @@ QString ExtractLanguagePart(const QString& LanguageID)
     return Underscore < 0 ? QString() : LanguageID.left(Underscore);
 }
 
+bool IsEnglish(const QString& LanguageID)
+{
+    return LanguageID.size() >= 2 && SameText(LanguageID.left(2), u"en") &&
+           (LanguageID.size() == 2 || QStringView(u"-_.@").contains(LanguageID[2]));
+}
+
 bool IsRightToLeftLanguage(const QString& LanguageID)
 {
     static const QStringList RightToLeftCodes = {
@@ -268,6 +274,7 @@ void TLanguages::Initialize(const QString& LanguagesFolder, const QString& Langu
     FLanguageCode = LanguageCode.isEmpty() ? AutomaticCode : LanguageCode;
     FBiDiCode = BiDiCode.isEmpty() ? AutoDirection : BiDiCode;
     FInterfaceLanguageCode.clear();
+    FUnavailableLanguage.clear();
 
     // The direction follows the language, whether or not a translation of it was found.
     bool RightToLeft = false;
@@ -277,8 +284,12 @@ void TLanguages::Initialize(const QString& LanguagesFolder, const QString& Langu
         QString ID;
         QString Code;
         if (DetectLanguage(ID, Code)) {
-            LoadTranslation(LanguagesFolder, ID, Code);
+            const bool Installed = LoadTranslation(LanguagesFolder, ID, Code);
             RightToLeft = IsRightToLeftLanguage(ID);
+            // English is built in; any other language the command line asks for and none of the
+            // catalogues has is said, or the user is left to wonder why the switch did nothing.
+            if (!Installed && SameText(ID, LanguageSwitchValue()) && !IsEnglish(ID))
+                FUnavailableLanguage = ID;
         }
     } else {
         LoadTranslation(LanguagesFolder, FLanguageCode, ExtractLanguagePart(FLanguageCode));

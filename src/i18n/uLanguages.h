@@ -94,6 +94,8 @@ QString ExtractLanguagePart(const QString& LanguageID);
 // True for the languages written right to left (ar, he, fa, ur, ...), by the part of the ID before
 // its first "-", "_", "." or "@" (ar_SA.UTF-8 is Arabic).
 bool IsRightToLeftLanguage(const QString& LanguageID);
+// True for English in any of its forms (en, en_GB, en-US.UTF-8), the language built into the program.
+bool IsEnglish(const QString& LanguageID);
 
 // The texts of the Language menu and of the notice after a choice.
 extern TResourceString sOriginalEnglish;
@@ -151,6 +153,9 @@ public:
     // The code of the translation Initialize installed ("de" for Vornak.de.po); empty while the
     // program speaks its built-in English.
     QString InterfaceLanguageCode() const { return FInterfaceLanguageCode; }
+    // The language --LANG asked for when no catalogue has it (the program then speaks English);
+    // empty otherwise.
+    QString UnavailableLanguage() const { return FUnavailableLanguage; }
     bool DetectLanguage(QString& LanguageID, QString& LanguageCode) const;
     // True when the program's translation file (by ID, else by FallbackCode) was found and installed.
     bool LoadTranslation(const QString& LanguagesFolder, const QString& LanguageID, const QString& FallbackCode);
@@ -164,6 +169,7 @@ private:
     QString FBiDiCode;
     std::optional<Qt::LayoutDirection> FLayoutDirection;
     QString FInterfaceLanguageCode;
+    QString FUnavailableLanguage;
     TOnLanguageSelected FOnLanguageSelected;
     TNotifyEvent FOnHowToTranslate;
     QList<TLanguageInfo> FLanguageList;

@@ -63,20 +63,31 @@ TLanguageSourcesProvider SetLanguageSourcesProvider(TLanguageSourcesProvider Pro
     return std::exchange(SourcesProvider(), std::move(Provider));
 }
 
-bool DetectLanguageID(const TLanguageSources& Sources, QString& LanguageID, QString& LanguageCode)
+QString LanguageSwitchValue(const QStringList& Arguments)
 {
-    LanguageID.clear();
-    LanguageCode.clear();
     const QString Switch = LongOptionName("LANG");
     const QString SwitchWithValue = Switch + u'=';
-    const QStringList& Arguments = Sources.Arguments;
+    QString Value;
     // The whole line is walked: a later switch overrides an earlier one.
     for (qsizetype I = 0; I < Arguments.size(); ++I) {
         if (StartsText(SwitchWithValue, Arguments[I]))
-            LanguageID = Arguments[I].mid(SwitchWithValue.size());
+            Value = Arguments[I].mid(SwitchWithValue.size());
         else if (SameText(Arguments[I], Switch) && I + 1 < Arguments.size())
-            LanguageID = Arguments[++I];
+            Value = Arguments[++I];
     }
+    return Value;
+}
+
+QString LanguageSwitchValue()
+{
+    const TLanguageSourcesProvider& Provider = SourcesProvider();
+    return LanguageSwitchValue((Provider ? Provider() : ProcessLanguageSources()).Arguments);
+}
+
+bool DetectLanguageID(const TLanguageSources& Sources, QString& LanguageID, QString& LanguageCode)
+{
+    LanguageCode.clear();
+    LanguageID = LanguageSwitchValue(Sources.Arguments);
     if (LanguageID.isEmpty())
         LanguageID = Sources.LangVariable;
     if (LanguageID.isEmpty()) {

@@ -36,6 +36,11 @@ TLanguageSources ProcessLanguageSources();
 using TLanguageSourcesProvider = std::function<TLanguageSources()>;
 TLanguageSourcesProvider SetLanguageSourcesProvider(TLanguageSourcesProvider Provider);
 
+// The value of the last --LANG=x or "--LANG x" of Arguments (of the process when none are given);
+// empty when there is none.
+QString LanguageSwitchValue(const QStringList& Arguments);
+QString LanguageSwitchValue();
+
 // The last --LANG=x or "--LANG x" of the command line, else LANG, else the system locale (which
 // alone also gives a code). True when an ID or a code was found.
 bool DetectLanguageID(const TLanguageSources& Sources, QString& LanguageID, QString& LanguageCode);

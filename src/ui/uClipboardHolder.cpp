@@ -205,6 +205,55 @@ int RunClipboardHolder(int* Argc, char** Argv)
     return Status;
 }
 
+#elif defined(Q_OS_MACOS)
+#include "base/uClipboardHandOver.h"
+#include "base/uSecretWipe.h"
+#include "ui/uSecretClipboard.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QTimer>
+
+namespace {
+// The fingerprint of the secret text the pasteboard holds now; none when it holds no secret.
+std::optional<TClipboardFingerprint> FingerprintOfSecret(const QClipboard& Clipboard)
+{
+    if (!IsSecretMimeData(Clipboard.mimeData()))
+        return std::nullopt;
+    const QByteArray Bytes = Clipboard.text().toUtf8();
+    TClipboardFingerprint Fingerprint = TClipboardFingerprint::Of(Bytes);
+    WipeInPlace(Bytes);
+    return Fingerprint;
+}
+
+bool Holds(const QClipboard& Clipboard, const TClipboardFingerprint& Fingerprint)
+{
+    const QByteArray Bytes = Clipboard.text().toUtf8();
+    const bool Matches = Fingerprint.Matches(Bytes);
+    WipeInPlace(Bytes);
+    return Matches;
+}
+} // namespace
+
+// macOS keeps the text of the --clipboard run that started this process: it reads it back from
+// the pasteboard (so it is handed no copy) and replaces it by an empty secret text after the
+// delay, if the pasteboard still holds it.
+int RunClipboardHolder(int* Argc, char** Argv)
+{
+    const int ClearAfterSeconds = ClipboardHandOverOfThisProcess().value_or(TClipboardHandOver{}).ClearAfterSeconds;
+    const QGuiApplication App(*Argc, Argv);
+    const QClipboard* Clipboard = QGuiApplication::clipboard();
+    const std::optional<TClipboardFingerprint> Ours = FingerprintOfSecret(*Clipboard);
+    if (!Ours || ClearAfterSeconds <= 0)
+        return 0;
+    QTimer::singleShot(ClearAfterSeconds * 1000, &App, [&] {
+        if (Holds(*Clipboard, *Ours))
+            CopySecretText(QString());
+        QCoreApplication::quit();
+    });
+    return QGuiApplication::exec();
+}
 #else
 int RunClipboardHolder(int*, char**)
 {

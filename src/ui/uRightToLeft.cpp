@@ -46,3 +46,12 @@ void ShowTextLeftToRight(QAbstractButton* Button)
 {
     UseItemTextStyle(Button, true);
 }
+
+std::optional<Qt::LayoutDirection> WindowLayoutDirection(const QStringList& Arguments,
+                                                         std::optional<Qt::LayoutDirection> Language)
+{
+    for (const QString& Argument : Arguments.mid(1))
+        if (Argument == QLatin1String("-reverse") || Argument == QLatin1String("--reverse"))
+            return Qt::RightToLeft;
+    return Language;
+}

@@ -1,9 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Two repairs that a right-to-left layout needs beyond Qt's own mirroring.
+// The window's reading direction at start-up, and two repairs that a right-to-left layout needs
+// beyond Qt's own mirroring.
 #pragma once
+
+#include <QStringList>
+#include <Qt>
+#include <optional>
 
 class QAbstractButton;
 class QPushButton;
+
+// The direction the windows take: right to left when the command line holds Qt's -reverse (or
+// --reverse), which a direction worked out from the language must not undo; else Language's.
+std::optional<Qt::LayoutDirection> WindowLayoutDirection(const QStringList& Arguments,
+                                                         std::optional<Qt::LayoutDirection> Language);
 
 // A button with an icon and a text draws them side by side in the middle, mirrored. Qt's style
 // gives the text an alignment that is already mirrored and the painter mirrors it again, which

@@ -19,6 +19,7 @@
 #include <QStringListModel>
 #include <QStyle>
 #include <algorithm>
+#include <utility>
 
 TResourceString sRulesOfSite("urulefield.srulesofsite", "The rules of %s: %s");
 
@@ -63,7 +64,9 @@ TRuleField::TRuleField(QLineEdit* Edit, QLabel* ErrorLabel, const QString& SiteR
     Completer->setFilterMode(Qt::MatchContains);
     Edit->setCompleter(Completer);
     Edit->setPlaceholderText(sRuleFieldPlaceholder.Text());
-    FitCompleterPopup();
+    // The popup is made and measured when the field first takes the focus (no popup opens before
+    // that), not while the window builds its first frame.
+    Edit->installEventFilter(this);
     // Queued: the line edit first puts the picked domain itself into the field.
     connect(
         Completer, qOverload<const QString&>(&QCompleter::activated), this,
@@ -215,5 +218,7 @@ bool TRuleField::eventFilter(QObject* Watched, QEvent* Event)
 {
     if (Watched == FErrorLabel && Event->type() == QEvent::Resize)
         FitErrorText();
+    else if (Watched == FEdit && Event->type() == QEvent::FocusIn && !std::exchange(FPopupFitted, true))
+        FitCompleterPopup();
     return QObject::eventFilter(Watched, Event);
 }

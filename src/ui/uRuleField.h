@@ -78,4 +78,5 @@ private:
     QString FDesignedToolTip;
     QString FError;
     QTimer FErrorTimer;
+    bool FPopupFitted = false;
 };

@@ -4,6 +4,8 @@
 #include "base/uClipboardHandOver.h"
 #if defined(Q_OS_WIN)
 #include "ui/uWindowsClipboard.h"
+#elif defined(Q_OS_MACOS)
+#include "ui/uMacOSClipboard.h"
 #endif
 
 #include <QClipboard>
@@ -24,7 +26,8 @@ void SetSecretText(QMimeData& Data, const QString& Text)
 #if defined(Q_OS_WIN)
     OfferWindowsSecretFormats();
 #elif defined(Q_OS_MACOS)
-    Data.setData(QStringLiteral("application/x-nspasteboard-concealed-type"), QByteArray());
+    OfferMacOSConcealedType();
+    Data.setData(QLatin1String(ConcealedMimeType), QByteArray());
 #endif
 }
 

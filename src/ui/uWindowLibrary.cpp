@@ -16,6 +16,7 @@
 #include "ui/uDisplayProbe.h"
 #include "ui/uMessages.h"
 #include "ui/uQuietStart.h"
+#include "ui/uRightToLeft.h"
 #include "ui/uSecretClipboard.h"
 
 #include <QApplication>
@@ -111,13 +112,18 @@ void ShowMainWindow(QApplication& App)
 int RunWindow(int* Argc, char** Argv)
 {
     TPlatformChoice Platforms = ChoosePlatforms(*Argc, Argv);
+    // Read before Qt takes its own options out of the arguments.
+    QStringList Arguments;
+    for (int I = 0; I < *Argc; ++I)
+        Arguments.append(QString::fromLocal8Bit(Argv[I]));
     QApplication App(*Argc, Argv);
     Platforms.Display.reset();
     int Status = 0;
     try {
         LoadProgramState();
         TranslateLateResourceStrings();
-        if (const std::optional<Qt::LayoutDirection> Direction = Languages.LayoutDirection())
+        if (const std::optional<Qt::LayoutDirection> Direction =
+                WindowLayoutDirection(Arguments, Languages.LayoutDirection()))
             QGuiApplication::setLayoutDirection(*Direction);
         if (Platforms.Fallback && IsOffscreen())
             throw EVornakError(DisplayUnreachableText());

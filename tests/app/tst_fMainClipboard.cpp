@@ -2,7 +2,7 @@
 // Passwords copied from the real window under X11 (Xvfb): Copy passwords puts the list on the
 // clipboard as a secret, and the window clears it after the delay of Options.ini, but only while
 // the clipboard still holds its copy; the primary selection filled by selecting the list too.
-#include "tst_main_Program.h"
+#include "support/ProgramFolder.h"
 
 #include <QRegularExpression>
 

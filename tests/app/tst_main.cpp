@@ -2,7 +2,7 @@
 // The built program started as a user starts it, in a private program folder: the settings
 // file of a first run, the batch switches with their output, their errors and their exit
 // status, the start without a display, and the clipboard after the program has ended.
-#include "tst_main_Program.h"
+#include "support/ProgramFolder.h"
 
 #include "i18n/uPOFile.h"
 
@@ -178,7 +178,7 @@ private slots:
             << "Selected parameters do not allow any characters to be used for generation of passwords.";
         QTest::newRow("word list missing")
             << QByteArray("[General]\r\nGeneratorType=2\r\nWordListName=Nope\r\n") << QStringList{"--file", "out.txt"}
-            << "There is no word list named \"Nope\". The lists found: Test.";
+            << "Word list file not found: ";
         QTest::newRow("folder does not exist")
             << QByteArray("[General]\r\nPasswordLength=12\r\n") << QStringList{"--file", "no/such/folder/out.txt"}
             << "no/such/folder/out.txt";

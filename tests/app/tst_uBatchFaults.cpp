@@ -3,9 +3,9 @@
 // file size limit), and, as an unprivileged user, a read-only Settings.ini, a storage folder that
 // cannot be created, an unreadable word list and a Languages folder full of junk; an Options.ini
 // that cannot be read (as an unprivileged user, or a pipe or device for anyone).
-#include "../i18n/tst_uLanguagesFaults_Junk.h"
+#include "support/JunkFiles.h"
 #include "storage/uSettings.h"
-#include "tst_main_Program.h"
+#include "support/ProgramFolder.h"
 
 #include <QElapsedTimer>
 #include <QRandomGenerator>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The built program's --file batch onto what is no plain file: a named pipe with a reader,
 // device nodes, its own standard output; and the modes of the files it creates or replaces.
-#include "../base/tst_uTextFile_Receivers.h"
-#include "tst_main_Program.h"
+#include "support/FileReceivers.h"
+#include "support/ProgramFolder.h"
 
 #include <QFileInfo>
 

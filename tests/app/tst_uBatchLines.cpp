@@ -3,7 +3,7 @@
 // that do not show (format characters, U+FFFD, unassigned code points) in the custom characters, a
 // template, the word delimiter or a word list never reach a password, so every password stays
 // exactly one line of the file and shows every character it holds. A Tab in the delimiter stays.
-#include "tst_main_Program.h"
+#include "support/ProgramFolder.h"
 
 #include <QRegularExpression>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Through the built program: a long --file run shows its progress on standard error only when
 // that is a terminal, as one line rewritten in place and erased at the end.
-#include "tst_main_Program.h"
+#include "support/ProgramFolder.h"
 
 namespace {
 // Digits in runs of at most two over ten thousand characters: a few seconds for a thousand.

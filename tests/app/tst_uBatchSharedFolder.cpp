@@ -2,9 +2,9 @@
 // The built program's --file batch in a shared folder (sticky, everyone may write, as /tmp), run
 // as root and as an unprivileged user beside another one who planted the name; and the order in
 // which the files of a run are synced and renamed.
-#include "../base/tst_uTextFile_SharedFolder.h"
+#include "support/SharedFolderFiles.h"
 #include "support/SyncLog.h"
-#include "tst_main_Program.h"
+#include "support/ProgramFolder.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -128,7 +128,8 @@ void tst_uBatchSharedFolder::FilesSyncedBeforeRename()
     const QString Log = Program.Path(QStringLiteral("sync.log"));
     const QString Here = QFileInfo(Program.Path(QStringLiteral("."))).canonicalFilePath() + u'/';
     const QStringList Environment{
-        QStringLiteral("HOME=/tmp"), QStringLiteral("LD_PRELOAD=" VORNAK_SYNC_LOG_SHIM),
+        QStringLiteral("HOME=/tmp"), QStringLiteral("LD_PRELOAD=" VORNAK_SYNC_LOG_SHIM_NAME),
+        QStringLiteral("LD_LIBRARY_PATH=" VORNAK_SYNC_LOG_SHIM_DIR),
         QStringLiteral("VORNAK_SYNC_LOG=") + Log,
         QStringLiteral("ASAN_OPTIONS=%1:verify_asan_link_order=0").arg(qEnvironmentVariable("ASAN_OPTIONS"))};
     const QList<QStringList> Saved{

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Through the built program: the strength of word passwords is worked out once per list and
 // settings and then read by later runs, while a --strength run changes no file.
-#include "tst_main_Program.h"
+#include "support/ProgramFolder.h"
 
 class tst_uBatchStrength : public QObject
 {

@@ -3,7 +3,7 @@
 // while it still owns it, keeps none of the caller's descriptors, cannot be read by another process
 // of the same user, and ends at once with its display, also many at a time under load; a display
 // that never answers holds up no run, and no start of the window.
-#include "tst_main_Program.h"
+#include "support/ProgramFolder.h"
 
 #include <QElapsedTimer>
 #include <QRandomGenerator>

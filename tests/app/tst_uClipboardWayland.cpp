@@ -5,7 +5,7 @@
 // and says so when only X11 could take them;
 // the window, started natively, copies the password on the cursor's line with the secret marker
 // and clears it after the delay. Keys come from wtype, the clipboard is read with wl-paste.
-#include "tst_main_Program.h"
+#include "support/ProgramFolder.h"
 
 #include <QLibraryInfo>
 

@@ -2,7 +2,7 @@
 // The command line: the parser's reading of switches and options, how the options change the
 // parameters of one run, and the built program's switches as a user meets them (standard output,
 // the strength, help and version, bad command lines, no GUI library in a batch run).
-#include "tst_main_Program.h"
+#include "support/ProgramFolder.h"
 
 #include "app/uCommandLine.h"
 #include "base/uError.h"
@@ -77,6 +77,8 @@ private slots:
         Row("file with an empty name", {"--file="}, TRunMode::File, "", 0, "fmain.snofilename");
         Row("language before the switch", {"--LANG", "de", "--stdout", "-N", "4"}, TRunMode::Stdout, "", 4);
         Row("language with = before the switch", {"--lang=de", "--file", "x"}, TRunMode::File, "x");
+        Row("languages repeated before the switch", {"--LANG", "de", "--LANG=fr", "--stdout", "-N", "1"},
+            TRunMode::Stdout, "", 1);
         Row("a last language without a value", {"--stdout", "--LANG"}, TRunMode::Stdout);
         Row("switches compare with case", {"--STDOUT"}, TRunMode::Window, {}, 0, "ucommandline.sunknownoption");
         Row("a later switch is no switch", {"--stdout", "--clipboard"}, TRunMode::Stdout, "", 0,
@@ -577,7 +579,8 @@ private slots:
                                                                          "XDG_RUNTIME_DIR=", "QT_QPA_PLATFORM="});
         QCOMPARE(Run.ExitCode, 0);
         QVERIFY(Run.Err.contains("libQt6Core"));
-        for (const char* Library : {"libQt6Gui", "libQt6Widgets", "libQt6Svg", "libvornak-window", "platforms/"})
+        for (const char* Library :
+             {"libQt6Gui", "libQt6Widgets", "libQt6Svg", "libvornak-window", "platforms/", "libzxcvbn"})
             QVERIFY2(!Run.Err.contains(Library), Library);
 #endif
         const TRunResult Quiet = Folder.Run({"--file", "out.txt"}, {"DISPLAY=:9999", "XDG_RUNTIME_DIR=",

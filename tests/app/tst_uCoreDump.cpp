@@ -2,7 +2,7 @@
 // The processes that hold passwords keep them out of core dumps: the window and the clipboard
 // holder, crashed under X11 (Xvfb) with cores allowed by their parent, leave no core file, and the
 // holder keeps one copy of its text in memory however often it is pasted.
-#include "tst_main_Program.h"
+#include "support/ProgramFolder.h"
 
 #include <QDateTime>
 

@@ -3,8 +3,8 @@
 #include "base/uFormat.h"
 #include "base/uTextFile.h"
 #ifdef Q_OS_UNIX
-#include "tst_uTextFile_Receivers.h"
-#include "tst_uTextFile_SharedFolder.h"
+#include "support/FileReceivers.h"
+#include "support/SharedFolderFiles.h"
 #endif
 
 #include <QDir>

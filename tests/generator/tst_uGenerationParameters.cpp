@@ -13,6 +13,9 @@ private slots:
     void ReportsProgressAndStopsWhenCancelled();
     void ExclusionWithinPasswordRules_data();
     void ExclusionWithinPasswordRules();
+    void EveryClass_data();
+    void EveryClass();
+    void SymbolsAlone();
 };
 
 void tst_uGenerationParameters::ReportsProgressAndStopsWhenCancelled()
@@ -68,6 +71,111 @@ void tst_uGenerationParameters::ExclusionWithinPasswordRules()
     } catch (const EVornakError& Failure) {
         QCOMPARE(Failure.Message(), Error);
     }
+}
+
+void tst_uGenerationParameters::EveryClass_data()
+{
+    QTest::addColumn<QString>("Classes");
+    QTest::addColumn<QString>("Custom");
+    QTest::addColumn<int>("Length");
+    QTest::addColumn<QString>("Format");
+    QTest::addColumn<QString>("Excluded");
+    QTest::addColumn<QString>("Rules");
+    QTest::addColumn<QString>("Error");
+    const QString TooShort =
+        QStringLiteral("A password with every chosen class at least once needs at least %1 characters, one "
+                       "for each class (the custom characters outside the chosen classes count as one "
+                       "more), but the length is %2.");
+    const QString TooFewInGroups =
+        QStringLiteral("A password with every chosen class at least once needs at least %1 characters in the "
+                       "groups of the format template, one for each class (the custom characters outside the chosen "
+                       "classes count as one more), but the groups hold %2.");
+    // Classes by letter: l lower, u upper, d digits, y symbols.
+    QTest::newRow("four classes in four characters") << "ludy"
+                                                     << "" << 4 << ""
+                                                     << ""
+                                                     << ""
+                                                     << "";
+    QTest::newRow("four classes in three") << "ludy"
+                                           << "" << 3 << ""
+                                           << ""
+                                           << "" << TooShort.arg(4).arg(3);
+    QTest::newRow("custom characters outside the classes are a kind") << "l" << QStringLiteral(u"\u20AC") << 1 << ""
+                                                                      << ""
+                                                                      << "" << TooShort.arg(2).arg(1);
+    QTest::newRow("custom characters inside a class are not") << "l"
+                                                              << "a" << 1 << ""
+                                                              << ""
+                                                              << ""
+                                                              << "";
+    QTest::newRow("a template whose groups hold too few") << "lud"
+                                                          << "" << 10 << "2-"
+                                                          << ""
+                                                          << "" << TooFewInGroups.arg(3).arg(2);
+    QTest::newRow("a template whose groups hold enough") << "lud"
+                                                         << "" << 10 << "3-"
+                                                         << ""
+                                                         << ""
+                                                         << "";
+    QTest::newRow("a class the exclusion empties")
+        << "ld"
+        << "" << 8 << ""
+        << "0123456789"
+        << ""
+        << "No password can hold every chosen class at least once: the excluded characters take all characters of "
+           "a chosen class.";
+    QTest::newRow("password rules take over") << "ludy"
+                                              << "" << 1 << ""
+                                              << ""
+                                              << "allowed: lower"
+                                              << "";
+}
+
+void tst_uGenerationParameters::EveryClass()
+{
+    QFETCH(QString, Classes);
+    QFETCH(QString, Custom);
+    QFETCH(int, Length);
+    QFETCH(QString, Format);
+    QFETCH(QString, Excluded);
+    QFETCH(QString, Rules);
+    QFETCH(QString, Error);
+    TGenerationParameters Parameters;
+    Parameters.UseLowerLetters = Classes.contains(u'l');
+    Parameters.UseUpperLetters = Classes.contains(u'u');
+    Parameters.UseDigits = Classes.contains(u'd');
+    Parameters.UseSymbols = Classes.contains(u'y');
+    Parameters.UseCustomChars = !Custom.isEmpty();
+    Parameters.CustomChars = Custom;
+    Parameters.UseCustomFormat = !Format.isEmpty();
+    Parameters.CustomFormat = Format;
+    Parameters.ExcludedCharacters = Excluded;
+    Parameters.PasswordRules = Rules;
+    Parameters.PasswordLength = Length;
+    Parameters.EveryClass = true;
+    try {
+        const std::unique_ptr<TPwdGen> Generator = CreateGenerator(Parameters);
+        QVERIFY2(Error.isEmpty(), "no error");
+        QVERIFY(!GeneratePasswordText(*Generator, 1, u"").isEmpty());
+        const TPasswordStrength Strength = GeneratorStrength(*Generator);
+        QVERIFY(Strength.Exact);
+        QVERIFY(Strength.Bits > 0.0);
+    } catch (const EVornakError& Failure) {
+        QCOMPARE(Failure.Message(), Error);
+    }
+}
+
+void tst_uGenerationParameters::SymbolsAlone()
+{
+    TGenerationParameters Parameters;
+    Parameters.UseSymbols = true;
+    Parameters.PasswordLength = 200;
+    const std::unique_ptr<TPwdGen> Generator = CreateGenerator(Parameters);
+    const QString Password = GeneratePasswordText(*Generator, 1, u"");
+    QCOMPARE(Password.size(), 200);
+    for (const QChar Ch : Password)
+        QVERIFY2(Ch.isPunct() || Ch.isSymbol(), qPrintable(Password));
+    QCOMPARE(GeneratorStrength(*Generator).Bits, 200.0 * 5.0);
 }
 
 QTEST_GUILESS_MAIN(tst_uGenerationParameters)

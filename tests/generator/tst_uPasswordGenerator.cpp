@@ -3,7 +3,9 @@
 
 #include "ScriptedRandom.h"
 #include "base/uResourceStrings.h"
+#include "generator/uEveryClass.h"
 #include "generator/uPasswordStrength.h"
+#include "support/ChiSquare.h"
 #include "support/NeverDrawn.h"
 #include "support/TestFiles.h"
 
@@ -17,6 +19,7 @@ const QString Lower = QStringLiteral("abcdefghijklmnopqrstuvwxyz");
 const QString Upper = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
 const QString DigitChars = QStringLiteral("1234567890");
 const QString SymbolChars = QStringLiteral("!#$%&()*+,-./:;<=>?@[\\]^_`{|}~");
+const QString Punctuation = QStringLiteral("!\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~");
 
 QList<std::uint8_t> Bytes(std::initializer_list<int> Values)
 {
@@ -34,13 +37,14 @@ QList<std::uint8_t> Counting(int Count)
     return Result;
 }
 
-// Sources by letter: l lower, u upper, d digits, 2 doubled digits, s no similar, c custom.
+// Sources by letter: l lower, u upper, d digits, 2 doubled digits, y symbols, s no similar, c custom.
 void Configure(TPwdGenCharacters& Gen, const QString& Sources, const QString& Custom)
 {
     Gen.SetUseLowerLetters(Sources.contains(u'l'));
     Gen.SetUseUpperLetters(Sources.contains(u'u'));
     Gen.SetUseDigits(Sources.contains(u'd'));
     Gen.SetDoubleProbabilityOfDigits(Sources.contains(u'2'));
+    Gen.SetUseSymbols(Sources.contains(u'y'));
     Gen.SetNoSimilarChars(Sources.contains(u's'));
     Gen.SetUseCustomChars(Sources.contains(u'c'));
     Gen.SetCustomChars(Custom);
@@ -54,6 +58,7 @@ QString FreshCharacters(const TPwdGenCharacters& Gen)
     Fresh.SetUseUpperLetters(Gen.UseUpperLetters());
     Fresh.SetUseDigits(Gen.UseDigits());
     Fresh.SetDoubleProbabilityOfDigits(Gen.DoubleProbabilityOfDigits());
+    Fresh.SetUseSymbols(Gen.UseSymbols());
     Fresh.SetNoSimilarChars(Gen.NoSimilarChars());
     Fresh.SetUseCustomChars(Gen.UseCustomChars());
     Fresh.SetCustomChars(Gen.CustomChars());
@@ -62,7 +67,7 @@ QString FreshCharacters(const TPwdGenCharacters& Gen)
 
 QString WithoutSimilar(QString Text)
 {
-    Text.removeIf([](QChar Ch) { return QStringLiteral("1iIl0oO").contains(Ch); });
+    Text.removeIf([](QChar Ch) { return QStringLiteral("1iIl0oO'`|").contains(Ch); });
     return Text;
 }
 
@@ -86,6 +91,11 @@ private Q_SLOTS:
     void DrawCharacters_data();
     void DrawCharacters();
     void GenerateAppliesTheFormat();
+    void Kinds_data();
+    void Kinds();
+    void EveryClassHoldsEveryKind_data();
+    void EveryClassHoldsEveryKind();
+    void EveryClassThroughTheTemplateIsUniform();
     void NeverDrawnThroughEveryPath_data();
     void NeverDrawnThroughEveryPath();
     void LongPasswordFromTheSystem();
@@ -135,6 +145,13 @@ void tst_uPasswordGenerator::GetCharacters_data()
                                          << "" << Lower + Upper + DigitChars + DigitChars << 72;
     QTest::newRow("all, doubled, no similar") << "lud2s"
                                               << "" << WithoutSimilar(Lower + Upper + DigitChars + DigitChars) << 63;
+    QTest::newRow("symbols") << "y"
+                             << "" << Punctuation << 32;
+    QTest::newRow("symbols, no similar") << "ys"
+                                         << "" << QStringLiteral("!\"#$%&()*+,-./:;<=>?@[\\]^_{}~") << 29;
+    QTest::newRow("all four, doubled digits, no similar")
+        << "lud2ys"
+        << "" << WithoutSimilar(Lower + Upper + DigitChars + DigitChars + Punctuation) << 92;
     QTest::newRow("doubling without digits") << "l2"
                                              << "" << Lower << 26;
     QTest::newRow("custom survives the filter") << "dsc"
@@ -182,6 +199,8 @@ void tst_uPasswordGenerator::CacheFollowsTheSetters_data()
     Row(
         "DoubleProbabilityOfDigits changed", [](TPwdGenCharacters& G) { G.SetDoubleProbabilityOfDigits(true); }, true);
     Row(
+        "UseSymbols changed", [](TPwdGenCharacters& G) { G.SetUseSymbols(true); }, true);
+    Row(
         "NoSimilarChars changed", [](TPwdGenCharacters& G) { G.SetNoSimilarChars(true); }, true);
     Row(
         "UseCustomChars changed", [](TPwdGenCharacters& G) { G.SetUseCustomChars(false); }, true);
@@ -198,6 +217,8 @@ void tst_uPasswordGenerator::CacheFollowsTheSetters_data()
         "UseDigits same", [](TPwdGenCharacters& G) { G.SetUseDigits(true); }, false);
     Row(
         "DoubleProbabilityOfDigits same", [](TPwdGenCharacters& G) { G.SetDoubleProbabilityOfDigits(false); }, false);
+    Row(
+        "UseSymbols same", [](TPwdGenCharacters& G) { G.SetUseSymbols(false); }, false);
     Row(
         "NoSimilarChars same", [](TPwdGenCharacters& G) { G.SetNoSimilarChars(false); }, false);
     Row(
@@ -289,6 +310,138 @@ void tst_uPasswordGenerator::GenerateAppliesTheFormat()
     TScriptedRandom Random(Counting(16));
     QCOMPARE(Gen.Generate(), QStringLiteral("abcd-efghijkl-mnop"));
     QVERIFY(Random.UsedExactly());
+}
+
+void tst_uPasswordGenerator::Kinds_data()
+{
+    QTest::addColumn<QString>("Sources");
+    QTest::addColumn<QString>("Custom");
+    QTest::addColumn<QString>("Excluded");
+    QTest::addColumn<QStringList>("Expected");
+    QTest::newRow("the classes in their order") << "ludy"
+                                                << ""
+                                                << "" << QStringList{Lower, Upper, DigitChars, Punctuation};
+    QTest::newRow("custom characters in a chosen class count there, the rest is one kind")
+        << "lc" << QStringLiteral(u"ab€") << "" << QStringList{Lower + "ab", QStringLiteral(u"€")};
+    QTest::newRow("custom characters of classes not chosen are the custom kind") << "lc"
+                                                                                 << "A1!"
+                                                                                 << "" << QStringList{Lower, "A1!"};
+    QTest::newRow("no custom kind when all custom characters fall in chosen classes")
+        << "ldc"
+        << "z9"
+        << "" << QStringList{Lower + "z", DigitChars + "9"};
+    QTest::newRow("doubled digits keep both occurrences") << "d2"
+                                                          << ""
+                                                          << "" << QStringList{DigitChars + DigitChars};
+    QTest::newRow("a look-alike custom character counts in its class")
+        << "lysc"
+        << "l'"
+        << "" << QStringList{WithoutSimilar(Lower) + "l", WithoutSimilar(Punctuation) + "'"};
+    QTest::newRow("a class the exclusion empties is an empty kind") << "ld"
+                                                                    << ""
+                                                                    << "0123456789" << QStringList{Lower, ""};
+    QTest::newRow("custom characters alone") << "c"
+                                             << "xy"
+                                             << "" << QStringList{"xy"};
+    QTest::newRow("outside the BMP") << "lc" << QStringLiteral("a\U0001F600") << ""
+                                     << QStringList{Lower + "a", QStringLiteral("\U0001F600")};
+}
+
+void tst_uPasswordGenerator::Kinds()
+{
+    QFETCH(QString, Sources);
+    QFETCH(QString, Custom);
+    QFETCH(QString, Excluded);
+    QFETCH(QStringList, Expected);
+    TPwdGenCharacters Gen;
+    Configure(Gen, Sources, Custom);
+    Gen.SetExcludedChars(Excluded);
+    QCOMPARE(Gen.Kinds(), Expected);
+}
+
+void tst_uPasswordGenerator::EveryClassHoldsEveryKind_data()
+{
+    QTest::addColumn<int>("Length");
+    QTest::addColumn<QString>("Format");
+    QTest::addColumn<int>("Shown");
+    QTest::addColumn<int>("Literal");
+    QTest::newRow("as long as there are kinds") << 5 << "" << 5 << -1;
+    QTest::newRow("long") << 1000 << "" << 1000 << -1;
+    QTest::newRow("a template that shows the first five") << 9 << "3-2" << 5 << 3;
+    QTest::newRow("a template whose group takes the rest") << 7 << "*" << 7 << -1;
+}
+
+// The characters that show hold every kind, the rest of the raw password keeps the length the
+// template shares out, and the figure is the draw's.
+void tst_uPasswordGenerator::EveryClassHoldsEveryKind()
+{
+    QFETCH(int, Length);
+    QFETCH(QString, Format);
+    QFETCH(int, Shown);
+    QFETCH(int, Literal);
+    TPwdGenCharacters Gen;
+    Configure(Gen, QStringLiteral("ludysc"), QStringLiteral(u"€"));
+    Gen.SetPasswordLength(Length);
+    Gen.SetUsePasswordFormat(!Format.isEmpty());
+    Gen.SetPasswordFormat(Format);
+    Gen.SetEveryClass(true);
+    QCOMPARE(Gen.CharactersShown(), Shown);
+    const QStringList Kinds = Gen.Kinds();
+    QCOMPARE(Kinds.size(), 5);
+    for (int I = 0; I < 100; ++I) {
+        const QString Password = Gen.Generate();
+        const QString Raw = Literal < 0 ? Password : QString(Password).remove(Literal, 1);
+        QCOMPARE(Raw.size(), Shown);
+        for (const QString& Kind : Kinds)
+            QVERIFY2(std::any_of(Raw.begin(), Raw.end(), [&](QChar Ch) { return Kind.contains(Ch); }),
+                     qPrintable(Password));
+    }
+    const TPasswordStrength Strength = CharactersStrength(Gen);
+    QVERIFY(Strength.Exact);
+    QCOMPARE(Strength.Bits, TEveryClassDraw(Kinds, Shown).Bits());
+    Gen.SetEveryClass(false);
+    QVERIFY(Strength.Bits < CharactersStrength(Gen).Bits);
+}
+
+// A template that drops the last raw character: the three that show are uniform among those that
+// hold a letter, a digit and the custom mark, a doubled digit twice as likely.
+void tst_uPasswordGenerator::EveryClassThroughTheTemplateIsUniform()
+{
+    TPwdGenCharacters Gen;
+    Configure(Gen, QStringLiteral("ld2c"), QStringLiteral("!"));
+    Gen.SetExcludedChars(QStringLiteral("cdefghijklmnopqrstuvwxyz234567890"));
+    Gen.SetPasswordLength(4);
+    Gen.SetUsePasswordFormat(true);
+    Gen.SetPasswordFormat(QStringLiteral("2-1"));
+    Gen.SetEveryClass(true);
+    QCOMPARE(Gen.Kinds(), (QStringList{"ab", "11", "!"}));
+    QHash<QString, double> Weights;
+    double Total = 0.0;
+    const QString Distinct = QStringLiteral("ab1!");
+    for (const QChar A : Distinct) {
+        for (const QChar B : Distinct) {
+            for (const QChar C : Distinct) {
+                const QString Shown = QString(A) + B + C;
+                if (!Shown.contains(u'1') || !Shown.contains(u'!') || !(Shown.contains(u'a') || Shown.contains(u'b')))
+                    continue;
+                const double Weight = std::pow(2.0, double(Shown.count(u'1')));
+                Weights[QString(A) + B + u'-' + C] = Weight;
+                Total += Weight;
+            }
+        }
+    }
+    const int Draws = 40000;
+    QHash<QString, qint64> Seen;
+    for (int I = 0; I < Draws; ++I)
+        ++Seen[Gen.Generate()];
+    QList<qint64> Observed;
+    QList<double> Expected;
+    for (auto It = Weights.cbegin(); It != Weights.cend(); ++It) {
+        Observed.append(Seen.take(It.key()));
+        Expected.append(Draws * It.value() / Total);
+    }
+    QVERIFY2(Seen.isEmpty(), qPrintable(Seen.keys().join(u' ')));
+    VerifyChiSquare(Observed, Expected);
 }
 
 void tst_uPasswordGenerator::NeverDrawnThroughEveryPath_data()

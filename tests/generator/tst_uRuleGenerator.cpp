@@ -2,6 +2,7 @@
 #include "generator/uRuleGenerator.h"
 
 #include "base/uError.h"
+#include "support/ChiSquare.h"
 
 #include <QHash>
 #include <QSet>
@@ -60,32 +61,6 @@ TBigCount Power(std::uint32_t Base, int Exponent)
     for (int I = 0; I < Exponent; ++I)
         Result *= Base;
     return Result;
-}
-
-// The smallest x for which the Chernoff bound P(X >= x) <= (x/d)^(d/2) e^((d-x)/2) of a
-// chi-square variable with d degrees of freedom falls to Probability.
-double ChiSquareThreshold(int Degrees, double Probability)
-{
-    const double D = Degrees;
-    const auto LogBound = [&](double X) { return D / 2.0 * (std::log(X / D) + 1.0 - X / D); };
-    double Low = D;
-    double High = 100.0 * D + 100.0;
-    for (int I = 0; I < 200; ++I) {
-        const double Middle = (Low + High) / 2.0;
-        (LogBound(Middle) > std::log(Probability) ? Low : High) = Middle;
-    }
-    return High;
-}
-
-// Fails unless the observed counts fit the expected ones: a correct generator exceeds the
-// threshold less than once in a billion runs.
-void VerifyChiSquare(const QList<qint64>& Observed, const QList<double>& Expected)
-{
-    double ChiSquare = 0.0;
-    for (qsizetype I = 0; I < Observed.size(); ++I)
-        ChiSquare += (Observed[I] - Expected[I]) * (Observed[I] - Expected[I]) / Expected[I];
-    const double Threshold = ChiSquareThreshold(int(Observed.size()) - 1, 1e-9);
-    QVERIFY2(ChiSquare < Threshold, qPrintable(QStringLiteral("%1 >= %2").arg(ChiSquare).arg(Threshold)));
 }
 
 // Every sequence of Length over Size characters with no run over Limit, as text ('a' onwards).

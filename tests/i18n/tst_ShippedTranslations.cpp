@@ -32,6 +32,7 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSet>
 #include <QSpinBox>
 #include <QStandardPaths>
@@ -146,6 +147,8 @@ private Q_SLOTS:
     void PassMsgfmtCheck();
     void TranslateEveryTemplateEntry_data();
     void TranslateEveryTemplateEntry();
+    void OneWordPerIdeaAndOneQuoteStyle_data();
+    void OneWordPerIdeaAndOneQuoteStyle();
     void HeadersNameTheLanguageAndItsFlag_data();
     void HeadersNameTheLanguageAndItsFlag();
     void LanguageMenuOfTheShippedCatalogue();
@@ -215,6 +218,54 @@ void tst_ShippedTranslations::TranslateEveryTemplateEntry()
     for (const TPOEntry& Entry : Catalogue.Entries())
         if (!Entry.MsgId.isEmpty() && !TemplateKeys.contains(Entry.Keys.value(0)))
             Problems << Entry.Keys.value(0) + QLatin1String(": no longer in the template");
+    QVERIFY2(Problems.isEmpty(), qPrintable(Problems.join(u'\n')));
+}
+
+// A reader meets the same idea under the same word in the window and on the command line, and one
+// kind of quotation marks: every translation of an English text that holds the idea (or a quote)
+// holds the word (the language's quotes) and never the word the catalogue chose against.
+void tst_ShippedTranslations::OneWordPerIdeaAndOneQuoteStyle_data()
+{
+    QTest::addColumn<QString>("Language");
+    QTest::addColumn<QString>("Idea");
+    QTest::addColumn<QString>("Word");
+    QTest::addColumn<QString>("NotWord");
+    QTest::newRow("fr: strength is robustesse") << "fr"
+                                                << "\\bstrength\\b"
+                                                << "robustesse"
+                                                << "\\bforce\\b";
+    QTest::newRow("de: strength is Stärke") << "de"
+                                            << "\\bstrength\\b"
+                                            << "Stärke"
+                                            << "Sicherheit|Kraft";
+    QTest::newRow("de: quotes „…“") << "de"
+                                    << "\""
+                                    << "„"
+                                    << "\"";
+    QTest::newRow("fr: quotes « … »") << "fr"
+                                      << "\""
+                                      << "«"
+                                      << "\"";
+}
+
+void tst_ShippedTranslations::OneWordPerIdeaAndOneQuoteStyle()
+{
+    QFETCH(QString, Language);
+    QFETCH(QString, Idea);
+    QFETCH(QString, Word);
+    QFETCH(QString, NotWord);
+    const TPOFile Catalogue = Load(Shipped + QStringLiteral("/Vornak.") + Language + QStringLiteral(".po"));
+    const QRegularExpression IdeaPattern(Idea, QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpression WordPattern(Word, QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpression NotWordPattern(NotWord, QRegularExpression::CaseInsensitiveOption);
+    QStringList Problems;
+    for (const TPOEntry& Entry : Catalogue.Entries()) {
+        if (Entry.MsgId.isEmpty() || !IdeaPattern.match(Entry.MsgId).hasMatch())
+            continue;
+        for (const QString& Translation : Entry.MsgStr)
+            if (!WordPattern.match(Translation).hasMatch() || NotWordPattern.match(Translation).hasMatch())
+                Problems << Entry.Keys.value(0) + QLatin1String(": ") + Translation;
+    }
     QVERIFY2(Problems.isEmpty(), qPrintable(Problems.join(u'\n')));
 }
 

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A Languages folder full of junk (tst_uLanguagesFaults_Junk.h), read by an unprivileged user: the
+// A Languages folder full of junk (support/JunkFiles.h), read by an unprivileged user: the
 // start-up translation, the catalogue and the menu must get through it without a crash or a hang,
 // keeping the files that are good.
 #include "base/uResourceStrings.h"
 #include "i18n/uLanguages.h"
 #include "support/SelfAsChild.h"
-#include "tst_uLanguagesFaults_Junk.h"
+#include "support/JunkFiles.h"
 #include "ui/uImageList.h"
 #include "ui/uLanguageMenu.h"
 

@@ -12,7 +12,8 @@ VERSION=$2
 APP_ID=$3
 BUILD_DIR=$4
 FORTIFIED=$5
-RULES_NOTICE=$6/data/Rules/password-rules.LICENSE.md
+SOURCE_DIR=$6
+RULES_NOTICE=$SOURCE_DIR/data/Rules/password-rules.LICENSE.md
 
 fail()
 {
@@ -121,7 +122,15 @@ for BINARY in "$UNPACKED/usr/bin/vornak" "$UNPACKED"/usr/lib/*/vornak/*.so* "$UN
         fail "${BINARY#"$UNPACKED"}: fortified functions"
 done
 if [ "$FORTIFIED" = YES ]; then
-    UNFORTIFIED=$(grep '"command"' "$BUILD_DIR/compile_commands.json" | grep '/src/' | grep -vc '_FORTIFY_SOURCE=' || true)
+    # The program's own sources are those under the source folder's src/, matched by the whole
+    # prefix: the clone itself may lie below a folder named src.
+    UNFORTIFIED=$(python3 - "$BUILD_DIR/compile_commands.json" "$SOURCE_DIR/src/" <<'PY'
+import json, os, sys
+commands, prefix = json.load(open(sys.argv[1])), os.path.realpath(sys.argv[2]) + os.sep
+print(sum(1 for c in commands if os.path.realpath(c["file"]).startswith(prefix)
+          and "_FORTIFY_SOURCE=" not in c.get("command", " ".join(c.get("arguments", [])))))
+PY
+)
     [ "$UNFORTIFIED" -eq 0 ] || fail "$UNFORTIFIED source files of the program were compiled without _FORTIFY_SOURCE"
 fi
 

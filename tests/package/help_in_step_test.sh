@@ -57,4 +57,9 @@ EMPTY=$(mktemp -d)
 trap 'rm -rf "$EMPTY"' EXIT
 OFFERED=$(cd "$EMPTY" && suggest "$PROGRAM" --stdout --wordlist '' | sort)
 [ "$OFFERED" = "$SHIPPED" ] || fail "the completion offers the word lists [$OFFERED], shipped: [$SHIPPED]"
+# A file of the current folder is offered as the path that --wordlist reads as a file, not as a
+# bare name, which would name a list of the Words folder.
+touch "$EMPTY/w.txt"
+OFFERED=$(cd "$EMPTY" && suggest "$PROGRAM" --stdout -w w)
+[ "$OFFERED" = "./w.txt" ] || fail "the completion offers [$OFFERED] for -w w, not ./w.txt"
 echo "OK: $(wc -l <<<"$FROM_HELP") options in --help, the manual page and the completion"

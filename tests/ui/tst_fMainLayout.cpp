@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The default window in every shipped language: the longest five-word passphrase of every
 // shipped word list shows whole, without scrolling sideways.
-#include "ShippedWindows.h"
+#include "support/ShippedWindows.h"
 
 #include "base/uTextFile.h"
 

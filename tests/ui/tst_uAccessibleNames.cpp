@@ -3,7 +3,7 @@
 // words, check boxes named by what they switch rather than by their samples.
 #include "ui/uAccessibleNames.h"
 
-#include "ShippedWindows.h"
+#include "support/ShippedWindows.h"
 
 #include <QAccessible>
 #include <QCheckBox>

@@ -3,7 +3,7 @@
 // owner: the countdown it shows for each delay, the clearing when the delay is over, nothing
 // cleared once another text has taken the clipboard (also when no change was signalled), and the
 // clearing at exit only while the clipboard still holds the copy.
-#include "app/tst_main_Program.h"
+#include "support/ProgramFolder.h"
 
 #include "storage/uOptions.h"
 #include "ui/uClipboardClearer.h"

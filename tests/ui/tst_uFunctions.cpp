@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "generator/uRandom.h"
 #include "support/UrlRecorder.h"
-#include "tst_uFunctions_Pairwise.h"
+#include "support/PairwiseLists.h"
 #include "ui/uFunctions.h"
 #include "ui/uMessages.h"
 

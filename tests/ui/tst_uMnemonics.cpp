@@ -4,7 +4,7 @@
 // within its menu or window.
 #include "ui/uMnemonics.h"
 
-#include "ShippedWindows.h"
+#include "support/ShippedWindows.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

@@ -123,6 +123,29 @@ private slots:
         QVERIFY2(FirstHeight > LastHeight && LastHeight <= 2,
                  qPrintable(QStringLiteral("first %1, last %2 rows high").arg(FirstHeight).arg(LastHeight)));
     }
+
+    void WindowDirection_ReverseOnTheCommandLineWins_data()
+    {
+        QTest::addColumn<QStringList>("Arguments");
+        QTest::addColumn<std::optional<Qt::LayoutDirection>>("Language");
+        QTest::addColumn<std::optional<Qt::LayoutDirection>>("Expected");
+        const std::optional<Qt::LayoutDirection> None;
+        QTest::newRow("-reverse over a left-to-right language")
+            << QStringList{"vornak", "-reverse"} << std::optional(Qt::LeftToRight) << std::optional(Qt::RightToLeft);
+        QTest::newRow("--reverse with no direction set")
+            << QStringList{"vornak", "--LANG", "de", "--reverse"} << None << std::optional(Qt::RightToLeft);
+        QTest::newRow("no -reverse: the language's")
+            << QStringList{"vornak", "-style", "Fusion"} << std::optional(Qt::LeftToRight)
+            << std::optional(Qt::LeftToRight);
+        QTest::newRow("the program's own name is no option") << QStringList{"-reverse"} << None << None;
+    }
+    void WindowDirection_ReverseOnTheCommandLineWins()
+    {
+        QFETCH(QStringList, Arguments);
+        QFETCH(std::optional<Qt::LayoutDirection>, Language);
+        QFETCH(std::optional<Qt::LayoutDirection>, Expected);
+        QCOMPARE(WindowLayoutDirection(Arguments, Language), Expected);
+    }
 };
 
 QTEST_MAIN(tst_uRightToLeft)

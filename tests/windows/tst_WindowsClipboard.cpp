@@ -3,8 +3,8 @@
 // every way a password is copied puts the formats that keep it out of the clipboard history and
 // cloud sync beside it, under their Windows names; the window's clearer, and the process a
 // --clipboard run leaves, empty the clipboard after the delay only while it still holds them.
-#include "../app/tst_main_Program.h"
-#include "../ui/ShippedWindows.h"
+#include "support/ProgramFolder.h"
+#include "support/ShippedWindows.h"
 #include "storage/uOptions.h"
 #include "ui/uClipboardClearer.h"
 #include "ui/uSecretClipboard.h"

@@ -2,7 +2,7 @@
 // What only Windows has, checked on Windows itself (or Wine): the shell's special folders behind
 // the Storage.ini tokens, backslash paths, the executable's version resource as the program's
 // version (this test program carries 7.6.5.4), and the system's random generator.
-#include "../app/tst_main_Program.h"
+#include "support/ProgramFolder.h"
 #include "base/uRunningProgram.h"
 #include "base/uTextUtils.h"
 #include "base/uVersionInfo.h"

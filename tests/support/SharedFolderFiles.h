@@ -4,7 +4,7 @@
 // file that a planted link points to. Planting another user's entry needs root.
 #pragma once
 
-#include "tst_uTextFile_Receivers.h"
+#include "support/FileReceivers.h"
 
 #include <QDir>
 #include <QTemporaryDir>
