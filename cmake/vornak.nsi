@@ -8,6 +8,10 @@
 ; sorted order), LICENSE.txt and the icon.
 ; Both refuse to change anything while a process holds one of the program's files, and an
 ; install either replaces every file or leaves the old ones: exit status 2 when they did nothing.
+; With SIGN_COMMAND (scripts/windows-sign.sh) the uninstaller is signed as makensis writes it.
+!ifdef SIGN_COMMAND
+!uninstfinalize '${SIGN_COMMAND} "%1"'
+!endif
 ; A 64-bit installer for a 64-bit program (and Wine without its 32-bit part runs it).
 Target amd64-unicode
 SetCompressor /SOLID lzma
@@ -27,6 +31,9 @@ XPStyle on
 !define BACKUP "$INSTDIR\~Vornak-previous"
 
 Name "Vornak"
+BrandingText "Vornak ${VERSION}"
+; The uninstaller's components page: removing needs no space.
+SpaceTexts none
 OutFile "${OUTFILE}"
 InstallDir "$LOCALAPPDATA\Programs\Vornak"
 

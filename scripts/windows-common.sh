@@ -234,8 +234,11 @@ vornak_windows_pack_installer()
     (cd "$stage" && find . -mindepth 1 -type d | LC_ALL=C sort -r) | sed 's|^\./\(.*\)$|RMDir "$INSTDIR\\\1"|' |
         tr / '\\' >"$lists/folders.nsh"
     rm -f "$installer"
-    makensis -V2 -NOCD -DOUTFILE="$installer" -DFILES="$lists" "$ROOT/cmake/vornak.nsi" >/dev/null
+    local sign=()
+    [ "${VORNAK_SIGN:-0}" = 1 ] && sign=(-DSIGN_COMMAND="\"$ROOT/scripts/windows-sign.sh\"")
+    makensis -V2 -NOCD -DOUTFILE="$installer" -DFILES="$lists" "${sign[@]}" "$ROOT/cmake/vornak.nsi" >/dev/null
     rm -rf "$lists"
+    [ "${VORNAK_SIGN:-0}" != 1 ] || "$ROOT/scripts/windows-sign.sh" "$installer"
 }
 
 # The portable zip and the installer of the build $1; prints their paths. Both are packed a second
@@ -260,6 +263,31 @@ vornak_windows_package()
     rm -rf "$build/repack"
     echo "$build/$name.zip"
     echo "$build/$name-setup.exe"
+}
+
+# The signed zip and installer of the build $1 in the folder $2 (made afresh), under the same names
+# as the unsigned ones; prints their paths. What is ours is signed (the programs, our DLLs, the
+# installer and the uninstaller it writes), not Qt's or the runtime's DLLs, which are theirs.
+# VORNAK_SIGN_PKCS12 and the rest as scripts/windows-sign.sh reads them.
+vornak_windows_package_signed()
+{
+    local build=$1 out=$2 version name
+    vornak_windows_source_date
+    version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+    name="vornak-$version-windows-x64"
+    export VORNAK_SIGN_URL=${VORNAK_SIGN_URL:-$(sed -n 's/^!define WEBSITE "\(.*\)"$/\1/p' "$build/generated/installer/build.nsh")}
+    rm -rf "$out"
+    vornak_windows_stage "$build" "$out/stage/$name"
+    "$ROOT/scripts/windows-sign.sh" "$out/stage/$name"/vornak.exe "$out/stage/$name"/vornak.com \
+        "$out/stage/$name"/vornak-core.dll "$out/stage/$name"/vornak-window.dll
+    # Signed files are new files: the same mode and time as every other one.
+    chmod 644 "$out/stage/$name"/*.exe "$out/stage/$name"/*.com "$out/stage/$name"/*.dll
+    touch --date="@$SOURCE_DATE_EPOCH" "$out/stage/$name"/*
+    vornak_windows_pack_zip "$out/stage/$name" "$out/$name.zip"
+    VORNAK_SIGN=1 vornak_windows_pack_installer "$out/stage/$name" "$out/$name-setup.exe" "$build"
+    rm -rf "$out/stage"
+    echo "$out/$name.zip"
+    echo "$out/$name-setup.exe"
 }
 
 # Unpacks the zip $1 into a fresh folder and runs the program from it the way a user would from
