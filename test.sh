@@ -8,8 +8,12 @@ vornak_install_packages "${VORNAK_BUILD_PACKAGES[@]}" \
     xvfb xauth xclip xdotool gettext desktop-file-utils appstream dpkg-dev file lintian devscripts \
     dbus-daemon dbus-bin dbus-x11 at-spi2-core python3-pyatspi
 # The Wayland clipboard tests (a headless sway) run where these install, and are skipped otherwise.
-vornak_install_packages sway wtype wl-clipboard qt6-wayland ||
-    echo "sway, wtype, wl-clipboard or qt6-wayland could not be installed: the Wayland tests are skipped." >&2
+vornak_install_packages sway weston wtype wl-clipboard qt6-wayland ||
+    echo "sway, weston, wtype, wl-clipboard or qt6-wayland could not be installed: the Wayland tests are skipped." >&2
+# The clipboard managers of the desktop test, each where it installs.
+for manager in parcellite diodon xfce4-clipman copyq clipman; do
+    vornak_install_packages "$manager" >/dev/null || echo "$manager could not be installed: the clipboard test skips it." >&2
+done
 vornak_build
 LOG=$(mktemp)
 trap 'rm -f "$LOG"' EXIT

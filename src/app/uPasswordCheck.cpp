@@ -22,6 +22,8 @@ namespace {
 TResourceString sCheckLine("upasswordcheck.scheckline", "%s: %s bits, about 10^%s guesses (%s)");
 TResourceString sComplies("upasswordcheck.scomplies", "complies");
 TResourceString sFails("upasswordcheck.sfails", "fails: %s");
+TResourceString sBreached("upasswordcheck.sbreached", "in the breach list (count: %s)");
+TResourceString sNotBreached("upasswordcheck.snotbreached", "not in the breach list");
 TResourceString sNoEstimator("upasswordcheck.snoestimator", "This build of Vornak has no strength estimator (zxcvbn).");
 
 #ifdef VORNAK_ZXCVBN
@@ -73,7 +75,8 @@ bool ReadLine(std::FILE* Input, std::string& Line)
 }
 } // namespace
 
-QString CheckLine(qint64 LineNumber, const QString& Password, const std::optional<TPasswordRules>& Rules)
+QString CheckLine(qint64 LineNumber, const QString& Password, const std::optional<TPasswordRules>& Rules,
+                  TBreachList* Breaches)
 {
     const double Bits = EstimatedBits(Password);
     QString Line = FormatMessage(sCheckLine.Text(), {QString::number(LineNumber), QString::number(Bits, 'f', 1),
@@ -84,15 +87,21 @@ QString CheckLine(qint64 LineNumber, const QString& Password, const std::optiona
         Line +=
             QStringLiteral("; ") + (Violation.isEmpty() ? sComplies.Text() : FormatMessage(sFails.Text(), {Violation}));
     }
+    if (Breaches) {
+        const qint64 Seen = Breaches->TimesSeen(Password);
+        Line += QStringLiteral("; ") +
+                (Seen > 0 ? FormatMessage(sBreached.Text(), {QString::number(Seen)}) : sNotBreached.Text());
+    }
     return Line;
 }
 
-bool CheckPasswords(std::FILE* Input, std::FILE* Output, const std::optional<TPasswordRules>& Rules)
+bool CheckPasswords(std::FILE* Input, std::FILE* Output, const std::optional<TPasswordRules>& Rules,
+                    TBreachList* Breaches)
 {
     std::string Line;
     for (qint64 Number = 1; ReadLine(Input, Line); ++Number) {
         const QString Password = QString::fromUtf8(Line);
-        WriteConsoleText(Output, CheckLine(Number, Password, Rules) + u'\n');
+        WriteConsoleText(Output, CheckLine(Number, Password, Rules, Breaches) + u'\n');
         // No copy of a password outlives its line.
         std::fill(Line.begin(), Line.end(), '\0');
         WipeInPlace(Password);

@@ -12,9 +12,16 @@
 
 #ifdef Q_OS_UNIX
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
+#include <csignal>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <mutex>
+#include <optional>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -307,13 +314,15 @@ public:
     // The entry's own status (of the link itself where it is one); valid only where it exists.
     const struct stat& Status() const { return FStatus; }
 
-    // In a sticky folder that others may write to (/tmp), what belongs to neither the writer nor
-    // the folder's owner was put there by someone else: such a link is not followed and such a
-    // file, named pipe or socket is not written to. These are the kernel's protected_symlinks,
-    // protected_fifos and protected_regular rules, kept whatever the system's settings are.
+    // In a folder that others may write to (/tmp, or one open to all without the sticky bit),
+    // what belongs to neither the writer nor the folder's owner was put there by someone else:
+    // such a link is not followed and such a file, named pipe or socket is not written to. These
+    // are the kernel's protected_symlinks, protected_fifos and protected_regular rules, kept
+    // whatever the system's settings are, and in folders without the sticky bit too, where
+    // anyone may swap the entry anyway.
     bool IsTrusted() const
     {
-        const bool Shared = (FFolderStatus.st_mode & S_ISVTX) && (FFolderStatus.st_mode & (S_IWGRP | S_IWOTH));
+        const bool Shared = FFolderStatus.st_mode & (S_IWGRP | S_IWOTH);
         return !Shared || FStatus.st_uid == geteuid() || FStatus.st_uid == FFolderStatus.st_uid;
     }
 
@@ -384,14 +393,14 @@ bool WriteIntoNode(const TEntry& Entry, const TContentWriter& Write, QString& Er
     return Written;
 }
 
-// The replaced file keeps its mode and, where the system lets us, its owner and group; the
-// owner is set first because a change of owner clears the set-ID bits.
+// A replaced file of the writer's own keeps its mode and group; anyone else's becomes the
+// writer's and private (0600): whom that other owner let read it says nothing about the
+// passwords written now. The group is set first because a change of group clears set-ID bits.
 bool TakeOverAttributes(int Descriptor, const struct stat& Old, QString& Error)
 {
-    // Only root may give a file away; any other writer of another user's file keeps the group
-    // where it belongs to it, and becomes the owner.
-    [[maybe_unused]] const bool OwnerKept =
-        fchown(Descriptor, Old.st_uid, Old.st_gid) == 0 || fchown(Descriptor, uid_t(-1), Old.st_gid) == 0;
+    if (Old.st_uid != geteuid())
+        return true;
+    [[maybe_unused]] const bool GroupKept = fchown(Descriptor, uid_t(-1), Old.st_gid) == 0;
     if (fchmod(Descriptor, Old.st_mode & 07777) != 0) {
         Error = SystemMessage();
         return false;
@@ -407,46 +416,244 @@ bool SyncToDisk(int Descriptor)
     return fsync(Descriptor) == 0 || errno == EINVAL || errno == ENOTSUP || errno == EBADF;
 }
 
-// A new file beside the entry under a name no one else has (O_EXCL), never through a link.
-int CreateTemporary(const TEntry& Entry, QByteArray& Name)
+// Temporary names are the file's name, this infix and six letters: distinct enough that no file
+// of the user's own ("list.txt.backup") is ever taken for a stale one.
+constexpr char TemporaryInfix[] = ".vornak-";
+constexpr char TemporaryLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+constexpr int TemporaryLetterCount = 6;
+
+QByteArray RandomTemporaryName(const QByteArray& Name)
 {
-    static const char Letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    for (int Attempt = 0; Attempt < 100; ++Attempt) {
-        Name = Entry.Name() + '.';
-        for (int I = 0; I < 6; ++I)
-            Name += Letters[QRandomGenerator::global()->bounded(int(sizeof(Letters) - 1))];
-        const int Descriptor = openat(Entry.Folder(), Name.constData(),
-                                      O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
-        if (Descriptor >= 0 || errno != EEXIST)
-            return Descriptor;
-    }
-    return -1;
+    QByteArray Temporary = Name + TemporaryInfix;
+    for (int I = 0; I < TemporaryLetterCount; ++I)
+        Temporary += TemporaryLetters[QRandomGenerator::global()->bounded(int(sizeof(TemporaryLetters) - 1))];
+    return Temporary;
 }
 
-// The temporary file beside the target is private (0600, whatever the umask) from its first
-// byte; only once it is complete and on the disk does it get the old file's attributes and take
-// its name, and the folder is synced so that the new name lasts too.
-bool ReplaceAtomically(const TEntry& Entry, const TContentWriter& Write, QString& Error)
+bool IsTemporaryNameOf(const char* Candidate, const QByteArray& Name)
 {
-    const auto Succeeded = [&Error](bool Ok) {
-        if (!Ok)
-            Error = SystemMessage();
-        return Ok;
-    };
-    QByteArray Temporary;
-    const int Descriptor = CreateTemporary(Entry, Temporary);
-    if (!Succeeded(Descriptor >= 0))
+    const QByteArray Prefix = Name + TemporaryInfix;
+    const qsizetype Length = qstrlen(Candidate);
+    if (Length != Prefix.size() + TemporaryLetterCount || qstrncmp(Candidate, Prefix.constData(), Prefix.size()) != 0)
         return false;
-    bool Done =
-        Succeeded(fchmod(Descriptor, S_IRUSR | S_IWUSR) == 0) && WriteIntoDescriptor(Descriptor, Write, Error) &&
-        (!Entry.Exists() || TakeOverAttributes(Descriptor, Entry.Status(), Error)) && Succeeded(SyncToDisk(Descriptor));
-    const bool Closed = close(Descriptor) == 0;
-    Done = Done && Succeeded(Closed) &&
-           Succeeded(renameat(Entry.Folder(), Temporary.constData(), Entry.Folder(), Entry.Name().constData()) == 0);
-    if (!Done) {
-        unlinkat(Entry.Folder(), Temporary.constData(), 0);
+    return std::all_of(Candidate + Prefix.size(), Candidate + Length,
+                       [](char Letter) { return std::strchr(TemporaryLetters, Letter) != nullptr; });
+}
+
+// The temporary names that exist while saves are under way, for the handler of SIGINT, SIGTERM
+// and SIGHUP: a run ended by one of them removes them before it ends as the signal asks. Plain
+// slots, because a signal handler may neither allocate nor lock.
+struct TPendingSlot
+{
+    std::atomic<int> Folder{-1};
+    char Name[NAME_MAX + 1] = {};
+};
+constexpr int FreeSlot = -1;
+constexpr int ClaimedSlot = -2;
+constinit TPendingSlot PendingSlots[8];
+constexpr int EndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+void RemovePendingAndEnd(int Signal)
+{
+    for (TPendingSlot& Slot : PendingSlots)
+        if (const int Folder = Slot.Folder.load(); Folder >= 0)
+            unlinkat(Folder, Slot.Name, 0);
+    // The handler was reset on entry (SA_RESETHAND): the signal raised again ends the process as
+    // it would have without us, once this handler returns.
+    raise(Signal);
+}
+
+// Only where the signal would end the process anyway: an ignored one or a handler of the
+// program's own is left alone.
+void HandleEndingSignals()
+{
+    static std::once_flag Installed;
+    std::call_once(Installed, [] {
+        for (const int Signal : EndingSignals) {
+            struct sigaction Current = {};
+            if (sigaction(Signal, nullptr, &Current) != 0 || Current.sa_handler != SIG_DFL ||
+                (Current.sa_flags & SA_SIGINFO))
+                continue;
+            struct sigaction Removing = {};
+            Removing.sa_handler = RemovePendingAndEnd;
+            Removing.sa_flags = SA_RESETHAND;
+            sigemptyset(&Removing.sa_mask);
+            sigaction(Signal, &Removing, nullptr);
+        }
+    });
+}
+
+// While it lives, the name is one the signal handler removes. With every slot taken (more saves
+// at once than any run makes) the name is left to the next save's clean-up.
+class TPendingName
+{
+public:
+    TPendingName(int Folder, const QByteArray& Name)
+    {
+        HandleEndingSignals();
+        for (TPendingSlot& Slot : PendingSlots) {
+            int Free = FreeSlot;
+            if (Slot.Folder.compare_exchange_strong(Free, ClaimedSlot)) {
+                qstrncpy(Slot.Name, Name.constData(), sizeof(Slot.Name));
+                Slot.Folder.store(Folder);
+                FSlot = &Slot;
+                return;
+            }
+        }
+    }
+    ~TPendingName()
+    {
+        if (FSlot)
+            FSlot->Folder.store(FreeSlot);
+    }
+    TPendingName(const TPendingName&) = delete;
+    TPendingName& operator=(const TPendingName&) = delete;
+
+private:
+    TPendingSlot* FSlot = nullptr;
+};
+
+// A temporary name of the entry's file that a save before left (killed between its link and its
+// rename, or by SIGKILL in a folder without unnamed files) is removed: it is ours only while it is
+// a regular file of the writer with no other name, and stale only while no save holds its lock.
+void RemoveStaleTemporaries(const TEntry& Entry)
+{
+    const int Listing = openat(Entry.Folder(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (Listing < 0)
+        return;
+    DIR* Folder = fdopendir(Listing);
+    if (!Folder) {
+        close(Listing);
+        return;
+    }
+    while (const dirent* Item = readdir(Folder)) {
+        if (!IsTemporaryNameOf(Item->d_name, Entry.Name()))
+            continue;
+        const int Candidate =
+            openat(Entry.Folder(), Item->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (Candidate < 0)
+            continue;
+        struct stat Opened;
+        struct stat Named;
+        if (fstat(Candidate, &Opened) == 0 && S_ISREG(Opened.st_mode) && Opened.st_uid == geteuid() &&
+            Opened.st_nlink == 1 && flock(Candidate, LOCK_EX | LOCK_NB) == 0 &&
+            fstatat(Entry.Folder(), Item->d_name, &Named, AT_SYMLINK_NOFOLLOW) == 0 && Named.st_ino == Opened.st_ino &&
+            Named.st_dev == Opened.st_dev)
+            unlinkat(Entry.Folder(), Item->d_name, 0);
+        close(Candidate);
+    }
+    closedir(Folder);
+}
+
+// The file of the new content beside the entry, private (0600, whatever the umask) from its first
+// byte and locked while it lives, so that no other save takes it for stale. Where the file system
+// allows it, it has no name until it is complete (O_TMPFILE): a kill before leaves nothing.
+// Elsewhere it is made under a name no one else has (O_EXCL), never through a link, and that
+// name is removed on SIGINT, SIGTERM and SIGHUP.
+class TTemporaryFile
+{
+public:
+    explicit TTemporaryFile(const TEntry& Entry) : FEntry(Entry) {}
+    ~TTemporaryFile()
+    {
+        if (!FName.isEmpty())
+            unlinkat(FEntry.Folder(), FName.constData(), 0);
+        if (FDescriptor >= 0)
+            close(FDescriptor);
+    }
+    TTemporaryFile(const TTemporaryFile&) = delete;
+    TTemporaryFile& operator=(const TTemporaryFile&) = delete;
+
+    bool Create(QString& Error)
+    {
+        FDescriptor = openat(FEntry.Folder(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, S_IRUSR | S_IWUSR);
+        if (FDescriptor < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL))
+            CreateNamed();
+        if (FDescriptor < 0 || fchmod(FDescriptor, S_IRUSR | S_IWUSR) != 0 || flock(FDescriptor, LOCK_EX) != 0) {
+            Error = SystemMessage();
+            return false;
+        }
+        return true;
+    }
+
+    int Descriptor() const { return FDescriptor; }
+
+    // The complete and synced content takes the entry's name; an unnamed file gets its temporary
+    // name first, because a link never replaces what is there.
+    bool Replace(QString& Error)
+    {
+        if (FName.isEmpty() && !Link(Error))
+            return false;
+        if (renameat(FEntry.Folder(), FName.constData(), FEntry.Folder(), FEntry.Name().constData()) != 0) {
+            Error = SystemMessage();
+            return false;
+        }
+        FPending.reset();
+        FName.clear();
+        return true;
+    }
+
+private:
+    void CreateNamed()
+    {
+        for (int Attempt = 0; Attempt < 100; ++Attempt) {
+            const QByteArray Name = RandomTemporaryName(FEntry.Name());
+            FPending.emplace(FEntry.Folder(), Name);
+            FDescriptor = openat(FEntry.Folder(), Name.constData(),
+                                 O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
+            if (FDescriptor >= 0) {
+                FName = Name;
+                return;
+            }
+            FPending.reset();
+            if (errno != EEXIST)
+                return;
+        }
+    }
+
+    // Through the descriptor's name in /proc, which any user may link from; AT_EMPTY_PATH, which
+    // needs a privilege, only where /proc is missing.
+    bool Link(QString& Error)
+    {
+        char Source[64];
+        qsnprintf(Source, sizeof(Source), "/proc/self/fd/%d", FDescriptor);
+        for (int Attempt = 0; Attempt < 100; ++Attempt) {
+            const QByteArray Name = RandomTemporaryName(FEntry.Name());
+            FPending.emplace(FEntry.Folder(), Name);
+            if (linkat(AT_FDCWD, Source, FEntry.Folder(), Name.constData(), AT_SYMLINK_FOLLOW) == 0 ||
+                (errno == ENOENT && linkat(FDescriptor, "", FEntry.Folder(), Name.constData(), AT_EMPTY_PATH) == 0)) {
+                FName = Name;
+                return true;
+            }
+            FPending.reset();
+            if (errno != EEXIST)
+                break;
+        }
+        Error = SystemMessage();
         return false;
     }
+
+    const TEntry& FEntry;
+    int FDescriptor = -1;
+    QByteArray FName; // while the file has a name of its own
+    std::optional<TPendingName> FPending;
+};
+
+// The new content is written, synced and given the old file's attributes before it takes the
+// name, and the folder is synced so that the new name lasts too.
+bool ReplaceAtomically(const TEntry& Entry, const TContentWriter& Write, QString& Error)
+{
+    RemoveStaleTemporaries(Entry);
+    TTemporaryFile Temporary(Entry);
+    if (!Temporary.Create(Error) || !WriteIntoDescriptor(Temporary.Descriptor(), Write, Error) ||
+        (Entry.Exists() && !TakeOverAttributes(Temporary.Descriptor(), Entry.Status(), Error)))
+        return false;
+    if (!SyncToDisk(Temporary.Descriptor())) {
+        Error = SystemMessage();
+        return false;
+    }
+    if (!Temporary.Replace(Error))
+        return false;
     // The new content is in place; a folder that cannot be synced leaves its name to the
     // system's own flush.
     SyncToDisk(Entry.Folder());

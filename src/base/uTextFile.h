@@ -27,13 +27,16 @@ QByteArray EncodeLines(const QStringList& Lines);
 
 // Replaces the file with Bytes as one step: either the complete new content is there afterwards
 // or the old file is left as it was. An existing file that is read-only is not replaced.
-// Symbolic links are followed and stay: their last target is replaced. A new file gets mode
-// 0600 whatever the umask; a replaced one keeps its mode and, where allowed, its owner. What
-// exists and is no regular file (/dev/null, a named pipe, a socket) and a name of one of the
-// process's own descriptors (/dev/stdout) are written into as they are, never replaced. In a
-// sticky folder that others may write to (/tmp), a link is followed and an existing file, pipe or
-// socket written only when it belongs to the writer or to the folder's owner; anything else there
-// is refused with a message naming it. The new file is synced before it takes the name.
+// Symbolic links are followed and stay: their last target is replaced. The written file is the
+// writer's: a new one gets mode 0600 whatever the umask, a replaced one of the writer's own keeps
+// its mode and group, and anyone else's becomes the writer's with mode 0600. What exists and is no
+// regular file (/dev/null, a named pipe, a socket) and a name of one of the process's own
+// descriptors (/dev/stdout) are written into as they are, never replaced. In a folder that others
+// may write to (/tmp, sticky or not), a link is followed and an existing file, pipe or socket
+// written only when it belongs to the writer or to the folder's owner; anything else there is
+// refused with a message naming it. The new content has no name until it is complete where the
+// file system allows (else its temporary name goes on SIGINT, SIGTERM and SIGHUP), is synced
+// before it takes the name, and a temporary that an earlier save of the file left is removed.
 bool WriteFileBytes(const QString& FileName, const QByteArray& Bytes, QString* ErrorText = nullptr);
 // The same replacement, with the new content streamed through Write in as many pieces as it
 // likes (memory does not grow with the file). Write returns false to abandon the save, with its

@@ -8,12 +8,14 @@
 #include "base/uTextUtils.h"
 
 #include <QByteArrayView>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
+#include <QtEndian>
 
 #include <algorithm>
-#include <cstring>
+#include <array>
 
 TResourceString sCannotOpenWordList("uwordlists.scannotopenwordlist", "Unable to open file \"%s\": %s");
 
@@ -30,30 +32,6 @@ QString& CurrentWordListFolder()
 template <typename TItems> QByteArrayView AsBytes(const TItems& Items)
 {
     return QByteArrayView(reinterpret_cast<const char*>(Items.constData()), Items.size() * sizeof(Items[0]));
-}
-
-// A 64-bit hash that is the same in every run (Qt's qHash may be seeded per process), eight bytes
-// a step so that it costs a fraction of reading a list. Not meant to resist made-up collisions:
-// whoever can write a list can write what is kept about it too.
-std::uint64_t HashBytes(QByteArrayView Bytes, std::uint64_t Seed)
-{
-    constexpr std::uint64_t Multiplier = 0x9e3779b97f4a7c15u;
-    std::uint64_t Hash = (Seed ^ std::uint64_t(Bytes.size())) * Multiplier;
-    const auto Mix = [&](std::uint64_t Word) {
-        Hash = (Hash ^ Word) * Multiplier;
-        Hash ^= Hash >> 29;
-    };
-    qsizetype At = 0;
-    for (; At + 8 <= Bytes.size(); At += 8) {
-        std::uint64_t Word;
-        std::memcpy(&Word, Bytes.data() + At, 8);
-        Mix(Word);
-    }
-    std::uint64_t Tail = 0;
-    if (At < Bytes.size())
-        std::memcpy(&Tail, Bytes.data() + At, std::size_t(Bytes.size() - At));
-    Mix(Tail);
-    return Hash;
 }
 
 } // namespace
@@ -174,10 +152,19 @@ void TWordList::Squeeze()
     FEnds.squeeze();
 }
 
-std::uint64_t TWordList::ContentHash() const
+QByteArray TWordList::ContentDigest() const
 {
-    // The ends tell "ab" + "c" from "a" + "bc".
-    return HashBytes(AsBytes(FText), HashBytes(AsBytes(FEnds), 0));
+    QCryptographicHash Hash(QCryptographicHash::Sha256);
+    // The ends first, in a fixed width: they tell "ab" + "c" from "a" + "bc". A block at a time.
+    std::array<quint64, 4096> Block;
+    for (qsizetype At = 0; At < FEnds.size(); At += qsizetype(Block.size())) {
+        const qsizetype Count = std::min(FEnds.size() - At, qsizetype(Block.size()));
+        for (qsizetype I = 0; I < Count; ++I)
+            Block[std::size_t(I)] = qToLittleEndian(quint64(FEnds[At + I]));
+        Hash.addData(QByteArrayView(reinterpret_cast<const char*>(Block.data()), Count * qsizetype(sizeof(quint64))));
+    }
+    Hash.addData(AsBytes(FText));
+    return Hash.result();
 }
 
 void LoadWordList(const QString& FileName, TWordList& Words)

@@ -3,6 +3,7 @@
 // becomes a file path again, and the reading of a word list file.
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -33,8 +34,9 @@ public:
     void Clear();
     // Gives back the room that dropped words held.
     void Squeeze();
-    // A hash of the words in order (not of how they were read), the same on every run of the program.
-    std::uint64_t ContentHash() const;
+    // The SHA-256 of the words in order (not of how they were read): what is kept about a list is
+    // found by it, and no list can be made to take another's.
+    QByteArray ContentDigest() const;
     // Keeps, in order, the words for which Keep(Word) returns true, in one pass in place. Keep may
     // narrow Word to a part of itself (never to other text): the part is what stays.
     template <typename TKeep> void Filter(TKeep&& Keep);

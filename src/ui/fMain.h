@@ -17,6 +17,7 @@
 class QFileDialog;
 class QPlainTextEdit;
 class TFormAbout;
+class TFormCommandLineHelp;
 class TFormSettings;
 class TClipboardClearer;
 class TGenerationProgress;
@@ -69,6 +70,7 @@ public:
     // paint of the window does not wait for them.
     TFormAbout* AboutDialog();
     TFormSettings* SettingsDialog();
+    TFormCommandLineHelp* CommandLineHelpDialog();
 
     void LoadFromSettings();
     void SaveToSettings();
@@ -152,4 +154,5 @@ private:
     QString FSaveFileName;
     TFormAbout* FFormAbout = nullptr;
     TFormSettings* FFormSettings = nullptr;
+    TFormCommandLineHelp* FFormCommandLineHelp = nullptr;
 };

@@ -7,6 +7,7 @@
 #include "base/uTextUtils.h"
 #include "generator/uPasswordRules.h"
 #include "generator/uSiteRules.h"
+#include "ui/uClearButton.h"
 
 #include <QAbstractItemView>
 #include <QCompleter>
@@ -16,6 +17,7 @@
 #include <QLineEdit>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QStringListModel>
 #include <QStyle>
 #include <algorithm>
@@ -27,6 +29,8 @@ namespace {
 TResourceString sOverriddenByRules("urulefield.soverriddenbyrules",
                                    "The password rules decide this while they are set.");
 TResourceString sRuleFieldPlaceholder("urulefield.srulefieldplaceholder", "Rules or a website");
+TResourceString sLengthHeldByRules("urulefield.slengthheldbyrules",
+                                   "The password rules allow lengths from %s to %s.");
 TResourceString sNoSuchSite("urulefield.snosuchsite",
                             "No rules are listed for the website \"%s\"; type its password rules instead.");
 
@@ -64,6 +68,7 @@ TRuleField::TRuleField(QLineEdit* Edit, QLabel* ErrorLabel, const QString& SiteR
     Completer->setFilterMode(Qt::MatchContains);
     Edit->setCompleter(Completer);
     Edit->setPlaceholderText(sRuleFieldPlaceholder.Text());
+    KeepRoomForClearButton(Edit, WidestText());
     // The popup is made and measured when the field first takes the focus (no popup opens before
     // that), not while the window builds its first frame.
     Edit->installEventFilter(this);
@@ -75,20 +80,19 @@ TRuleField::TRuleField(QLineEdit* Edit, QLabel* ErrorLabel, const QString& SiteR
     connect(Edit, &QLineEdit::returnPressed, this, [this] { TakeSite(FEdit->text()); });
     connect(Edit, &QLineEdit::textChanged, this, &TRuleField::TextChanged);
 
-    // The label keeps its height while it is hidden, and never widens the column it sits in.
+    // The label keeps its room while it is hidden, and never widens the column it sits in. Its
+    // room is two lines, which the messages need at most in every shipped language beside a
+    // name of ordinary length; a longer one takes the lines it needs.
     QSizePolicy Policy = FErrorLabel->sizePolicy();
     Policy.setHorizontalPolicy(QSizePolicy::Ignored);
     Policy.setRetainSizeWhenHidden(true);
     FErrorLabel->setSizePolicy(Policy);
-    // One fixed height, that of a line with the ellipsis of a cut message: where that glyph comes
-    // from a fallback font (seen on Windows), the line would otherwise grow when a message shows.
-    FErrorLabel->setText(QStringLiteral("\u00C5g\u2026"));
-    FErrorLabel->setFixedHeight(FErrorLabel->sizeHint().height());
-    FErrorLabel->clear();
+    FErrorLabel->setWordWrap(true);
+    FErrorLabel->setMinimumHeight(2 * FErrorLabel->fontMetrics().lineSpacing() + 2 * FErrorLabel->margin());
+    FErrorLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     QPalette Palette = FErrorLabel->palette();
     Palette.setColor(QPalette::WindowText, ErrorColor);
     FErrorLabel->setPalette(Palette);
-    FErrorLabel->installEventFilter(this);
     FErrorTimer.setSingleShot(true);
     FErrorTimer.setInterval(ErrorPause);
     connect(&FErrorTimer, &QTimer::timeout, this, &TRuleField::CheckRules);
@@ -115,6 +119,8 @@ QString TRuleField::Rules() const
 void TRuleField::Show(const QString& Site, const QString& Rules)
 {
     FEdit->setText(Site.isEmpty() ? Rules : Site);
+    // Also when the text stayed: the length was released for the generation shown.
+    ShowLengthBounds();
     // A saved mistake is named at once: there is no typing to wait for.
     CheckRules();
 }
@@ -150,13 +156,28 @@ QString TRuleField::RulesError() const
 void TRuleField::CheckRules()
 {
     FErrorTimer.stop();
-    ShowError(RulesError());
+    ShowError(MayBecomeSite() ? QString() : RulesError());
+}
+
+bool TRuleField::MayBecomeSite() const
+{
+    const QString Text = FEdit->text();
+    // Rules always hold a ":"; an address only after its scheme.
+    if (Text.contains(u':') && !Text.contains(QLatin1String("://")))
+        return false;
+    const QString Domain = SiteDomain(Text).toLower();
+    if (Domain.isEmpty())
+        return false;
+    const QStringList Domains = FSites->Domains();
+    const auto Next = std::lower_bound(Domains.begin(), Domains.end(), Domain);
+    return Next != Domains.end() && Next->startsWith(Domain);
 }
 
 void TRuleField::TextChanged()
 {
     ShowOverrides();
     ShowSiteTip();
+    ShowLengthBounds();
     // Mended rules clear the message at once; a new mistake waits until the typing pauses.
     if (RulesError().isEmpty()) {
         FErrorTimer.stop();
@@ -164,6 +185,68 @@ void TRuleField::TextChanged()
     } else {
         FErrorTimer.start();
     }
+}
+
+void TRuleField::HoldLength(QSpinBox* Length)
+{
+    FLength = Length;
+    FDesignedMinimumLength = Length->minimum();
+    FDesignedMaximumLength = Length->maximum();
+    FDesignedLengthToolTip = Length->toolTip();
+    FChosenLength = Length->value();
+    connect(Length, &QSpinBox::valueChanged, this, [this](int Value) {
+        if (!FSettingLength)
+            FChosenLength = Value;
+    });
+    ShowLengthBounds();
+}
+
+void TRuleField::ReleaseLength()
+{
+    if (FLength)
+        SetLengthRange(FDesignedMinimumLength, FDesignedMaximumLength, FDesignedLengthToolTip);
+}
+
+std::optional<std::pair<int, int>> TRuleField::LengthBounds() const
+{
+    const QString Text = Rules();
+    if (TrimBlanks(Text).isEmpty())
+        return std::nullopt;
+    TPasswordRules Parsed;
+    try {
+        Parsed = ParsePasswordRules(Text);
+    } catch (const EVornakError&) {
+        return std::nullopt;
+    }
+    if (!Parsed.MinLength && !Parsed.MaxLength)
+        return std::nullopt;
+    const int Minimum = std::max(FDesignedMinimumLength, Parsed.MinLength.value_or(FDesignedMinimumLength));
+    const int Maximum = std::min(FDesignedMaximumLength, Parsed.MaxLength.value_or(FDesignedMaximumLength));
+    // Bounds the control cannot show are the generator's to refuse.
+    if (Minimum > Maximum)
+        return std::nullopt;
+    return std::pair{Minimum, Maximum};
+}
+
+void TRuleField::ShowLengthBounds()
+{
+    if (!FLength)
+        return;
+    if (const std::optional<std::pair<int, int>> Bounds = LengthBounds())
+        SetLengthRange(Bounds->first, Bounds->second,
+                       FormatMessage(sLengthHeldByRules.Text(),
+                                     {QString::number(Bounds->first), QString::number(Bounds->second)}));
+    else
+        ReleaseLength();
+}
+
+void TRuleField::SetLengthRange(int Minimum, int Maximum, const QString& ToolTip)
+{
+    FSettingLength = true;
+    FLength->setRange(Minimum, Maximum);
+    FLength->setValue(std::clamp(FChosenLength, Minimum, Maximum));
+    FSettingLength = false;
+    FLength->setToolTip(ToolTip);
 }
 
 void TRuleField::ShowOverrides()
@@ -188,16 +271,18 @@ void TRuleField::ShowSiteTip()
 void TRuleField::ShowError(const QString& Error)
 {
     FError = Error;
+    FErrorLabel->setText(Error);
+    FErrorLabel->setAccessibleName(Error);
     FErrorLabel->setVisible(!Error.isEmpty());
-    FitErrorText();
 }
 
-void TRuleField::FitErrorText()
+int TRuleField::WidestText() const
 {
-    const QString Shown = FErrorLabel->fontMetrics().elidedText(FError, Qt::ElideRight, FErrorLabel->width());
-    FErrorLabel->setText(Shown);
-    FErrorLabel->setToolTip(Shown == FError ? QString() : FError);
-    FErrorLabel->setAccessibleName(FError);
+    const QFontMetrics Metrics = FEdit->fontMetrics();
+    int Widest = Metrics.horizontalAdvance(FEdit->placeholderText());
+    for (const QString& Domain : FSites->Domains())
+        Widest = std::max(Widest, Metrics.horizontalAdvance(Domain));
+    return Widest;
 }
 
 void TRuleField::FitCompleterPopup()
@@ -216,9 +301,7 @@ void TRuleField::FitCompleterPopup()
 
 bool TRuleField::eventFilter(QObject* Watched, QEvent* Event)
 {
-    if (Watched == FErrorLabel && Event->type() == QEvent::Resize)
-        FitErrorText();
-    else if (Watched == FEdit && Event->type() == QEvent::FocusIn && !std::exchange(FPopupFitted, true))
+    if (Watched == FEdit && Event->type() == QEvent::FocusIn && !std::exchange(FPopupFitted, true))
         FitCompleterPopup();
     return QObject::eventFilter(Watched, Event);
 }

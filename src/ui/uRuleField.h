@@ -15,9 +15,11 @@
 #include <QTimer>
 #include <memory>
 #include <optional>
+#include <utility>
 
 class QLabel;
 class QLineEdit;
+class QSpinBox;
 class QWidget;
 
 // "The rules of %s: %s", the site's domain and its rule text: the field's tip, and the strength figure's.
@@ -28,8 +30,8 @@ class TRuleField : public QObject
     Q_OBJECT
 public:
     // Sites come from the database file; when it cannot be read the field works without them.
-    // ErrorLabel, under the field, says what is wrong with the rules; its room is kept while it
-    // has nothing to say, so the controls below never move.
+    // ErrorLabel, under the field, says what is wrong with the rules, on as many lines as that
+    // takes; its room is kept while it has nothing to say, so the controls below do not move.
     TRuleField(QLineEdit* Edit, QLabel* ErrorLabel, const QString& SiteRulesFile, QList<QWidget*> Overridden);
     ~TRuleField() override;
 
@@ -47,29 +49,43 @@ public:
     // subdomain becomes the listed domain); false, changing nothing, when Text names no listed site.
     bool TakeSite(const QString& Text);
 
-    // What the error label says about the current text once the typing pauses; empty when the
-    // rules parse, when there are none and when a site gives them.
+    // What is wrong with the rules in force, as Generate says it; empty when the rules parse, when
+    // there are none and when a site gives them. The error label says it once the typing pauses,
+    // unless the text may still become a listed site's domain ("appl" on its way to "apple.com").
     QString RulesError() const;
     // Checks now instead of after the pause.
     void CheckRules();
 
+    // The length control: while the rules bound the length, it offers only the lengths they allow
+    // and shows the one a password gets, its tip saying why; the length chosen before comes back
+    // when the rules go.
+    void HoldLength(QSpinBox* Length);
+    // Gives the length control its whole range and the length chosen before, so that a length
+    // loaded next is not held to the rules shown until then.
+    void ReleaseLength();
+
     // How long the text must rest before an error is shown: a rule is invalid while half typed.
     static constexpr int ErrorPause = 600;
 
-protected:
-    bool eventFilter(QObject* Watched, QEvent* Event) override;
-
 private:
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
     std::optional<TSiteRule> NamedSite() const;
+    // True while the text is the start of a listed domain, as typed or as the domain of an address.
+    bool MayBecomeSite() const;
     void TextChanged();
     // Greys out the controls that the rules override, with a tip that says why, while rules are set.
     void ShowOverrides();
     // The field's tip: a site's rules, else the designed tip.
     void ShowSiteTip();
     void ShowError(const QString& Error);
-    // The error cut to the label's width; the whole text is in its tip and its accessible name.
-    void FitErrorText();
+    // The widest text the field must show whole: its placeholder and the longest listed domain.
+    int WidestText() const;
     void FitCompleterPopup();
+    // The lengths the rules in force allow, within the control's designed range; none without rules
+    // that bound the length.
+    std::optional<std::pair<int, int>> LengthBounds() const;
+    void ShowLengthBounds();
+    void SetLengthRange(int Minimum, int Maximum, const QString& ToolTip);
 
     QLineEdit* FEdit;
     QLabel* FErrorLabel;
@@ -78,5 +94,12 @@ private:
     QString FDesignedToolTip;
     QString FError;
     QTimer FErrorTimer;
+    QPointer<QSpinBox> FLength;
+    int FDesignedMinimumLength = 0;
+    int FDesignedMaximumLength = 0;
+    QString FDesignedLengthToolTip;
+    // The length the user (or a loaded generation) chose, which the rules' bounds only clamp.
+    int FChosenLength = 0;
+    bool FSettingLength = false;
     bool FPopupFitted = false;
 };

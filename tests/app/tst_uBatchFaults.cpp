@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The built program's --file batch under real faults: killed at random moments, a full disk (a
+// The built program's --file batch under real faults: killed at random moments (by SIGKILL,
+// SIGINT, SIGTERM, SIGHUP, with and without unnamed temporary files), a full disk (a
 // file size limit), and, as an unprivileged user, a read-only Settings.ini, a storage folder that
 // cannot be created, an unreadable word list and a Languages folder full of junk; an Options.ini
 // that cannot be read (as an unprivileged user, or a pipe or device for anyone).
-#include "support/JunkFiles.h"
 #include "storage/uSettings.h"
+#include "support/JunkFiles.h"
 #include "support/ProgramFolder.h"
 
 #include <QElapsedTimer>
@@ -12,6 +13,7 @@
 #include <QRegularExpression>
 #include <QThread>
 
+#include <csignal>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -36,6 +38,7 @@ class tst_uBatchFaults : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    void KilledWhileSaving_data();
     void KilledWhileSaving();
     void FullDisk();
     void ReadOnlySettings();
@@ -46,38 +49,78 @@ private Q_SLOTS:
     void UnusableOptionsFile();
 };
 
+void tst_uBatchFaults::KilledWhileSaving_data()
+{
+    // Unnamed: the file system gives the writer unnamed files (O_TMPFILE); else the preloaded
+    // writer fault shim takes them away, as a file system without them would.
+    QTest::addColumn<bool>("Unnamed");
+    QTest::newRow("unnamed temporaries") << true;
+    QTest::newRow("named temporaries") << false;
+}
+
 void tst_uBatchFaults::KilledWhileSaving()
 {
+    // Runs that save the list, Settings.ini and Options.ini are ended at random moments by
+    // SIGKILL, SIGINT, SIGTERM and SIGHUP in turn: the list is the old one or the whole new one,
+    // and no temporary file of a save stays, but for one that SIGKILL caught between its link and
+    // its rename (complete by then), which the next save of that file removes.
+    QFETCH(bool, Unnamed);
     TProgramFolder Folder;
     QVERIFY(Folder.IsValid());
-    const QByteArray Settings = SettingsFile(1000, 1000);
-    Folder.WriteFile(QStringLiteral("Settings.ini"), Settings);
     const QByteArray Old = "old list\r\n";
-    Folder.WriteFile(QStringLiteral("out.txt"), Old);
+    const QStringList Environment =
+        Unnamed
+            ? QStringList()
+            : QStringList{
+                  QStringLiteral("LD_PRELOAD=" VORNAK_WRITER_FAULT_SHIM_NAME),
+                  QStringLiteral("LD_LIBRARY_PATH=" VORNAK_WRITER_FAULT_SHIM_DIR),
+                  QStringLiteral("VORNAK_FAULT_NO_TMPFILE=1"),
+                  QStringLiteral("ASAN_OPTIONS=%1:verify_asan_link_order=0").arg(qEnvironmentVariable("ASAN_OPTIONS"))};
+    // Each run makes Settings.ini and Options.ini anew, so that every run saves three files.
+    const auto Prepare = [&] {
+        QFile::remove(Folder.Path(QStringLiteral("Settings.ini")));
+        QFile::remove(Folder.Path(QStringLiteral("Options.ini")));
+        Folder.WriteFile(QStringLiteral("out.txt"), Old);
+    };
+    const auto Temporaries = [&] {
+        return QDir(Folder.Path(QStringLiteral(".")))
+            .entryList({QStringLiteral("*.vornak-*")}, QDir::Files | QDir::Hidden);
+    };
 
     // Undisturbed runs: that they write what is expected, and how long the slowest takes, so
     // that the kills below spread over whole runs.
     qint64 RunMs = 0;
     for (int I = 0; I < 3; ++I) {
+        Prepare();
         QElapsedTimer Timer;
         Timer.start();
-        const TRunResult Whole = Folder.Run({QStringLiteral("--file"), QStringLiteral("out.txt")});
+        const TRunResult Whole = Folder.Run({QStringLiteral("--file"), QStringLiteral("out.txt"), QStringLiteral("-L"),
+                                             QStringLiteral("1000"), QStringLiteral("-N"), QStringLiteral("1000")},
+                                            Environment);
         RunMs = qMax(RunMs, Timer.elapsed() * 5 / 4);
         QCOMPARE(Whole.ExitCode, 0);
         QVERIFY(IsCompleteList(Folder.ReadFile(QStringLiteral("out.txt")), 1000, 1000));
-        Folder.WriteFile(QStringLiteral("out.txt"), Old);
+        QVERIFY(QFile::exists(Folder.Path(QStringLiteral("Options.ini"))));
     }
 
-    const int Rounds = 150;
+    // VORNAK_KILL_ROUNDS asks for a longer run, as for a figure of leftovers.
+    const int Rounds =
+        qEnvironmentVariableIsSet("VORNAK_KILL_ROUNDS") ? qEnvironmentVariableIntValue("VORNAK_KILL_ROUNDS") : 120;
+    const int Signals[] = {SIGKILL, SIGINT, SIGTERM, SIGHUP};
     int Outcomes[2] = {0, 0};
+    int LeftByKill = 0;
     for (int Round = 0; Round < Rounds; ++Round) {
+        const int Signal = Signals[Round % 4];
+        Prepare();
         QProcess Program;
-        Program.setWorkingDirectory(Folder.Path(QStringLiteral(".")));
-        Program.start(Folder.Program(), {QStringLiteral("--file"), QStringLiteral("out.txt")});
+        Folder.Start(Program,
+                     {QStringLiteral("--file"), QStringLiteral("out.txt"), QStringLiteral("-L"), QStringLiteral("1000"),
+                      QStringLiteral("-N"), QStringLiteral("1000")},
+                     Environment);
         QVERIFY(Program.waitForStarted());
         QThread::usleep(QRandomGenerator::global()->bounded(qMax<qint64>(RunMs, 1) * 1000));
-        Program.kill();
-        QVERIFY(Program.waitForFinished(30000));
+        kill(pid_t(Program.processId()), Signal);
+        QVERIFY2(Program.waitForFinished(30000), "a killed run did not end within 30 s");
 
         const QByteArray Out = Folder.ReadFile(QStringLiteral("out.txt"));
         if (Out == Old) {
@@ -86,13 +129,31 @@ void tst_uBatchFaults::KilledWhileSaving()
             QVERIFY2(IsCompleteList(Out, 1000, 1000),
                      qPrintable(QStringLiteral("round %1: %2 bytes of a partial list").arg(Round).arg(Out.size())));
             ++Outcomes[1];
-            Folder.WriteFile(QStringLiteral("out.txt"), Old);
         }
-        QCOMPARE(Folder.ReadFile(QStringLiteral("Settings.ini")), Settings);
+        // What this round left is counted and removed, so that the next round starts without it.
+        const QStringList Left = Temporaries();
+        for (const QString& Name : Left)
+            QFile::remove(Folder.Path(Name));
+        if (Signal == SIGKILL)
+            LeftByKill += int(Left.size());
+        else
+            QVERIFY2(Left.isEmpty(), qPrintable(QStringLiteral("round %1, signal %2 left %3")
+                                                    .arg(Round)
+                                                    .arg(Signal)
+                                                    .arg(Left.join(QStringLiteral(", ")))));
     }
-    qInfo("%d kills left the old list, %d the new one (kills within %lld ms of the start)", Outcomes[0], Outcomes[1],
-          RunMs);
+    qInfo("%d kills left the old list, %d the new one (kills within %lld ms of the start); %d temporaries left "
+          "by %d SIGKILLs",
+          Outcomes[0], Outcomes[1], RunMs, LeftByKill, (Rounds + 3) / 4);
     QVERIFY(Outcomes[0] > 0 && Outcomes[1] > 0);
+    // The next saves of the same files remove what SIGKILL left.
+    Prepare();
+    for (const QString& Name :
+         {QStringLiteral("out.txt"), QStringLiteral("Settings.ini"), QStringLiteral("Options.ini")})
+        Folder.WriteFile(Name + QStringLiteral(".vornak-Ab3dE9"), "stale\r\n");
+    const TRunResult Last = Folder.Run({QStringLiteral("--file"), QStringLiteral("out.txt")}, Environment);
+    QCOMPARE(Last.ExitCode, 0);
+    QCOMPARE(Temporaries(), QStringList());
 }
 
 void tst_uBatchFaults::FullDisk()

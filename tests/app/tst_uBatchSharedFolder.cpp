@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The built program's --file batch in a shared folder (sticky, everyone may write, as /tmp), run
-// as root and as an unprivileged user beside another one who planted the name; and the order in
-// which the files of a run are synced and renamed.
+// The built program's --file batch in a shared folder (everyone may write, sticky as /tmp or not),
+// run as root and as an unprivileged user beside another one who planted the name; whose the
+// replaced file is afterwards; and the order in which the files of a run are synced and renamed.
 #include "support/SharedFolderFiles.h"
 #include "support/SyncLog.h"
 #include "support/ProgramFolder.h"
@@ -32,6 +32,8 @@ private Q_SLOTS:
     void FileInSharedFolder_data();
     void FileInSharedFolder();
     void FileInSharedFolderWhileSwapped();
+    void ReplacedFileIsWriters_data();
+    void ReplacedFileIsWriters();
     void FilesSyncedBeforeRename();
 };
 
@@ -43,22 +45,29 @@ void tst_uBatchSharedFolder::FileInSharedFolder_data()
     QTest::addColumn<int>("Owner");
     QTest::addColumn<int>("FolderOwner");
     QTest::addColumn<bool>("Refused");
+    QTest::addColumn<int>("FolderMode");
     const int Stranger = int(TSharedFolder::Stranger);
     const int User = int(Nobody);
-    QTest::newRow("user: stranger's link to own file") << User << "link" << Stranger << 0 << true;
-    QTest::newRow("user: stranger's dangling link") << User << "dangling" << Stranger << 0 << true;
-    QTest::newRow("user: stranger's named pipe") << User << "fifo" << Stranger << 0 << true;
-    QTest::newRow("user: stranger's socket") << User << "socket" << Stranger << 0 << true;
-    QTest::newRow("user: stranger's file") << User << "file" << Stranger << 0 << true;
-    QTest::newRow("user: own link") << User << "link" << User << 0 << false;
-    QTest::newRow("user: own named pipe") << User << "fifo" << User << 0 << false;
-    QTest::newRow("user: own file") << User << "file" << User << 0 << false;
-    QTest::newRow("user: folder owner's link") << User << "link" << Stranger << Stranger << false;
-    QTest::newRow("root: stranger's link to root's file") << 0 << "link" << Stranger << 0 << true;
-    QTest::newRow("root: stranger's dangling link") << 0 << "dangling" << Stranger << 0 << true;
-    QTest::newRow("root: stranger's socket") << 0 << "socket" << Stranger << 0 << true;
-    QTest::newRow("root: stranger's file") << 0 << "file" << Stranger << 0 << true;
-    QTest::newRow("root: own link") << 0 << "link" << 0 << 0 << false;
+    QTest::newRow("user: stranger's link to own file") << User << "link" << Stranger << 0 << true << 01777;
+    QTest::newRow("user: stranger's dangling link") << User << "dangling" << Stranger << 0 << true << 01777;
+    QTest::newRow("user: stranger's named pipe") << User << "fifo" << Stranger << 0 << true << 01777;
+    QTest::newRow("user: stranger's socket") << User << "socket" << Stranger << 0 << true << 01777;
+    QTest::newRow("user: stranger's file") << User << "file" << Stranger << 0 << true << 01777;
+    QTest::newRow("user: own link") << User << "link" << User << 0 << false << 01777;
+    QTest::newRow("user: own named pipe") << User << "fifo" << User << 0 << false << 01777;
+    QTest::newRow("user: own file") << User << "file" << User << 0 << false << 01777;
+    QTest::newRow("user: folder owner's link") << User << "link" << Stranger << Stranger << false << 01777;
+    QTest::newRow("root: stranger's link to root's file") << 0 << "link" << Stranger << 0 << true << 01777;
+    QTest::newRow("root: stranger's dangling link") << 0 << "dangling" << Stranger << 0 << true << 01777;
+    QTest::newRow("root: stranger's socket") << 0 << "socket" << Stranger << 0 << true << 01777;
+    QTest::newRow("root: stranger's file") << 0 << "file" << Stranger << 0 << true << 01777;
+    QTest::newRow("root: own link") << 0 << "link" << 0 << 0 << false << 01777;
+    // A folder open to all without the sticky bit: the stranger's 0666 file there would else be
+    // replaced by one the stranger may read.
+    QTest::newRow("user: stranger's file, folder not sticky") << User << "file" << Stranger << 0 << true << 0777;
+    QTest::newRow("user: stranger's link, folder not sticky") << User << "link" << Stranger << 0 << true << 0777;
+    QTest::newRow("root: stranger's file, folder not sticky") << 0 << "file" << Stranger << 0 << true << 0777;
+    QTest::newRow("user: own file, folder not sticky") << User << "file" << User << 0 << false << 0777;
 }
 
 void tst_uBatchSharedFolder::FileInSharedFolder()
@@ -68,10 +77,11 @@ void tst_uBatchSharedFolder::FileInSharedFolder()
     QFETCH(int, Owner);
     QFETCH(int, FolderOwner);
     QFETCH(bool, Refused);
+    QFETCH(int, FolderMode);
     SKIP_UNLESS_ROOT();
     TProgramFolder Program;
     QVERIFY(Program.IsValid());
-    TSharedFolder Folder(uid_t(Writer), uid_t(FolderOwner), 01777);
+    TSharedFolder Folder{uid_t(Writer), uid_t(FolderOwner), mode_t(FolderMode)};
     QVERIFY(Folder.IsValid());
     QVERIFY(Folder.Plant(Kind, uid_t(Owner)));
     const TRunResult Run =
@@ -110,12 +120,52 @@ void tst_uBatchSharedFolder::FileInSharedFolderWhileSwapped()
     {
         const TEntrySwapper Swapper(Folder);
         for (int I = 0; I < 40; ++I) {
-            const TRunResult Run = Program.Run({QStringLiteral("--file"), Folder.Entry()}, {QStringLiteral("HOME=/tmp")});
+            const TRunResult Run =
+                Program.Run({QStringLiteral("--file"), Folder.Entry()}, {QStringLiteral("HOME=/tmp")});
             ++Outcomes[Run.ExitCode == 0 ? 1 : 0];
         }
     }
     qInfo("%d runs refused, %d wrote", Outcomes[0], Outcomes[1]);
     QCOMPARE(TSharedFolder::Read(Folder.Victim()), TSharedFolder::VictimContent);
+}
+
+void tst_uBatchSharedFolder::ReplacedFileIsWriters_data()
+{
+    // Writer replaces "pw.txt" of Owner with Mode, in a folder of the writer's that no one else may write.
+    QTest::addColumn<int>("Writer");
+    QTest::addColumn<int>("Owner");
+    QTest::addColumn<int>("Mode");
+    QTest::addColumn<int>("Expected");
+    QTest::newRow("root over another user's file") << 0 << int(TSharedFolder::Stranger) << 0666 << 0600;
+    QTest::newRow("user over root's file") << int(Nobody) << 0 << 0666 << 0600;
+    QTest::newRow("user over own file") << int(Nobody) << int(Nobody) << 0644 << 0644;
+    QTest::newRow("root over own file") << 0 << 0 << 0640 << 0640;
+}
+
+void tst_uBatchSharedFolder::ReplacedFileIsWriters()
+{
+    QFETCH(int, Writer);
+    QFETCH(int, Owner);
+    QFETCH(int, Mode);
+    QFETCH(int, Expected);
+    SKIP_UNLESS_ROOT();
+    TProgramFolder Program;
+    QVERIFY(Program.IsValid());
+    TSharedFolder Folder(uid_t(Writer), 0, 01777);
+    QVERIFY(Folder.IsValid());
+    const QString Name = Folder.Private(QStringLiteral("pw.txt"));
+    const QByteArray Native = TSharedFolder::Native(Name);
+    QVERIFY(PrepareUnprivilegedFile(Name, "old\r\n"));
+    QCOMPARE(chown(Native.constData(), uid_t(Owner), gid_t(Owner)), 0);
+    QCOMPARE(chmod(Native.constData(), mode_t(Mode)), 0);
+    const TRunResult Run =
+        Program.Run({QStringLiteral("--file"), Name}, {QStringLiteral("HOME=/tmp")}, AsUser(uid_t(Writer)));
+    QVERIFY(!Run.Crashed);
+    QVERIFY2(Run.ExitCode == 0, Run.Err.constData());
+    const struct stat After = TSharedFolder::EntryStatus(Name);
+    QCOMPARE(int(After.st_mode & 07777), Expected);
+    QCOMPARE(After.st_uid, uid_t(Writer));
+    QVERIFY(IsCompleteList(TSharedFolder::Read(Name), 10, 5));
 }
 
 void tst_uBatchSharedFolder::FilesSyncedBeforeRename()

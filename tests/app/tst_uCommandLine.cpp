@@ -119,6 +119,9 @@ private slots:
         Row("empty profile name", {"--stdout", "--profile="}, TRunMode::Stdout, "", 0, "ucommandline.smissingvalue");
         Row("language anywhere, any case", {"--stdout", "--lang", "de", "--LANG=fr"}, TRunMode::Stdout);
         Row("check", {"--check", "--rules", "minlength: 8"}, TRunMode::Check);
+        Row("a breach list beside --check", {"--check", "--hibp", "pwned.txt"}, TRunMode::Check);
+        Row("a breach list beside another switch", {"--stdout", "--hibp=pwned.txt"}, TRunMode::Stdout, "", 0,
+            "ucommandline.sonlywithcheck");
         Row("check never takes a password argument", {"--check", "hunter2"}, TRunMode::Check, "", 0,
             "ucommandline.scheckreadsinput");
         Row("help", {"--help"}, TRunMode::Help);
@@ -155,7 +158,8 @@ private slots:
             for (const QString& Name : Names) {
                 const bool Negated = Name.startsWith(QLatin1String("--no-")) ||
                                      (Spec.NegatedShort && Name == ShortOptionName(Spec.NegatedShort));
-                QStringList Arguments{"vornak", "--stdout", Name};
+                QStringList Arguments{"vornak", Spec.Generator == TOptionGenerator::Check ? "--check" : "--stdout",
+                                      Name};
                 if (*Spec.ValueName)
                     Arguments << (Spec.Choices   ? QStringLiteral("upper")
                                   : Spec.Maximum ? QStringLiteral("7")
@@ -237,12 +241,13 @@ private slots:
         File.close();
         const QString Sites = QStringLiteral(VORNAK_SOURCE_DIR "/data/Rules/password-rules.json");
         const auto Apply = [&](const QStringList& Arguments, QString& PasswordRules) {
-            TSavedGeneration Generation{TGenerationKeys(), PasswordRules, QString()};
+            TSavedGeneration Generation{TGenerationKeys(), {}};
+            Generation.Beside.PasswordRules = PasswordRules;
             Generation.Keys.PasswordLength = 10;
             Generation.Keys.NumberOfWords = 4;
             ApplyProfileAndRules(ParseCommandLine(QStringList{"vornak", "--stdout"} + Arguments), Generation, Profiles,
                                  Sites);
-            PasswordRules = Generation.PasswordRules;
+            PasswordRules = Generation.Beside.PasswordRules;
             return Generation.Keys;
         };
 
@@ -454,10 +459,39 @@ private slots:
         QCOMPARE(Quiet.Err, QByteArray());
         const TRunResult Verbose = Folder.Run({"--stdout", "-N", "1", "-L", "12", "-x", "xyz", "-v"});
         QCOMPARE(Verbose.ExitCode, 0);
-        QVERIFY2(Verbose.Err.contains("Parameters: --count 1 --length 12 ") &&
-                     Verbose.Err.contains("--exclude \"xyz\"") && Verbose.Err.contains("Strength: ") &&
+        QVERIFY2(Verbose.Err.contains("Parameters: --length 12 --count 1 ") &&
+                     Verbose.Err.contains("--exclude xyz") && Verbose.Err.contains("Strength: ") &&
                      Verbose.Err.contains(" bits ("),
                  Verbose.Err.constData());
+    }
+
+    // The saved "Do not include" is read back, applied to a batch run, and saved again as it was.
+    void SavedExclusion_AppliedAndKept()
+    {
+        TProgramFolder Folder;
+        const QByteArray Saved = "[Generator]\r\nExcludedCharacters=abcdefghijklmnopqrstuvwxyz\r\n";
+        Folder.WriteFile(QStringLiteral("Options.ini"), Saved);
+        const TRunResult Run = Folder.Run({"--stdout", "-N", "50", "-L", "20"});
+        QCOMPARE(Run.ExitCode, 0);
+        QCOMPARE(Run.Out.count('\n'), 50);
+        QVERIFY2(!QString::fromUtf8(Run.Out).contains(QRegularExpression(QStringLiteral("[a-z]"))), Run.Out.constData());
+        QVERIFY2(Folder.ReadFile(QStringLiteral("Options.ini")).contains(Saved.mid(13)),
+                 Folder.ReadFile(QStringLiteral("Options.ini")).constData());
+    }
+
+    // Exclusion holds under rules also where the look-alikes go: a required class that exclusion
+    // leaves with look-alikes only keeps those, never the excluded characters.
+    void Exclusion_UnderRulesWithoutLookAlikes()
+    {
+        TProgramFolder Folder;
+        const TRunResult Run = Folder.Run(
+            {"--stdout", "-N", "200", "--rules", "required: digit; allowed: lower, digit", "-x", "23456789", "-B"});
+        QCOMPARE(Run.ExitCode, 0);
+        const QStringList Passwords = QString::fromUtf8(Run.Out).split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(Passwords.size(), 200);
+        const QRegularExpression Allowed(QStringLiteral("^[a-hjkmnp-z01]*[01][a-hjkmnp-z01]*$"));
+        for (const QString& Password : Passwords)
+            QVERIFY2(Allowed.match(Password).hasMatch(), qPrintable(Password));
     }
 
     void Strength_ChangesNoFileAndMakesNoFolder()

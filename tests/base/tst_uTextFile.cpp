@@ -2,25 +2,36 @@
 #include "base/uConfig.h"
 #include "base/uFormat.h"
 #include "base/uTextFile.h"
+#include "support/SelfAsChild.h"
+#include "support/TestFiles.h"
 #ifdef Q_OS_UNIX
 #include "support/FileReceivers.h"
 #include "support/SharedFolderFiles.h"
 #endif
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <atomic>
 #include <csignal>
+#include <cstdio>
 #include <memory>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 #ifdef Q_OS_UNIX
+#include <dlfcn.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
 #endif
 
 namespace {
@@ -60,6 +71,52 @@ uid_t UserOf(int Uid)
 {
     return Uid < 0 ? geteuid() : uid_t(Uid);
 }
+
+// The writer fault shim (WriterFaultShim.cpp) is preloaded into this test by ctest.
+bool FaultShimLoaded()
+{
+    return dlsym(RTLD_DEFAULT, "VornakWriterFaultShim") != nullptr;
+}
+
+#define SKIP_UNLESS_FAULT_SHIM()                                                                                       \
+    do {                                                                                                               \
+        if (!FaultShimLoaded())                                                                                        \
+            QSKIP("The writer fault shim is not preloaded (ctest preloads it)");                                       \
+    } while (false)
+
+// While it lives, the writer finds no unnamed files (O_TMPFILE), as on a file system without them.
+class TWithoutUnnamedFiles
+{
+public:
+    explicit TWithoutUnnamedFiles(bool Active = true) : FActive(Active)
+    {
+        if (FActive)
+            qputenv("VORNAK_FAULT_NO_TMPFILE", "1");
+    }
+    ~TWithoutUnnamedFiles()
+    {
+        if (FActive)
+            qunsetenv("VORNAK_FAULT_NO_TMPFILE");
+    }
+    TWithoutUnnamedFiles(const TWithoutUnnamedFiles&) = delete;
+    TWithoutUnnamedFiles& operator=(const TWithoutUnnamedFiles&) = delete;
+
+private:
+    bool FActive;
+};
+
+// Every entry of the folder, hidden ones and special files included.
+QStringList EntriesOf(const QString& Folder)
+{
+    return QDir(Folder).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+bool IsTemporaryName(const QString& Entry, const QString& Name)
+{
+    static const QRegularExpression Pattern(QStringLiteral("^(.*)\\.vornak-[A-Za-z0-9]{6}$"));
+    const QRegularExpressionMatch Match = Pattern.match(Entry);
+    return Match.hasMatch() && Match.captured(1) == Name;
+}
 #endif
 } // namespace
 
@@ -85,10 +142,18 @@ private Q_SLOTS:
     void WriteRefusesLinkLoop();
     void NewFileIsPrivate_data();
     void NewFileIsPrivate();
-    void ReplacedFileKeepsModeAndOwner();
+    void ReplacedFileBecomesWriters_data();
+    void ReplacedFileBecomesWriters();
+    void StaleTemporaryRemoved_data();
+    void StaleTemporaryRemoved();
+    void KilledSaveLeavesNoTemporary_data();
+    void KilledSaveLeavesNoTemporary();
+    void PlantedTemporaryNameNotWritten();
+    void ReadWhileSwapped();
     void WriteInSharedFolder_data();
     void WriteInSharedFolder();
     void WriteNamesRefusedLinkOfChain();
+    void WriteInSharedFolderWhileSwapped_data();
     void WriteInSharedFolderWhileSwapped();
     void FormatMessage_data();
     void FormatMessage();
@@ -296,6 +361,8 @@ void tst_uTextFile::WriteThroughOwnDescriptor_data()
     QTest::newRow("/proc/self/fd") << "/proc/self/fd/%1";
     QTest::newRow("/proc/PID/fd") << "/proc/%2/fd/%1";
     QTest::newRow("link to /proc/self/fd") << "link";
+    // Another process's descriptor of the same number (one it does not have) is not ours.
+    QTest::newRow("/proc/OTHERPID/fd") << "/proc/%3/fd/%1";
 }
 
 void tst_uTextFile::WriteThroughOwnDescriptor()
@@ -310,9 +377,29 @@ void tst_uTextFile::WriteThroughOwnDescriptor()
     const ino_t Inode = StatusOf(Log).st_ino;
     const int Descriptor = open(Native(Log).constData(), O_WRONLY | O_APPEND);
     QVERIFY(Descriptor >= 0);
+    const bool OtherProcess = Pattern.contains(QStringLiteral("%3"));
+    pid_t Other = -1;
+    if (OtherProcess) {
+        // The other process has let go of the descriptor when it says so through the pipe.
+        int Ready[2];
+        QCOMPARE(pipe(Ready), 0);
+        Other = fork();
+        if (Other == 0) {
+            close(Descriptor);
+            [[maybe_unused]] const ssize_t Told = write(Ready[1], "x", 1);
+            pause();
+            _exit(0);
+        }
+        char Byte = 0;
+        const bool Told = Other > 0 && read(Ready[0], &Byte, 1) == 1;
+        close(Ready[0]);
+        close(Ready[1]);
+        QVERIFY(Told);
+    }
     QString Name = QString(Pattern)
                        .replace(QStringLiteral("%1"), QString::number(Descriptor))
-                       .replace(QStringLiteral("%2"), QString::number(getpid()));
+                       .replace(QStringLiteral("%2"), QString::number(getpid()))
+                       .replace(QStringLiteral("%3"), QString::number(Other));
     if (Pattern == QLatin1String("link")) {
         Name = Dir.filePath(QStringLiteral("stdout"));
         QCOMPARE(
@@ -322,11 +409,20 @@ void tst_uTextFile::WriteThroughOwnDescriptor()
     QString Error;
     const bool Written = WriteFileBytes(Name, "new\r\n", &Error);
     close(Descriptor);
-    QVERIFY2(Written, qPrintable(Error));
+    if (Other > 0) {
+        kill(Other, SIGKILL);
+        waitpid(Other, nullptr, 0);
+    }
     QByteArray Bytes;
     QVERIFY(ReadFileBytes(Log, Bytes));
-    QCOMPARE(Bytes, QByteArray("earlier\r\nnew\r\n"));
     QCOMPARE(StatusOf(Log).st_ino, Inode);
+    if (OtherProcess) {
+        QVERIFY(!Written);
+        QCOMPARE(Bytes, QByteArray("earlier\r\n"));
+    } else {
+        QVERIFY2(Written, qPrintable(Error));
+        QCOMPARE(Bytes, QByteArray("earlier\r\nnew\r\n"));
+    }
 #else
     QSKIP("Descriptors as file names are POSIX");
 #endif
@@ -400,62 +496,297 @@ void tst_uTextFile::WriteRefusesLinkLoop()
 void tst_uTextFile::NewFileIsPrivate_data()
 {
     QTest::addColumn<unsigned>("Umask");
-    QTest::newRow("umask 022") << 022u;
-    QTest::newRow("umask 000") << 0u;
-    QTest::newRow("umask 277") << 0277u;
+    // Unnamed: the file system has unnamed files (O_TMPFILE), so nothing is seen while writing.
+    QTest::addColumn<bool>("Unnamed");
+    QTest::newRow("umask 022") << 022u << true;
+    QTest::newRow("umask 000") << 0u << true;
+    QTest::newRow("umask 022, named temporary") << 022u << false;
+    QTest::newRow("umask 000, named temporary") << 0u << false;
+    QTest::newRow("umask 277, named temporary") << 0277u << false;
 }
 
 void tst_uTextFile::NewFileIsPrivate()
 {
 #ifdef Q_OS_UNIX
     QFETCH(unsigned, Umask);
+    QFETCH(bool, Unnamed);
+    if (!Unnamed)
+        SKIP_UNLESS_FAULT_SHIM();
+    const TWithoutUnnamedFiles Named(!Unnamed);
     QTemporaryDir Dir;
     const TUmask Mask(Umask);
     const QString Name = Dir.filePath(QStringLiteral("list.txt"));
-    // The temporary file, looked at while the content is being written, is private already.
+    // The temporary file, looked at while the content is being written, has no name at all or is
+    // private already.
     QStringList Seen;
     mode_t TemporaryMode = 0;
     const auto Write = [&](QIODevice& Device, QString* Error) {
-        Seen = QDir(Dir.path()).entryList(QDir::Files | QDir::Hidden);
+        Seen = EntriesOf(Dir.path());
         TemporaryMode = Seen.size() == 1 ? ModeOf(Dir.filePath(Seen.first())) : 0;
         return WriteAll(Device, "secret\r\n", Error);
     };
     QString Error;
     QVERIFY2(WriteFileStream(Name, Write, &Error), qPrintable(Error));
-    QCOMPARE(Seen.size(), 1);
-    QVERIFY(Seen.first().startsWith(QStringLiteral("list.txt.")));
-    QCOMPARE(TemporaryMode, mode_t(0600));
+    if (Unnamed) {
+        QCOMPARE(Seen, QStringList());
+    } else {
+        QCOMPARE(Seen.size(), 1);
+        QVERIFY2(IsTemporaryName(Seen.first(), QStringLiteral("list.txt")), qPrintable(Seen.first()));
+        QCOMPARE(TemporaryMode, mode_t(0600));
+    }
     QCOMPARE(ModeOf(Name), mode_t(0600));
-    QCOMPARE(QDir(Dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("list.txt")});
+    QCOMPARE(EntriesOf(Dir.path()), QStringList{QStringLiteral("list.txt")});
 #else
     QSKIP("File modes are POSIX");
 #endif
 }
 
-void tst_uTextFile::ReplacedFileKeepsModeAndOwner()
+void tst_uTextFile::ReplacedFileBecomesWriters_data()
+{
+    // The file "list.txt" of Owner with Mode is replaced by Writer (-1: this process; 65534: an
+    // unprivileged child, in a folder of its own).
+    QTest::addColumn<int>("Owner");
+    QTest::addColumn<int>("Writer");
+    QTest::addColumn<unsigned>("Mode");
+    QTest::addColumn<unsigned>("Expected");
+    QTest::newRow("own file keeps its mode") << -1 << -1 << 0664u << 0664u;
+    QTest::newRow("own private file") << -1 << -1 << 0600u << 0600u;
+    QTest::newRow("own set-group-ID file") << -1 << -1 << 02640u << 02640u;
+    QTest::newRow("root over another user's file") << 65533 << -1 << 0666u << 0600u;
+    QTest::newRow("user over root's file in the user's folder") << 0 << 65534 << 0666u << 0600u;
+}
+
+void tst_uTextFile::ReplacedFileBecomesWriters()
 {
 #ifdef Q_OS_UNIX
-    const TUmask Mask(022);
+    // Whom another owner let read the old file says nothing about the passwords written now.
+    QFETCH(int, Owner);
+    QFETCH(int, Writer);
+    QFETCH(unsigned, Mode);
+    QFETCH(unsigned, Expected);
+    if ((Owner >= 0 || Writer >= 0) && geteuid() != 0)
+        QSKIP("Files of two users need root to prepare");
+    if (Writer >= 0)
+        SKIP_UNLESS_UNPRIVILEGED_CHILD();
     QTemporaryDir Dir;
-    const QString Name = Dir.filePath(QStringLiteral("list.txt"));
-    QVERIFY(SaveLinesToFile({QStringLiteral("old")}, Name));
-    QCOMPARE(chmod(Native(Name).constData(), 0664), 0);
-    // Root can give the file to another user, whose file it must stay.
-    const bool AsRoot = geteuid() == 0;
-    if (AsRoot)
-        QCOMPARE(chown(Native(Name).constData(), 65534, 65534), 0);
+    const QString Name = Dir.filePath(QStringLiteral("folder/list.txt"));
+    QVERIFY(PrepareUnprivilegedFile(Name, "old\r\n"));
+    // The writer's own folder, which no one else may write.
+    const QByteArray Folder = Native(QFileInfo(Name).path());
+    QCOMPARE(chmod(Native(Dir.path()).constData(), 0755), 0);
+    QCOMPARE(chmod(Folder.constData(), 0755), 0);
+    if (Writer < 0)
+        QCOMPARE(chown(Folder.constData(), geteuid(), getegid()), 0);
+    const TUmask Mask(0);
+    const uid_t Old = Owner < 0 ? geteuid() : uid_t(Owner);
+    QCOMPARE(chown(Native(Name).constData(), Old, Old), 0);
+    QCOMPARE(chmod(Native(Name).constData(), Mode), 0);
     const struct stat Before = StatusOf(Name);
-    QString Error;
-    QVERIFY2(SaveLinesToFile({QStringLiteral("new")}, Name, &Error), qPrintable(Error));
+    if (Writer < 0) {
+        QString Error;
+        QVERIFY2(SaveLinesToFile({QStringLiteral("new")}, Name, &Error), qPrintable(Error));
+    } else {
+        const TChildResult Child = RunChild({QStringLiteral("replace"), Name}, EChildUser::Unprivileged);
+        QVERIFY2(Child.ExitCode == 0, qPrintable(Child.Errors));
+    }
     const struct stat After = StatusOf(Name);
     QVERIFY(After.st_ino != Before.st_ino);
-    QCOMPARE(After.st_mode, Before.st_mode);
-    QCOMPARE(After.st_uid, Before.st_uid);
-    QCOMPARE(After.st_gid, Before.st_gid);
-    if (!AsRoot)
-        qInfo("Not root: the owner kept is the writer itself");
+    QCOMPARE(After.st_mode & 07777, mode_t(Expected));
+    const uid_t ExpectedOwner = Writer < 0 ? geteuid() : uid_t(Writer);
+    QCOMPARE(After.st_uid, ExpectedOwner);
+    if (Owner < 0)
+        QCOMPARE(After.st_gid, Before.st_gid);
+    QCOMPARE(ReadTestFile(Name), QByteArray("new\r\n"));
 #else
     QSKIP("File modes and owners are POSIX");
+#endif
+}
+
+void tst_uTextFile::StaleTemporaryRemoved_data()
+{
+    // Beside "list.txt" lies an entry made as Kind says; the next save of list.txt removes it or not.
+    QTest::addColumn<QString>("Entry");
+    QTest::addColumn<QString>("Kind");
+    QTest::addColumn<bool>("Removed");
+    const QString Temporary = QStringLiteral("list.txt.vornak-Ab3dE9");
+    QTest::newRow("own stale temporary") << Temporary << "file" << true;
+    QTest::newRow("temporary of another file") << "other.txt.vornak-Ab3dE9"
+                                               << "file" << false;
+    QTest::newRow("backup of the user") << "list.txt.backup"
+                                        << "file" << false;
+    QTest::newRow("one letter more") << "list.txt.vornak-Ab3dE9x"
+                                     << "file" << false;
+    QTest::newRow("not of our letters") << "list.txt.vornak-Ab3d-9"
+                                        << "file" << false;
+    QTest::newRow("with a second name") << Temporary << "hard link" << false;
+    QTest::newRow("held by a save under way") << Temporary << "locked" << false;
+    QTest::newRow("a link") << Temporary << "link" << false;
+    QTest::newRow("a folder") << Temporary << "folder" << false;
+    QTest::newRow("another user's") << Temporary << "stranger" << false;
+}
+
+void tst_uTextFile::StaleTemporaryRemoved()
+{
+#ifdef Q_OS_UNIX
+    QFETCH(QString, Entry);
+    QFETCH(QString, Kind);
+    QFETCH(bool, Removed);
+    if (Kind == QLatin1String("stranger") && geteuid() != 0)
+        QSKIP("Planting another user's file needs root");
+    QTemporaryDir Dir;
+    const QString Name = Dir.filePath(QStringLiteral("list.txt"));
+    const QString Path = Dir.filePath(Entry);
+    const QString Elsewhere = Dir.filePath(QStringLiteral("elsewhere"));
+    QVERIFY(SaveLinesToFile({QStringLiteral("old")}, Name));
+    int Held = -1;
+    if (Kind == QLatin1String("link")) {
+        QVERIFY(WriteTestFile(Elsewhere, "kept\r\n"));
+        QCOMPARE(symlink("elsewhere", Native(Path).constData()), 0);
+    } else if (Kind == QLatin1String("folder")) {
+        QVERIFY(QDir(Dir.path()).mkdir(Entry));
+    } else {
+        QVERIFY(WriteTestFile(Path, "stale secrets\r\n"));
+        if (Kind == QLatin1String("hard link"))
+            QCOMPARE(link(Native(Path).constData(), Native(Elsewhere).constData()), 0);
+        if (Kind == QLatin1String("stranger"))
+            QCOMPARE(chown(Native(Path).constData(), TSharedFolder::Stranger, TSharedFolder::Stranger), 0);
+        if (Kind == QLatin1String("locked")) {
+            Held = open(Native(Path).constData(), O_RDONLY | O_CLOEXEC);
+            QVERIFY(Held >= 0 && flock(Held, LOCK_EX) == 0);
+        }
+    }
+    QString Error;
+    const bool Saved = SaveLinesToFile({QStringLiteral("new")}, Name, &Error);
+    if (Held >= 0)
+        close(Held);
+    QVERIFY2(Saved, qPrintable(Error));
+    QCOMPARE(StatusOf(Path, false).st_mode == 0, Removed);
+    if (Kind == QLatin1String("link") || Kind == QLatin1String("hard link"))
+        QVERIFY(QFile::exists(Elsewhere));
+#else
+    QSKIP("Stale temporaries are found by their owner and lock, which are POSIX");
+#endif
+}
+
+void tst_uTextFile::KilledSaveLeavesNoTemporary_data()
+{
+    // A child saves "list.txt" and is killed by Signal while it writes; Unnamed as in NewFileIsPrivate.
+    QTest::addColumn<int>("Signal");
+    QTest::addColumn<bool>("Unnamed");
+    QTest::addColumn<bool>("LeftOver");
+    QTest::newRow("SIGKILL, unnamed") << int(SIGKILL) << true << false;
+    QTest::newRow("SIGTERM, unnamed") << int(SIGTERM) << true << false;
+    QTest::newRow("SIGINT, named") << int(SIGINT) << false << false;
+    QTest::newRow("SIGTERM, named") << int(SIGTERM) << false << false;
+    QTest::newRow("SIGHUP, named") << int(SIGHUP) << false << false;
+    // Nothing can remove it at once: the next save of the file does.
+    QTest::newRow("SIGKILL, named") << int(SIGKILL) << false << true;
+}
+
+void tst_uTextFile::KilledSaveLeavesNoTemporary()
+{
+#ifdef Q_OS_UNIX
+    QFETCH(int, Signal);
+    QFETCH(bool, Unnamed);
+    QFETCH(bool, LeftOver);
+    if (!Unnamed)
+        SKIP_UNLESS_FAULT_SHIM();
+    const TWithoutUnnamedFiles Named(!Unnamed);
+    QTemporaryDir Dir;
+    const QString Name = Dir.filePath(QStringLiteral("list.txt"));
+    QProcess Child;
+    Child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child"), QStringLiteral("hold"), Name});
+    QVERIFY2(Child.waitForStarted(10000), "the child did not start");
+    for (QElapsedTimer Waited; !Child.readAllStandardOutput().contains("writing");) {
+        QVERIFY2(Waited.elapsed() < 10000, "the child did not start writing within 10 s");
+        Child.waitForReadyRead(100);
+    }
+    QCOMPARE(kill(pid_t(Child.processId()), Signal), 0);
+    QVERIFY2(Child.waitForFinished(10000), "the killed child did not end within 10 s");
+    QCOMPARE(Child.exitStatus(), QProcess::CrashExit);
+    const QStringList Left = EntriesOf(Dir.path());
+    if (LeftOver) {
+        QCOMPARE(Left.size(), 1);
+        QVERIFY2(IsTemporaryName(Left.first(), QStringLiteral("list.txt")), qPrintable(Left.first()));
+    } else {
+        QCOMPARE(Left, QStringList());
+    }
+    QVERIFY(SaveLinesToFile({QStringLiteral("new")}, Name));
+    QCOMPARE(EntriesOf(Dir.path()), QStringList{QStringLiteral("list.txt")});
+#else
+    QSKIP("Signals are POSIX");
+#endif
+}
+
+void tst_uTextFile::PlantedTemporaryNameNotWritten()
+{
+#ifdef Q_OS_UNIX
+    // Whoever guessed the name of the next temporary file and put a link to a victim there first
+    // gets nothing: the temporary is made anew under another name, never opened as it stands.
+    SKIP_UNLESS_FAULT_SHIM();
+    const TWithoutUnnamedFiles Named;
+    QTemporaryDir Dir;
+    const QString Victim = Dir.filePath(QStringLiteral("victim"));
+    const QString Name = Dir.filePath(QStringLiteral("list.txt"));
+    QVERIFY(WriteTestFile(Victim, "victim\r\n"));
+    qputenv("VORNAK_FAULT_PLANT", Native(Victim));
+    QString Error;
+    const bool Written = WriteFileBytes(Name, "new\r\n", &Error);
+    const bool Planted = !qEnvironmentVariableIsSet("VORNAK_FAULT_PLANT");
+    qunsetenv("VORNAK_FAULT_PLANT");
+    QVERIFY2(Written, qPrintable(Error));
+    QVERIFY2(Planted, "the shim planted nothing");
+    QCOMPARE(ReadTestFile(Victim), QByteArray("victim\r\n"));
+    QCOMPARE(ReadTestFile(Name), QByteArray("new\r\n"));
+    QCOMPARE(StatusOf(Victim).st_nlink, nlink_t(2));
+#else
+    QSKIP("Hard links are planted with link");
+#endif
+}
+
+void tst_uTextFile::ReadWhileSwapped()
+{
+#ifdef Q_OS_UNIX
+    // A file and a named pipe take turns at the name while it is read again and again: a read
+    // gives the file's content or refuses, and never takes the pipe for an empty file.
+    QTemporaryDir Dir;
+    const QString Name = Dir.filePath(QStringLiteral("Main.de.po"));
+    const QByteArray Content = "content\r\n";
+    const QByteArray FileName = Native(Dir.filePath(QStringLiteral("file")));
+    const QByteArray PipeName = Native(Dir.filePath(QStringLiteral("pipe")));
+    const QByteArray Target = Native(Name);
+    QVERIFY(WriteTestFile(Name, Content));
+    std::atomic<bool> Stop = false;
+    std::thread Swapper([&] {
+        while (!Stop) {
+            if (mkfifo(PipeName.constData(), 0600) == 0)
+                rename(PipeName.constData(), Target.constData());
+            if (const int File = open(FileName.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600); File >= 0) {
+                [[maybe_unused]] const ssize_t Written = write(File, Content.constData(), size_t(Content.size()));
+                close(File);
+                rename(FileName.constData(), Target.constData());
+            }
+        }
+    });
+    int Outcomes[2] = {0, 0};
+    QByteArray Wrong;
+    for (int I = 0; I < 20000 && Wrong.isNull() && (I < 2000 || Outcomes[0] == 0 || Outcomes[1] == 0); ++I) {
+        QByteArray Bytes;
+        QString Error;
+        const bool Read = ReadFileBytes(Name, Bytes, &Error);
+        if (Read && Bytes != Content)
+            Wrong = "read " + Bytes.toPercentEncoding();
+        else if (!Read && Error != QLatin1String("Not a regular file"))
+            Wrong = Error.toUtf8();
+        ++Outcomes[Read ? 1 : 0];
+    }
+    Stop = true;
+    Swapper.join();
+    qInfo("%d reads refused, %d read", Outcomes[0], Outcomes[1]);
+    QVERIFY2(Wrong.isNull(), Wrong.constData());
+    QVERIFY(Outcomes[0] > 0 && Outcomes[1] > 0);
+#else
+    QSKIP("Named pipes are POSIX");
 #endif
 }
 
@@ -481,9 +812,14 @@ void tst_uTextFile::WriteInSharedFolder_data()
     QTest::newRow("own file") << "file" << -1 << -1 << 01777 << false;
     QTest::newRow("folder owner's link") << "link" << 65532 << 65532 << 01777 << false;
     QTest::newRow("folder owner's file") << "file" << 65532 << 65532 << 01777 << false;
-    // Outside sticky folders whoever may write the folder is trusted with it.
-    QTest::newRow("stranger's link, folder not sticky") << "link" << Stranger << -1 << 0777 << false;
-    QTest::newRow("stranger's file, folder not sticky") << "file" << Stranger << -1 << 0777 << false;
+    // Without the sticky bit anyone may swap the entry anyway: the same rules hold.
+    QTest::newRow("stranger's link, folder not sticky") << "link" << Stranger << -1 << 0777 << true;
+    QTest::newRow("stranger's file, folder not sticky") << "file" << Stranger << -1 << 0777 << true;
+    QTest::newRow("stranger's file, group folder not sticky") << "file" << Stranger << -1 << 0770 << true;
+    QTest::newRow("own file, folder not sticky") << "file" << -1 << -1 << 0777 << false;
+    QTest::newRow("folder owner's file, folder not sticky") << "file" << 65532 << 65532 << 0777 << false;
+    // Only others who may write the folder make it shared.
+    QTest::newRow("stranger's file, private folder") << "file" << Stranger << -1 << 0755 << false;
 #endif
 }
 
@@ -556,26 +892,47 @@ void tst_uTextFile::WriteNamesRefusedLinkOfChain()
 #endif
 }
 
+void tst_uTextFile::WriteInSharedFolderWhileSwapped_data()
+{
+    // What of the writer's takes turns with the stranger's link: a file it replaces, or a device
+    // it writes into (opened without following a link, in case the link came in meanwhile). The
+    // window between look and open is narrow: a device, quick to write, is written over as many
+    // swaps as it takes to hit it; a replaced file, synced each time, a few hundred times.
+    QTest::addColumn<int>("Own");
+    QTest::addColumn<int>("Saves");
+    QTest::addColumn<int>("Swaps");
+    QTest::newRow("own file") << int(TEntrySwapper::EOwn::File) << 200 << 0;
+    QTest::newRow("own device") << int(TEntrySwapper::EOwn::Device) << 2000 << 200000;
+}
+
 void tst_uTextFile::WriteInSharedFolderWhileSwapped()
 {
 #ifdef Q_OS_UNIX
-    // A stranger's link to the victim and a file of the writer take turns at the name, swapped in
-    // by rename as fast as can be, while the writer saves there again and again: whatever it
+    // A stranger's link to the victim and an entry of the writer take turns at the name, swapped
+    // in by rename as fast as can be, while the writer saves there again and again: whatever it
     // looked at, the victim is never reached through the link.
+    QFETCH(int, Own);
+    QFETCH(int, Saves);
+    QFETCH(int, Swaps);
     if (geteuid() != 0)
         QSKIP("Planting another user's link needs root");
     TSharedFolder Folder(geteuid(), geteuid(), 01777);
     QVERIFY(Folder.IsValid());
     int Outcomes[2] = {0, 0};
-    int Swaps = 0;
+    int Swapped = 0;
     {
-        const TEntrySwapper Swapper(Folder);
-        // At least 200 saves, and on until the writer has met both the link and its own file.
-        for (int I = 0; I < 20000 && (I < 200 || Outcomes[0] == 0 || Outcomes[1] == 0); ++I)
+        const TEntrySwapper Swapper(Folder, TEntrySwapper::EOwn(Own));
+        // On until the writer has met both the link and its own entry too, within half a minute
+        // on a busy machine.
+        QElapsedTimer Elapsed;
+        Elapsed.start();
+        for (int I = 0; (I < Saves || Swapper.Swaps() < Swaps || Outcomes[0] == 0 || Outcomes[1] == 0) &&
+                        Elapsed.elapsed() < 30000;
+             ++I)
             ++Outcomes[WriteFileBytes(Folder.Entry(), "new\r\n") ? 1 : 0];
-        Swaps = Swapper.Swaps();
+        Swapped = Swapper.Swaps();
     }
-    qInfo("%d saves refused, %d done, %d swaps", Outcomes[0], Outcomes[1], Swaps);
+    qInfo("%d saves refused, %d done, %d swaps", Outcomes[0], Outcomes[1], Swapped);
     QCOMPARE(TSharedFolder::Read(Folder.Victim()), TSharedFolder::VictimContent);
     QVERIFY(Outcomes[0] > 0 && Outcomes[1] > 0);
 #else
@@ -612,5 +969,39 @@ void tst_uTextFile::CommandLineHelpHasFourLines()
     QVERIFY(Lines[3].startsWith(QStringLiteral("--clipboard - ")));
 }
 
-QTEST_GUILESS_MAIN(tst_uTextFile)
+namespace {
+// What a child run of this program does: "replace FILE" saves FILE once; "hold FILE" starts a save
+// of FILE, says "writing" when the first bytes are written and waits there to be killed.
+int ChildMain(const QStringList& Arguments)
+{
+    if (Arguments.size() != 2)
+        return 2;
+    QString Error;
+    if (Arguments[0] == QLatin1String("replace")) {
+        if (WriteFileBytes(Arguments[1], "new\r\n", &Error))
+            return 0;
+    } else {
+        const auto Hold = [](QIODevice& Device, QString* WriteError) {
+            if (!WriteAll(Device, QByteArray(65536, 'x'), WriteError))
+                return false;
+            std::fputs("writing\n", stdout);
+            std::fflush(stdout);
+            QThread::sleep(60);
+            return false;
+        };
+        WriteFileStream(Arguments[1], Hold, &Error);
+    }
+    std::fputs(qPrintable(Error + u'\n'), stderr);
+    return 1;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (const std::optional<QStringList> Arguments = ChildArguments(argc, argv))
+        return ChildMain(*Arguments);
+    QCoreApplication App(argc, argv);
+    tst_uTextFile Test;
+    return QTest::qExec(&Test, argc, argv);
+}
 #include "tst_uTextFile.moc"

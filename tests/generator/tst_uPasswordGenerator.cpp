@@ -403,32 +403,30 @@ void tst_uPasswordGenerator::EveryClassHoldsEveryKind()
     QVERIFY(Strength.Bits < CharactersStrength(Gen).Bits);
 }
 
-// A template that drops the last raw character: the three that show are uniform among those that
-// hold a letter, a digit and the custom mark, a doubled digit twice as likely.
+// A template that drops the last raw character: the four that show are uniform among those that
+// hold a letter, a digit and the custom mark, each doubled digit doubling the odds.
 void tst_uPasswordGenerator::EveryClassThroughTheTemplateIsUniform()
 {
     TPwdGenCharacters Gen;
     Configure(Gen, QStringLiteral("ld2c"), QStringLiteral("!"));
     Gen.SetExcludedChars(QStringLiteral("cdefghijklmnopqrstuvwxyz234567890"));
-    Gen.SetPasswordLength(4);
+    Gen.SetPasswordLength(5);
     Gen.SetUsePasswordFormat(true);
-    Gen.SetPasswordFormat(QStringLiteral("2-1"));
+    Gen.SetPasswordFormat(QStringLiteral("2-2"));
     Gen.SetEveryClass(true);
     QCOMPARE(Gen.Kinds(), (QStringList{"ab", "11", "!"}));
     QHash<QString, double> Weights;
     double Total = 0.0;
     const QString Distinct = QStringLiteral("ab1!");
-    for (const QChar A : Distinct) {
-        for (const QChar B : Distinct) {
-            for (const QChar C : Distinct) {
-                const QString Shown = QString(A) + B + C;
-                if (!Shown.contains(u'1') || !Shown.contains(u'!') || !(Shown.contains(u'a') || Shown.contains(u'b')))
-                    continue;
-                const double Weight = std::pow(2.0, double(Shown.count(u'1')));
-                Weights[QString(A) + B + u'-' + C] = Weight;
-                Total += Weight;
-            }
-        }
+    for (int Code = 0; Code < 256; ++Code) {
+        QString Shown;
+        for (int Place = 0; Place < 4; ++Place)
+            Shown.append(Distinct[(Code >> (2 * Place)) & 3]);
+        if (!Shown.contains(u'1') || !Shown.contains(u'!') || !(Shown.contains(u'a') || Shown.contains(u'b')))
+            continue;
+        const double Weight = std::pow(2.0, double(Shown.count(u'1')));
+        Weights[Shown.first(2) + u'-' + Shown.sliced(2)] = Weight;
+        Total += Weight;
     }
     const int Draws = 40000;
     QHash<QString, qint64> Seen;

@@ -155,6 +155,8 @@ private Q_SLOTS:
     void QtTextsTheProgramShows_data();
     void QtTextsTheProgramShows();
     void GermanStart_WindowsMenusAndMessages();
+    void AboutCaptionIsOneWordInEachLanguage_data();
+    void AboutCaptionIsOneWordInEachLanguage();
 };
 
 void tst_ShippedTranslations::cleanup()
@@ -210,10 +212,13 @@ void tst_ShippedTranslations::TranslateEveryTemplateEntry()
         const TPOEntry* Entry = EntryWithKey(Catalogue, Key);
         if (!Entry)
             Problems << Key + QLatin1String(": missing");
-        else if (Entry->MsgId != Wanted.MsgId || Entry->Context != Wanted.Context)
+        else if (Entry->MsgId != Wanted.MsgId || Entry->MsgIdPlural != Wanted.MsgIdPlural ||
+                 Entry->Context != Wanted.Context)
             Problems << Key + QLatin1String(": translates an older English text");
         else if (!Entry->IsUsable() || Entry->MsgStr.value(0).isEmpty())
             Problems << Key + QLatin1String(": not translated");
+        else if (!Wanted.MsgIdPlural.isEmpty() && Catalogue.TranslateForms(Key).isEmpty())
+            Problems << Key + QLatin1String(": misses a plural form its Plural-Forms asks for");
     }
     for (const TPOEntry& Entry : Catalogue.Entries())
         if (!Entry.MsgId.isEmpty() && !TemplateKeys.contains(Entry.Keys.value(0)))
@@ -449,6 +454,24 @@ void tst_ShippedTranslations::GermanStart_WindowsMenusAndMessages()
     QCOMPARE(Dialog->findChild<QLabel*>("lookInLabel")->text(), QStringLiteral("Suchen in:"));
     QCOMPARE(Dialog->findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Cancel)->text(),
              QStringLiteral("Abbrechen"));
+}
+
+void tst_ShippedTranslations::AboutCaptionIsOneWordInEachLanguage_data()
+{
+    QTest::addColumn<QString>("Code");
+    QTest::addColumn<QString>("Caption");
+    QTest::newRow("en") << "DEFAULT" << "About";
+    QTest::newRow("de") << "de" << "Über";
+    QTest::newRow("fr") << "fr" << "À propos";
+}
+
+void tst_ShippedTranslations::AboutCaptionIsOneWordInEachLanguage()
+{
+    QFETCH(QString, Code);
+    QFETCH(QString, Caption);
+    Languages.Initialize(Shipped, Code, QString());
+    const TFormAbout FormAbout;
+    QCOMPARE(FormAbout.windowTitle(), Caption);
 }
 
 QTEST_MAIN(tst_ShippedTranslations)

@@ -10,9 +10,11 @@
 #include <QTemporaryDir>
 
 #include <atomic>
+#include <cstdio>
 #include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <thread>
 #include <unistd.h>
 
@@ -106,16 +108,23 @@ private:
     std::unique_ptr<TSocketReceiver> FSocket;
 };
 
-// While it lives, a stranger's link to the victim and a file of the caller's take turns at the
-// shared folder's entry, swapped in by rename as fast as can be: the race a writer that looks
-// before it opens would lose.
+// While it lives, a stranger's link to the victim and a file or device (/dev/null made anew) of
+// the caller's take turns at the shared folder's entry, exchanged by rename as fast as can be:
+// the race a writer that looks before it opens would lose. A device needs root.
 class TEntrySwapper
 {
 public:
-    explicit TEntrySwapper(const TSharedFolder& Folder)
-        : FName(TSharedFolder::Native(Folder.Entry())), FLink(TSharedFolder::Native(Folder.Shared(QStringLiteral("link")))),
+    enum class EOwn
+    {
+        File,
+        Device,
+    };
+
+    explicit TEntrySwapper(const TSharedFolder& Folder, EOwn Own = EOwn::File)
+        : FName(TSharedFolder::Native(Folder.Entry())),
+          FLink(TSharedFolder::Native(Folder.Shared(QStringLiteral("link")))),
           FFile(TSharedFolder::Native(Folder.Shared(QStringLiteral("file")))),
-          FVictim(TSharedFolder::Native(Folder.Victim())), FThread([this] { Swap(); })
+          FVictim(TSharedFolder::Native(Folder.Victim())), FOwn(Own), FThread([this] { Swap(); })
     {
         while (FSwaps == 0)
             std::this_thread::yield();
@@ -133,19 +142,27 @@ public:
 private:
     void Swap()
     {
+        // The two entries trade places with one call each time (RENAME_EXCHANGE): as fast as swaps go.
+        const bool Made = MakeOwn() && rename(FFile.constData(), FName.constData()) == 0 &&
+                          symlink(FVictim.constData(), FLink.constData()) == 0 &&
+                          lchown(FLink.constData(), TSharedFolder::Stranger, TSharedFolder::Stranger) == 0;
         while (!FStop) {
-            if (symlink(FVictim.constData(), FLink.constData()) == 0 &&
-                lchown(FLink.constData(), TSharedFolder::Stranger, TSharedFolder::Stranger) == 0)
-                rename(FLink.constData(), FName.constData());
-            if (const int Descriptor = open(FFile.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600); Descriptor >= 0) {
-                close(Descriptor);
-                rename(FFile.constData(), FName.constData());
-            }
+            if (Made)
+                renameat2(AT_FDCWD, FName.constData(), AT_FDCWD, FLink.constData(), RENAME_EXCHANGE);
             ++FSwaps;
         }
     }
 
+    bool MakeOwn()
+    {
+        if (FOwn == EOwn::Device)
+            return mknod(FFile.constData(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+        const int Descriptor = open(FFile.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        return Descriptor >= 0 && close(Descriptor) == 0;
+    }
+
     const QByteArray FName, FLink, FFile, FVictim;
+    const EOwn FOwn;
     std::atomic<bool> FStop = false;
     std::atomic<int> FSwaps = 0;
     std::thread FThread;

@@ -3,6 +3,7 @@
 // dialog, built after the language's catalogue was installed, as at start-up.
 #pragma once
 
+#include "base/uResourceStrings.h"
 #include "i18n/uLanguages.h"
 #include "i18n/uTranslationKit.h"
 #include "storage/uSettings.h"
@@ -37,6 +38,8 @@ public:
     {
         Main.reset();
         RemoveTranslators();
+        // The next language starts from the program's own texts.
+        ResetAllResourceStrings();
     }
     TShippedWindows(const TShippedWindows&) = delete;
     TShippedWindows& operator=(const TShippedWindows&) = delete;

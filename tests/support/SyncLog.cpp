@@ -27,9 +27,14 @@ QString SyncOrderFault(const QList<TSyncCall>& Calls, const QString& Target)
     if (Renamed < 0)
         return QStringLiteral("%1 never took its name by a rename").arg(Target);
     const QString Temporary = Calls[Renamed].Path;
+    // A file made without a name was synced before it was linked to its temporary name.
+    QStringList Names{Temporary};
+    for (qsizetype I = 0; I < Renamed; ++I)
+        if (Calls[I].Call == QLatin1String("link") && Calls[I].NewPath == Temporary)
+            Names.append(Calls[I].Path);
     bool SyncedBefore = false;
     for (qsizetype I = 0; I < Renamed; ++I)
-        SyncedBefore = SyncedBefore || (Calls[I].Call == QLatin1String("fsync") && Calls[I].Path == Temporary);
+        SyncedBefore = SyncedBefore || (Calls[I].Call == QLatin1String("fsync") && Names.contains(Calls[I].Path));
     if (!SyncedBefore)
         return QStringLiteral("%1 was not synced before its rename to %2").arg(Temporary, Target);
     const QString Folder = QFileInfo(Target).path();

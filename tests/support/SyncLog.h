@@ -8,14 +8,14 @@
 
 struct TSyncCall
 {
-    QString Call; // "fsync" or "rename"
+    QString Call; // "fsync", "rename" or "link"
     QString Path;
-    QString NewPath; // of a rename
+    QString NewPath; // of a rename or a link
 };
 
 // The calls logged in FileName; none when there is no log.
 QList<TSyncCall> ReadSyncLog(const QString& FileName);
 
 // Empty when the file now at Target (an absolute path without links) was synced under its
-// temporary name before it was renamed to Target, and its folder after; else what is wrong.
+// temporary name (or before it got that name by a link) before it was renamed to Target, and its folder after; else what is wrong.
 QString SyncOrderFault(const QList<TSyncCall>& Calls, const QString& Target);

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Preloaded (LD_PRELOAD) into a process under test: every fsync, fdatasync and rename call is
-// passed on and then logged, in the order made, as one line of tab-separated fields ("fsync",
-// path) or ("rename", old path, new path), to the file that VORNAK_SYNC_LOG names. Paths are
-// absolute: a descriptor's as the system shows it, a name relative to a folder joined to it.
+// Preloaded (LD_PRELOAD) into a process under test: every fsync, fdatasync, rename and linkat
+// call is passed on and then logged, in the order made, as one line of tab-separated fields
+// ("fsync", path), ("rename", old path, new path) or ("link", old path, new path), to the file
+// that VORNAK_SYNC_LOG names. Paths are absolute: a descriptor's as the system shows it (a file
+// without a name as "/folder/#inode (deleted)"), a name relative to a folder joined to it.
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -86,6 +87,25 @@ int renameat(int OldFolder, const char* Old, int NewFolder, const char* New)
     const std::string Line = "rename\t" + PathAt(OldFolder, Old) + '\t' + PathAt(NewFolder, New);
     const int Result = Real(OldFolder, Old, NewFolder, New);
     Log(Line);
+    return Result;
+}
+
+int linkat(int OldFolder, const char* Old, int NewFolder, const char* New, int Flags)
+{
+    static auto* Real = Next<int(int, const char*, int, const char*, int)>("linkat");
+    // A descriptor's name in /proc stands for the file it is open on, which may have no name yet.
+    int Descriptor = -1;
+    std::string Source;
+    if (Flags & AT_EMPTY_PATH)
+        Source = DescriptorPath(OldFolder);
+    else if (std::sscanf(Old, "/proc/self/fd/%d", &Descriptor) == 1)
+        Source = DescriptorPath(Descriptor);
+    else
+        Source = PathAt(OldFolder, Old);
+    const std::string Line = "link\t" + Source + '\t' + PathAt(NewFolder, New);
+    const int Result = Real(OldFolder, Old, NewFolder, New, Flags);
+    if (Result == 0)
+        Log(Line);
     return Result;
 }
 

@@ -16,12 +16,14 @@
 #include "storage/uStorage.h"
 #include "support/TestFiles.h"
 #include "support/UrlRecorder.h"
+#include "ui/fCommandLineHelp.h"
 #include "ui/fMain.h"
 #include "ui/uFunctions.h"
 #include "ui/uMessages.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
@@ -31,6 +33,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -447,9 +450,9 @@ private slots:
     void ExcludedChars_NeverDrawnAndKeptInOptions()
     {
         Options.Reset();
-        Options.ExcludedCharacters = QStringLiteral("abcdefghijklm");
+        Options.Generation.ExcludedCharacters = QStringLiteral("abcdefghijklm");
         FForm->LoadFromSettings();
-        QCOMPARE(W<QLineEdit>("Edit_ExcludedChars")->text(), Options.ExcludedCharacters);
+        QCOMPARE(W<QLineEdit>("Edit_ExcludedChars")->text(), Options.Generation.ExcludedCharacters);
         SelectOnlySources(true, false, false, false, QString());
         W<QCheckBox>("CB_NoSimilarChars")->setChecked(false);
         W<QSpinBox>("SpinEdit_PasswordLength")->setValue(40);
@@ -461,7 +464,7 @@ private slots:
 
         W<QLineEdit>("Edit_ExcludedChars")->setText(QStringLiteral("#"));
         FForm->SaveToSettings();
-        QCOMPARE(Options.ExcludedCharacters, QStringLiteral("#"));
+        QCOMPARE(Options.Generation.ExcludedCharacters, QStringLiteral("#"));
         Generate();
         QCOMPARE(FMessages.size(), 1);
         QCOMPARE(FMessages[0].Kind, TMessageKind::Error);
@@ -666,14 +669,36 @@ private slots:
         QCOMPARE(W<QMenuBar>("MainMenu")->actions()[3], W<QMenu>("MI_Language")->menuAction());
     }
 
-    void CommandLineHelp_ShowsAnInformationBox()
+    void CommandLineHelp_ShowsTheHelpInAFixedPitchDialog()
     {
         W<QAction>("MI_CommandLineHelp")->trigger();
-        QCOMPARE(FMessages.size(), 1);
-        QCOMPARE(FMessages[0].Kind, TMessageKind::Information);
-        QCOMPARE(FMessages[0].Text, FullCommandLineHelp(CommandLineHelpWidth));
-        QVERIFY(FMessages[0].Text.startsWith(QStringLiteral("Usage:")));
-        QVERIFY(FMessages[0].Text.contains(CommandLineHelp()));
+        QVERIFY(FMessages.isEmpty());
+        TFormCommandLineHelp* Help = FForm->CommandLineHelpDialog();
+        QVERIFY(Help->isVisible());
+        QCOMPARE(Help->windowTitle(), QStringLiteral("Command line use"));
+        QVERIFY(!Help->isModal());
+        QVERIFY(Help->minimumSize() != Help->maximumSize());
+        QPlainTextEdit* Text = Help->HelpText();
+        QCOMPARE(Text->toPlainText(),
+                 FullCommandLineHelp(CommandLineHelpWidth).replace(QLatin1String("\r\n"), QLatin1String("\n")));
+        QVERIFY(Text->isReadOnly());
+        QCOMPARE(Text->lineWrapMode(), QPlainTextEdit::NoWrap);
+        // Fixed pitch as drawn (fontconfig does not call every monospaced font so).
+        const QFontMetrics Metrics(Text->font());
+        QCOMPARE(Metrics.horizontalAdvance(u'i'), Metrics.horizontalAdvance(u'M'));
+        // Shown at the width it was wrapped for, the rest of it a scroll away.
+        QCoreApplication::processEvents();
+        QCOMPARE(Text->horizontalScrollBar()->maximum(), 0);
+        QVERIFY(Text->verticalScrollBar()->maximum() > 0);
+
+        QGuiApplication::clipboard()->clear();
+        FindComponent<QPushButton>(*Help, "BB_CopyHelp")->click();
+        QCOMPARE(QGuiApplication::clipboard()->text(), Text->toPlainText());
+        // Asked again, the same dialog comes back.
+        Help->close();
+        W<QAction>("MI_CommandLineHelp")->trigger();
+        QCOMPARE(FForm->CommandLineHelpDialog(), Help);
+        QVERIFY(Help->isVisible());
     }
 
     void HelpLinks_OpenTheMakersPages()

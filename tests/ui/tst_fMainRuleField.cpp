@@ -116,8 +116,8 @@ private slots:
         QFETCH(QString, SavedRules);
         QFETCH(QString, Shown);
         QFETCH(QString, InForce);
-        Options.PasswordSite = SavedSite;
-        Options.PasswordRules = SavedRules;
+        Options.Generation.PasswordSite = SavedSite;
+        Options.Generation.PasswordRules = SavedRules;
         FForm = std::make_unique<TFormMain>();
         QCOMPARE(Field()->text(), Shown);
         QCOMPARE(FForm->GenerationParameters().PasswordRules, InForce);
@@ -146,8 +146,8 @@ private slots:
         // Typed rules replace the site in the file.
         Field()->setText(QStringLiteral("minlength: 9"));
         FForm->SaveToSettings();
-        QCOMPARE(Options.PasswordSite, QString());
-        QCOMPARE(Options.PasswordRules, QStringLiteral("minlength: 9"));
+        QCOMPARE(Options.Generation.PasswordSite, QString());
+        QCOMPARE(Options.Generation.PasswordRules, QStringLiteral("minlength: 9"));
     }
 
     void ParametersColumn_KeepsItsWidthWhileTyping()
@@ -178,6 +178,59 @@ private slots:
         QCOMPARE(Pages->geometry(), PagesBefore);
         QCOMPARE(Memo->geometry(), MemoBefore);
         QCOMPARE(FForm->size(), WindowBefore);
+    }
+
+    // The length control shows the length a password gets, and its tip says why.
+    void LengthControl_ShowsTheLengthTheRulesHoldItTo_data()
+    {
+        QTest::addColumn<QString>("Rules");
+        QTest::addColumn<int>("Shown");
+        QTest::addColumn<QString>("ToolTip");
+        QTest::newRow("a least length above the chosen one")
+            << "minlength: 20" << 20 << "The password rules allow lengths from 20 to 1000.";
+        QTest::newRow("a greatest length below it") << "maxlength: 8" << 8 << "The password rules allow lengths from 1 to 8.";
+        QTest::newRow("a site whose bounds hold it") << "bankofamerica.com" << 10
+                                                     << "The password rules allow lengths from 8 to 20.";
+        QTest::newRow("rules without length") << "required: digit" << 10 << "";
+        QTest::newRow("rules that do not parse") << "minlength: 20; maxlenght: 9" << 10 << "";
+    }
+    void LengthControl_ShowsTheLengthTheRulesHoldItTo()
+    {
+        QFETCH(QString, Rules);
+        QFETCH(int, Shown);
+        QFETCH(QString, ToolTip);
+        auto* Length = W<QSpinBox>("SpinEdit_PasswordLength");
+        const QString DesignedTip = Length->toolTip();
+        Length->setValue(10);
+        Field()->setText(Rules);
+        QCOMPARE(Length->value(), Shown);
+        QCOMPARE(Length->toolTip(), ToolTip.isEmpty() ? DesignedTip : ToolTip);
+        W<QAction>("ActionGenerate")->trigger();
+        for (const QString& Password : FForm->PasswordLines())
+            QCOMPARE(Password.size(), Shown);
+        // Without the rules, the length chosen before comes back.
+        Field()->clear();
+        QCOMPARE(Length->value(), 10);
+        QCOMPARE(Length->toolTip(), DesignedTip);
+        QCOMPARE(Length->maximum(), 1000);
+    }
+    void LengthControl_LoadedLengthIsNotHeldToTheRulesShownBefore()
+    {
+        auto* Length = W<QSpinBox>("SpinEdit_PasswordLength");
+        Field()->setText(QStringLiteral("minlength: 20"));
+        QCOMPARE(Length->value(), 20);
+        TSavedGeneration Profile = SavedGeneration();
+        Profile.Keys.PasswordLength = 12;
+        Profile.Beside.PasswordRules.clear();
+        Profile.Beside.PasswordSite.clear();
+        FForm->LoadFromKeys(Profile);
+        QCOMPARE(Length->value(), 12);
+        // And the same length with rules that hold it.
+        Profile.Beside.PasswordRules = QStringLiteral("minlength: 16");
+        FForm->LoadFromKeys(Profile);
+        QCOMPARE(Length->value(), 16);
+        Field()->clear();
+        QCOMPARE(Length->value(), 12);
     }
 
     void Generate_SaysWhyTheRulesCannotBeUsed_data()

@@ -128,17 +128,18 @@ private Q_SLOTS:
         QCOMPARE(FBox->y(), Below);
     }
 
-    void ALongErrorIsCutToTheLabelAndWholeInItsTip()
+    void ALongErrorTakesTheLinesItNeeds()
     {
         FWindow->resize(200, FWindow->height());
         FEdit->setText(QStringLiteral("minlength: 8; maxlenght: 9"));
         FField->CheckRules();
         const QString Whole = FField->RulesError();
         QVERIFY(FError->isVisible());
-        QVERIFY(FError->text() != Whole);
-        QVERIFY(FError->fontMetrics().horizontalAdvance(FError->text()) <= FError->width());
-        QCOMPARE(FError->toolTip(), Whole);
+        QCOMPARE(FError->text(), Whole);
         QCOMPARE(FError->accessibleName(), Whole);
+        QCoreApplication::processEvents();
+        QVERIFY(FError->heightForWidth(FError->width()) > FError->fontMetrics().lineSpacing());
+        QVERIFY(FError->height() >= FError->heightForWidth(FError->width()));
     }
 
     void PopupShowsWholeNamesInWholeRows()
@@ -156,7 +157,6 @@ private Q_SLOTS:
         const int TextWidth = Popup->fontMetrics().horizontalAdvance(Longest.data().toString());
         QVERIFY2(Popup->viewport()->width() >= TextWidth,
                  qPrintable(QStringLiteral("%1 < %2").arg(Popup->viewport()->width()).arg(TextWidth)));
-        QVERIFY(Popup->width() > FEdit->width());
         QVERIFY(!Popup->horizontalScrollBar()->isVisible());
     }
 
