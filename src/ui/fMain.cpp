@@ -15,6 +15,7 @@
 #include "i18n/uLanguages.h"
 #include "i18n/uTranslationKit.h"
 #include "storage/uGenerationSettings.h"
+#include "storage/uOptions.h"
 #include "storage/uSettings.h"
 #include "storage/uStorage.h"
 #include "ui/fAbout.h"
