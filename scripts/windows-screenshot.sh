@@ -97,7 +97,11 @@ if [ "$INSTALLER_PAGES" = 1 ]; then
     shoot "$DESKTOP" uninstaller-components
     # Settings and profiles too, then Uninstall and Finish.
     press "$DESKTOP" Tab space Return
-    sleep 5
+    for _ in $(seq 60); do
+        [ -e "$FOLDER/vornak.exe" ] || break
+        sleep 1
+    done
+    sleep 2
     press "$DESKTOP" Return
     wait "$APP_PID" || true
     APP_PID=""
