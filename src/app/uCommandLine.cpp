@@ -8,12 +8,30 @@
 #include "generator/uSiteRules.h"
 #include "storage/uGenerationFields.h"
 #include "storage/uGenerationSettings.h"
-#include "storage/uIniFile.h"
 #include "storage/uProfiles.h"
+
+#include <algorithm>
+#include <limits>
 
 TResourceString sNoFileName("fmain.snofilename", "No file name was given to save the passwords to.");
 
 namespace {
+// A whole number as people write it on a command line: decimal digits after an optional sign,
+// nothing else. The settings file's reader takes hexadecimal and other bases too, which on a
+// command line would turn a mistyped "0x10" into sixteen passwords.
+bool TryDecimalInt32(QStringView Text, qint32& Value)
+{
+    const QStringView Digits = Text.startsWith(u'-') || Text.startsWith(u'+') ? Text.sliced(1) : Text;
+    if (Digits.isEmpty() || Digits.size() > 10 ||
+        !std::all_of(Digits.begin(), Digits.end(), [](QChar Ch) { return Ch >= u'0' && Ch <= u'9'; }))
+        return false;
+    const qint64 Magnitude = Digits.toLongLong();
+    const qint64 Number = Text.startsWith(u'-') ? -Magnitude : Magnitude;
+    if (Number < std::numeric_limits<qint32>::min() || Number > std::numeric_limits<qint32>::max())
+        return false;
+    Value = qint32(Number);
+    return true;
+}
 
 // The database for a site the window chose: when it cannot be read, the rule text saved with the
 // site stands, as in the window.
@@ -345,7 +363,7 @@ private:
             return std::nullopt;
         }
         qint32 Number = 0;
-        if (TryStrToInt32(Value, Number) && Number >= Spec.Minimum && Number <= Spec.Maximum)
+        if (TryDecimalInt32(Value, Number) && Number >= Spec.Minimum && Number <= Spec.Maximum)
             return Number;
         Fail(sValueOutOfRange, {Name, QString::number(Spec.Minimum), QString::number(Spec.Maximum), Value});
         return std::nullopt;

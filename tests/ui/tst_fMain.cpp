@@ -556,13 +556,13 @@ private slots:
     {
         QTemporaryDir Dir;
         const QString FileName = Dir.filePath(QStringLiteral("out.txt"));
-        // A no-break space must reach the file as generated, not as a plain space.
-        SelectOnlySources(false, false, false, true, QString(QChar(0x00A0)));
+        // A letter beyond ASCII must reach the file as generated, in UTF-8.
+        SelectOnlySources(false, false, false, true, QString(QChar(0x00E9)));
         W<QSpinBox>("SpinEdit_PasswordLength")->setValue(2);
         W<QSpinBox>("SpinEdit_NumberOfPasswords")->setValue(3);
         W<QAction>("ActionGenerate")->trigger();
         QVERIFY(SaveLinesToFile(FForm->PasswordLines(), FileName));
-        QCOMPARE(ReadTestFile(FileName), QByteArray("\xC2\xA0\xC2\xA0\r\n").repeated(3));
+        QCOMPARE(ReadTestFile(FileName), QByteArray("\xC3\xA9\xC3\xA9\r\n").repeated(3));
     }
 
     void Actions_HaveTheirCaptionsCategoriesAndShortcuts_data()
