@@ -146,10 +146,27 @@ void TWordList::Clear()
     FEnds.clear();
 }
 
+namespace {
+// Qt's own squeeze does not check its new allocation in a release build: where memory runs out it
+// copies the content to a null pointer. Here a copy that cannot be had leaves the container as
+// it is, with its spare room.
+template <typename TContainer> void SqueezeWhereMemoryAllows(TContainer& Container)
+{
+    if (Container.capacity() == Container.size())
+        return;
+    TContainer Exact;
+    Exact.reserve(Container.size());
+    if (Exact.capacity() < Container.size())
+        return;
+    Exact.append(Container);
+    Container = std::move(Exact);
+}
+} // namespace
+
 void TWordList::Squeeze()
 {
-    FText.squeeze();
-    FEnds.squeeze();
+    SqueezeWhereMemoryAllows(FText);
+    SqueezeWhereMemoryAllows(FEnds);
 }
 
 QByteArray TWordList::ContentDigest() const
