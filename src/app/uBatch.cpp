@@ -13,6 +13,7 @@
 #include "base/uSecretWipe.h"
 #include "base/uTextFile.h"
 #include "base/uTextUtils.h"
+#include "base/uWindowsPath.h"
 #include "generator/uGenerationParameters.h"
 #include "generator/uPasswordRules.h"
 #include "generator/uRuleGenerator.h"
@@ -141,6 +142,9 @@ void WriteToFile(TPwdGen& Generator, std::int64_t Count, const QString& FileName
         &ErrorText);
     if (!Saved)
         throw EVornakError(ErrorText);
+    // The list is where Windows put it, which is not quite the name typed: say so.
+    if (const TWindowsPath Written = WindowsPathForWriting(FileName); Written.Trimmed)
+        PrintToStandardError(TrimmedPathNote(Written.Path));
 }
 
 void WriteToStandardOutput(TPwdGen& Generator, std::int64_t Count, const TGenerationControl& Control)

@@ -15,6 +15,7 @@
 #include "i18n/uLanguages.h"
 #include "i18n/uTranslationKit.h"
 #include "storage/uGenerationSettings.h"
+#include "storage/uOptions.h"
 #include "storage/uSettings.h"
 #include "storage/uStorage.h"
 #include "ui/fAbout.h"
@@ -50,6 +51,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QLabel>
 #include <QScreen>
 #include <QScrollBar>
@@ -77,6 +79,15 @@ TResourceString sCustomFormatName("fmain.scustomformatname", "Custom format temp
 TResourceString sParameterPagesName("fmain.sparameterpagesname", "Kind of password");
 
 namespace {
+// Where the Save dialog opens when this window has saved nothing yet: the folder of the last list
+// saved, else the user's Documents folder, never the current folder (from the Start menu, the
+// program folder, where an uninstall would take the user's list with it).
+QString SaveDialogFolder()
+{
+    if (!Options.SaveFolder.isEmpty() && QFileInfo(Options.SaveFolder).isDir())
+        return Options.SaveFolder;
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+}
 const QString HistoryFileName = QStringLiteral("History.txt");
 // How long Generate waits for a background run before it shows the run's progress: one done by
 // then fills the list with the status bar and the actions as they were.
@@ -129,6 +140,9 @@ TFormMain::~TFormMain()
     // The children are destroyed after this body, and their focus changes must not reach the
     // Select All update of a window that is gone.
     disconnect(qApp, nullptr, this, nullptr);
+    // The file dialogs write Qt's shared state as they go; FQtDialogSettings then puts it back.
+    delete FOpenDialog;
+    delete FSaveDialog;
 }
 
 void TFormMain::ConnectActions()
@@ -489,9 +503,16 @@ void TFormMain::closeEvent(QCloseEvent* Event)
     Event->accept();
 }
 
+void TFormMain::KeepQtDialogSettings()
+{
+    if (!FQtDialogSettings)
+        FQtDialogSettings.emplace();
+}
+
 QFileDialog* TFormMain::OpenDialog()
 {
     if (!FOpenDialog) {
+        KeepQtDialogSettings();
         FOpenDialog = new QFileDialog(this);
         FOpenDialog->setObjectName(QStringLiteral("OpenDialog"));
         FOpenDialog->setAcceptMode(QFileDialog::AcceptOpen);
@@ -503,6 +524,7 @@ QFileDialog* TFormMain::OpenDialog()
 QFileDialog* TFormMain::SaveDialog()
 {
     if (!FSaveDialog) {
+        KeepQtDialogSettings();
         FSaveDialog = new QFileDialog(this);
         FSaveDialog->setObjectName(QStringLiteral("SaveDialog"));
         FSaveDialog->setAcceptMode(QFileDialog::AcceptSave);
@@ -592,9 +614,12 @@ void TFormMain::ActionSavePasswordsExecute()
                                              {QStringLiteral("*.txt"), QStringLiteral("*.*")}));
     if (!FSaveFileName.isEmpty())
         Dialog->selectFile(FSaveFileName);
+    else
+        Dialog->setDirectory(SaveDialogFolder());
     if (Dialog->exec() != QDialog::Accepted || Dialog->selectedFiles().isEmpty())
         return;
     FSaveFileName = Dialog->selectedFiles().first();
+    Options.SaveFolder = QDir::toNativeSeparators(QFileInfo(FSaveFileName).absolutePath());
     // The same saving as --file: replaced in one step, so a failed save leaves the old file whole.
     QString ErrorText;
     if (!SaveLinesToFile(PasswordLines(), FSaveFileName, &ErrorText))

@@ -703,6 +703,7 @@ void tst_uTextFile::KilledSaveLeavesNoTemporary_data()
     QTest::addColumn<int>("Signal");
     QTest::addColumn<bool>("Unnamed");
     QTest::addColumn<bool>("LeftOver");
+#ifdef Q_OS_UNIX
     QTest::newRow("SIGKILL, unnamed") << int(SIGKILL) << true << false;
     QTest::newRow("SIGTERM, unnamed") << int(SIGTERM) << true << false;
     QTest::newRow("SIGINT, named") << int(SIGINT) << false << false;
@@ -710,6 +711,7 @@ void tst_uTextFile::KilledSaveLeavesNoTemporary_data()
     QTest::newRow("SIGHUP, named") << int(SIGHUP) << false << false;
     // Nothing can remove it at once: the next save of the file does.
     QTest::newRow("SIGKILL, named") << int(SIGKILL) << false << true;
+#endif
 }
 
 void tst_uTextFile::KilledSaveLeavesNoTemporary()
@@ -930,8 +932,10 @@ void tst_uTextFile::WriteInSharedFolderWhileSwapped_data()
     QTest::addColumn<int>("Own");
     QTest::addColumn<int>("Saves");
     QTest::addColumn<int>("Swaps");
+#ifdef Q_OS_UNIX
     QTest::newRow("own file") << int(TEntrySwapper::EOwn::File) << 200 << 0;
     QTest::newRow("own device") << int(TEntrySwapper::EOwn::Device) << 2000 << 200000;
+#endif
 }
 
 void tst_uTextFile::WriteInSharedFolderWhileSwapped()
