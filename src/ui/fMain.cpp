@@ -372,7 +372,8 @@ void TFormMain::GeneratePasswords(QPlainTextEdit* Lines)
     // The actions that start a run are disabled meanwhile; this also holds for a direct call.
     if (FGenerationRun->IsRunning())
         return;
-    const int Count = std::clamp(FUi->SpinEdit_NumberOfPasswords->value(), 1, MaxWindowCount);
+    // The spin edit holds it to its field's range.
+    const int Count = FUi->SpinEdit_NumberOfPasswords->value();
     const TBusyCursor Busy;
     // Built here, so that its refusals show at once; without a generator nothing is made, and
     // the list stays as it is.
