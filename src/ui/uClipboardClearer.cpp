@@ -52,6 +52,8 @@ void TClipboardClearer::Changed(QClipboard::Mode Mode)
         FTimer.start();
     if (WasCounting || FWatches[0].Data)
         ShowCountdown();
+    if (FWatches[0].Data)
+        emit Said(FCountdown->text());
 }
 
 bool TClipboardClearer::StillOurs(const TWatch& Watch) const
@@ -90,6 +92,7 @@ void TClipboardClearer::Tick()
     if (Cleared) {
         // Said for a moment, then the place is free again.
         FCountdown->setText(sClipboardCleared.Text());
+        emit Said(sClipboardCleared.Text());
         QTimer::singleShot(5000, FCountdown, [Label = FCountdown] {
             if (Label->text() == sClipboardCleared.Text())
                 Label->clear();
