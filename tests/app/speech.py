@@ -155,12 +155,12 @@ def run_language(code, log):
         app = find_application(program.pid)
         if app is None or not focus_window(program.pid):
             return ["%s: the window never showed up" % code]
-        # One walk over the window's nodes: every call to the bus costs time.
-        every = list(nodes(app.getChildAtIndex(0)))
+        # One walk over the window's nodes, their roles and names: every call to the bus costs time.
+        every = [(node, node.getRoleName(), node.name) for node in nodes(app.getChildAtIndex(0))]
 
         def named(role, text):
-            name = label_name(text)
-            return next(node for node in every if node.getRoleName() == role and node.name == name)
+            wanted = label_name(text)
+            return next(node for node, node_role, name in every if node_role == role and name == wanted)
         # Orca has taken the window in once it spoke of it.
         if not log.said("Vornak"):
             return ["%s: Orca never spoke of the window: %r" % (code, log.spoken()[-12:])]
@@ -178,7 +178,7 @@ def run_language(code, log):
         # The figure as the status bar shows it once it settled.
         prefix = texts["fmain.sstrengthbits"].split("%s")[0]
         time.sleep(2)
-        shown = [node.name for node in every if node.getRoleName() == "label" and node.name.startswith(prefix)]
+        shown = [node.name for node, role, name in every if role == "label" and name.startswith(prefix)]
         expect("the strength figure %r" % shown, shown and log.said(shown[0]))
 
         key("ctrl+shift+c")
