@@ -11,8 +11,12 @@ vornak_install_packages "${VORNAK_BUILD_PACKAGES[@]}" \
 vornak_install_packages orca speech-dispatcher ||
     echo "orca or speech-dispatcher could not be installed: the speech test is skipped." >&2
 # The Wayland clipboard tests (a headless sway) run where these install, and are skipped otherwise.
-vornak_install_packages sway wtype wl-clipboard qt6-wayland ||
-    echo "sway, wtype, wl-clipboard or qt6-wayland could not be installed: the Wayland tests are skipped." >&2
+vornak_install_packages sway weston wtype wl-clipboard qt6-wayland ||
+    echo "sway, weston, wtype, wl-clipboard or qt6-wayland could not be installed: the Wayland tests are skipped." >&2
+# The clipboard managers of the desktop test, each where it installs.
+for manager in parcellite diodon xfce4-clipman copyq clipman; do
+    vornak_install_packages "$manager" >/dev/null || echo "$manager could not be installed: the clipboard test skips it." >&2
+done
 vornak_build
 LOG=$(mktemp)
 trap 'rm -f "$LOG"' EXIT

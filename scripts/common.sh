@@ -23,7 +23,7 @@ vornak_install_packages()
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-VORNAK_BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-svg-dev qt6-translations-l10n libgl-dev libxcb1-dev libbenchmark-dev libzxcvbn-dev)
+VORNAK_BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-svg-dev qt6-translations-l10n libgl-dev libxcb1-dev libwayland-dev pkg-config libbenchmark-dev libzxcvbn-dev)
 
 # Configures (once) and builds build/ with the given extra CMake arguments.
 vornak_build()

@@ -7,6 +7,7 @@
 #   scripts/fuzz.sh                                  short pass: 20000 runs per target from a fixed
 #                                                    seed, the same result on every clean clone
 #   scripts/fuzz.sh -max_total_time=1200 [TARGET...]  any libFuzzer flags replace the default
+#   scripts/fuzz-long.sh [TARGET...]                 every target for ten minutes at once
 #
 # What makes the short pass repeatable: the seeds are handed over as a list sorted by name (a
 # folder would be read in the order the file system keeps it, which differs between clones and
@@ -48,7 +49,10 @@ if [ ${#TARGETS[@]} -eq 0 ]; then
     done
 fi
 
-ASAN="detect_leaks=1:${ASAN_OPTIONS:-}"
+# AddressSanitizer keeps freed memory for itself, never giving it back: a target that allocates
+# much and in changing sizes (fuzz_StorageTokens reads the special folders for every token)
+# grew to 2 GB over a few million runs with 24 MB live. Given back every second, it stays small.
+ASAN="detect_leaks=1:allocator_release_to_os_interval_ms=1000:${ASAN_OPTIONS:-}"
 UBSAN="print_stacktrace=1:halt_on_error=1:${UBSAN_OPTIONS:-}"
 FIXED_ADDRESSES=()
 if setarch "$(uname -m)" -R true 2>/dev/null; then

@@ -17,6 +17,7 @@
 #include "generator/uSiteRules.h"
 #include "generator/uWordLists.h"
 #include "i18n/uLanguages.h"
+#include "storage/uGenerationFields.h"
 #include "storage/uGenerationSettings.h"
 #include "storage/uOptions.h"
 #include "storage/uProfiles.h"
@@ -54,9 +55,13 @@ TResourceString sFormatWithRules("ubatch.sformatwithrules",
                                  "give the rules or the template.");
 TResourceString sLengthClamped("ubatch.slengthclamped",
                                "The password rules hold the length to %s characters (%s were asked).");
-TResourceString sCopiedAndCleared("ubatch.scopiedandcleared",
-                                  "%s passwords are on the clipboard; it is cleared in %s seconds.");
-TResourceString sCopiedAndKept("ubatch.scopiedandkept", "%s passwords are on the clipboard; it is not cleared.");
+TResourceString sPasswordsOnClipboard("ubatch.spasswordsonclipboard", "%s password is on the clipboard",
+                                      "%s passwords are on the clipboard");
+TResourceString sClipboardCleared("ubatch.sclipboardcleared", "it is cleared in %s second.",
+                                  "it is cleared in %s seconds.");
+TResourceString sClipboardKept("ubatch.sclipboardkept", "it is not cleared.");
+// How many passwords, then when the clipboard is cleared.
+TResourceString sClipboardNote("ubatch.sclipboardnote", "%s; %s");
 TResourceString sParametersUsed("ubatch.sparametersused", "Parameters: %s");
 TResourceString sStrengthOfRun("ubatch.sstrengthofrun", "Strength: %s");
 TResourceString
@@ -202,7 +207,6 @@ TGenerationParameters ParametersOfRun(const TCommandLine& CommandLine)
     TSavedGeneration Generation = SavedGeneration();
     ApplyProfileAndRules(CommandLine, Generation, ProfilesFileName(), SiteRulesFile(DataFolder()));
     TGenerationParameters Parameters = GenerationParametersOf(Generation);
-    Parameters.ExcludedCharacters = Options.ExcludedCharacters;
     // With no list saved, the words are of the language the program speaks, as in the window.
     const QString DefaultWordList = WordListOfLanguage(Languages.InterfaceLanguageCode());
     if (Parameters.WordListName.trimmed().isEmpty())
@@ -223,17 +227,20 @@ TGenerationParameters ParametersOfRun(const TCommandLine& CommandLine)
 // The rules a --check compares with: those of --rules, --site or the profile, not the saved ones.
 std::optional<TPasswordRules> RulesToCheck(const TCommandLine& CommandLine)
 {
-    TSavedGeneration Generation{Settings, QString(), QString()};
+    TSavedGeneration Generation{Settings, {}};
     ApplyProfileAndRules(CommandLine, Generation, ProfilesFileName(), SiteRulesFile(DataFolder()));
-    if (TrimBlanks(Generation.PasswordRules).isEmpty())
+    if (TrimBlanks(Generation.Beside.PasswordRules).isEmpty())
         return std::nullopt;
-    return ParseRulesOfRun(Generation.PasswordRules);
+    return ParseRulesOfRun(Generation.Beside.PasswordRules);
 }
 
 void RunCheck(const TCommandLine& CommandLine)
 {
     const std::optional<TPasswordRules> Rules = RulesToCheck(CommandLine);
-    if (!CheckPasswords(stdin, stdout, Rules))
+    std::optional<TBreachList> Breaches;
+    if (CommandLine.BreachList)
+        Breaches.emplace(*CommandLine.BreachList);
+    if (!CheckPasswords(stdin, stdout, Rules, Breaches ? &*Breaches : nullptr))
         throw EVornakError(sCannotReadInput.Text());
 }
 
@@ -250,36 +257,27 @@ void ReportClampedLength(const TPwdGen& Generator, const TGenerationParameters& 
             FormatMessage(sLengthClamped.Text(), {QString::number(Used), QString::number(Parameters.PasswordLength)}));
 }
 
-// The parameters of the run, written as the options that would ask for them.
-QString ParametersText(const TGenerationParameters& P)
+// Text as one word of a POSIX shell: as it is when no shell reads any of its characters specially,
+// else in single quotes (an inner one as '\''), so that the line can be pasted back.
+QString ShellWord(const QString& Text)
 {
-    const auto Flag = [](const char* Name, bool On) {
-        return OptionPrefix() + (On ? QString() : QStringLiteral("no-")) + QLatin1String(Name);
+    const auto Plain = [](QChar Ch) {
+        return (Ch.unicode() < 0x80 && Ch.isLetterOrNumber()) || QStringView(u"_./:,+=@%^-").contains(Ch);
     };
-    const auto Quoted = [](const QString& Text) { return u'"' + Text + u'"'; };
-    QStringList Words{LongOptionName("count") + u' ' + QString::number(P.NumberOfPasswords)};
-    if (P.GeneratorType == gtWords) {
-        Words << LongOptionName("words") + u' ' + QString::number(P.NumberOfWords)
-              << LongOptionName("wordlist") + u' ' + Quoted(P.WordListName)
-              << LongOptionName("delimiter") + u' ' + Quoted(P.WordDelimiter)
-              << LongOptionName("case") + u' ' + WordCaseValues().value(int(P.WordCase))
-              << Flag("digit-and-symbol", P.AddRandomDigitAndSymbol);
-        return Words.join(u' ');
-    }
-    Words << LongOptionName("length") + u' ' + QString::number(P.PasswordLength);
-    if (RulesApply(P))
-        Words << LongOptionName("rules") + u' ' + Quoted(P.PasswordRules);
-    else
-        Words << Flag("lower", P.UseLowerLetters) << Flag("upper", P.UseUpperLetters) << Flag("digits", P.UseDigits)
-              << Flag("double-digits", P.DoubleDigitProbability);
-    Words << Flag("similar", !P.NoSimilarChars);
-    if (!RulesApply(P) && P.UseCustomChars)
-        Words << LongOptionName("custom") + u' ' + Quoted(P.CustomChars);
-    if (!P.ExcludedCharacters.isEmpty())
-        Words << LongOptionName("exclude") + u' ' + Quoted(P.ExcludedCharacters);
-    if (!RulesApply(P) && P.UseCustomFormat)
-        Words << LongOptionName("format") + u' ' + Quoted(P.CustomFormat);
-    return Words.join(u' ');
+    if (!Text.isEmpty() && std::all_of(Text.begin(), Text.end(), Plain))
+        return Text;
+    return u'\'' + QString(Text).replace(u'\'', QLatin1String("'\\''")) + u'\'';
+}
+
+// A field as the option that asks for it: "--length 16", "--no-lower", "--case lower", "--custom '#!'".
+QString OptionWords(const TOptionSpec& Spec, const TGenerationField& Field, const TFieldValue& Value)
+{
+    if (const bool* On = std::get_if<bool>(&Value))
+        return *On != (Field.OptionUse == TOptionUse::Opposite) ? LongOptionName(Spec) : NegatedOptionName(Spec);
+    if (const std::int32_t* Number = std::get_if<std::int32_t>(&Value))
+        return LongOptionName(Spec) + u' ' +
+               (Spec.Choices ? QString::fromLatin1(Spec.Choices).split(u'|').value(*Number) : QString::number(*Number));
+    return LongOptionName(Spec) + u' ' + ShellWord(std::get<QString>(Value));
 }
 
 void ReportParameters(const TGenerationParameters& Parameters, const TPasswordStrength& Strength)
@@ -294,9 +292,10 @@ void ReportClipboard(std::int64_t Count, const TCommandLine& CommandLine)
     if (CommandLine.Quiet || !IsTerminal(stderr))
         return;
     const int Seconds = Options.ClearClipboardAfterSeconds;
-    PrintToStandardError(
-        Seconds > 0 ? FormatMessage(sCopiedAndCleared.Text(), {QString::number(Count), QString::number(Seconds)})
-                    : FormatMessage(sCopiedAndKept.Text(), {QString::number(Count)}));
+    const QString Copied = FormatMessage(sPasswordsOnClipboard.Text(Count), {QString::number(Count)});
+    const QString Cleared = Seconds > 0 ? FormatMessage(sClipboardCleared.Text(Seconds), {QString::number(Seconds)})
+                                        : sClipboardKept.Text();
+    PrintToStandardError(FormatMessage(sClipboardNote.Text(), {Copied, Cleared}));
 }
 
 void Generate(const TCommandLine& CommandLine)
@@ -351,6 +350,23 @@ void Generate(const TCommandLine& CommandLine)
 }
 
 } // namespace
+
+// The parameters of the run, written as the options that would ask for them: every field that
+// counts for them and has an option of its own, a text only when the option would take it.
+QString ParametersText(const TGenerationParameters& P)
+{
+    QStringList Words;
+    for (const TGenerationField& Field : GenerationFields()) {
+        const TOptionSpec* Spec = FieldOption(Field);
+        if (!Spec || Field.OptionUse == TOptionUse::GivenTurnsOn || !FieldApplies(Field, P))
+            continue;
+        const TFieldValue Value = ParameterValue(Field, P);
+        if (std::holds_alternative<QString>(Value) && !IsSet(Value) && !Spec->EmptyAllowed)
+            continue;
+        Words << OptionWords(*Spec, Field, Value);
+    }
+    return Words.join(u' ');
+}
 
 QStringList CommandLineArguments(int Argc, char** Argv)
 {

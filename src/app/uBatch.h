@@ -22,6 +22,10 @@ QStringList CommandLineArguments(int Argc, char** Argv);
 // chosen) a window cannot start: prints why on standard error and returns false.
 bool CanStartWindow(const QStringList& Arguments);
 
+// The parameters written as the options that would ask for them, each value quoted for a POSIX
+// shell where it needs it, so that the line can be pasted back (what -v prints).
+QString ParametersText(const TGenerationParameters& Parameters);
+
 // Runs a batch mode once the start-up steps have loaded the settings and the language (the
 // caller runs them; errors there are the caller's). Returns the exit status: 0, 1 for a failure
 // (its message in ErrorText), 2 for a bad command line (message already printed).

@@ -3,6 +3,7 @@
 
 #include "app/uClipboardMacOS.h"
 #include "app/uClipboardWayland.h"
+#include "app/uClipboardWaylandHolder.h"
 #include "app/uClipboardWindows.h"
 #include "app/uClipboardX11.h"
 #include "app/uWindowLoader.h"
@@ -21,12 +22,14 @@ TResourceString sClipboardNeedsDesktop(
     "set).\r\n%s NAME generates passwords into the file NAME instead.");
 
 // Wayland first: an XWayland program gets the clipboard only while it has the input focus, and its
-// text may not reach the Wayland programs.
-const TWlCopyClipboardBackend WlCopy;
+// text may not reach the Wayland programs. Where the compositor lacks data-control, the X11 holder
+// on XWayland comes before wl-copy, which keeps the passwords in a file.
+const TWaylandClipboardBackend Wayland;
 const TX11ClipboardBackend X11;
+const TWlCopyClipboardBackend WlCopy;
 const TWindowsClipboardBackend Windows;
 const TMacOSClipboardBackend MacOS;
-constexpr const TClipboardBackend* Backends[] = {&WlCopy, &X11, &Windows, &MacOS};
+constexpr const TClipboardBackend* Backends[] = {&Wayland, &X11, &WlCopy, &Windows, &MacOS};
 } // namespace
 
 QString CopyWithFirstThatServes(std::span<const TClipboardBackend* const> Backends, const TClipboardSession& Session,

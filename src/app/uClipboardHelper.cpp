@@ -8,6 +8,8 @@
 
 TResourceString sClipboardHolderFailed("ubatch.sclipboardholderfailed",
                                        "The passwords could not be kept on the clipboard after Vornak ends.");
+TResourceString sClipboardDisplayUnreachable("ubatch.sclipboarddisplayunreachable",
+                                             "The clipboard cannot be reached: the display %s does not answer.");
 
 TClipboardHandOver HandOverOf(int ClearAfterSeconds, TClipboardHelperRole Role)
 {

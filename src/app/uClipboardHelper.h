@@ -12,6 +12,8 @@
 
 // Said when the process that was to keep or clear the passwords did not take over.
 extern TResourceString sClipboardHolderFailed;
+// Said when the display of the session does not answer the started process.
+extern TResourceString sClipboardDisplayUnreachable;
 
 // The hand-over of this run for the given delay and role.
 TClipboardHandOver HandOverOf(int ClearAfterSeconds, TClipboardHelperRole Role = TClipboardHelperRole::Holder);

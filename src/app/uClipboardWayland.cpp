@@ -9,6 +9,9 @@ namespace {
 TResourceString sWlClipboardMissing("ubatch.swlclipboardmissing",
                                     "The program %s (package wl-clipboard) is not installed.");
 TResourceString sWlCopyFailed("ubatch.swlcopyfailed", "wl-copy could not put the passwords on the clipboard: %s");
+TResourceString sWlCopyKeepsFile("ubatch.swlcopykeepsfile",
+                                 "The passwords are served by wl-copy, which keeps a copy of them in a file while it "
+                                 "serves them: %s");
 } // namespace
 
 bool TWlCopyClipboardBackend::Serves(const TClipboardSession& Session) const
@@ -16,9 +19,9 @@ bool TWlCopyClipboardBackend::Serves(const TClipboardSession& Session) const
     return Session.Platform == TClipboardPlatform::Unix && Session.HasWayland;
 }
 
-QString TWlCopyClipboardBackend::StandInLine(const QString&) const
+QString TWlCopyClipboardBackend::StandInLine(const QString& Reason) const
 {
-    return {};
+    return FormatMessage(sWlCopyKeepsFile.Text(), {Reason});
 }
 
 #if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)

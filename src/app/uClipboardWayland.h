@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The Wayland clipboard through wl-copy (package wl-clipboard), which serves the passwords after
-// the run has ended; a clearer (this executable again) empties the clipboard after the delay if it
-// still holds them.
+// The Wayland clipboard through wl-copy (package wl-clipboard), where the compositor lets no
+// program without a window set it and there is no XWayland: wl-copy serves the passwords after the
+// run has ended, from a file of its own, and a clearer (this executable again) empties the
+// clipboard after the delay if it still holds them.
 #pragma once
 
 #include "app/uClipboardBackend.h"
@@ -12,6 +13,7 @@ class TWlCopyClipboardBackend final : public TClipboardBackend
 public:
     bool Serves(const TClipboardSession& Session) const override;
     void Copy(const QString& Text, int ClearAfterSeconds) const override;
+    // Warns of the file.
     QString StandInLine(const QString& Reason) const override;
 };
 

@@ -8,8 +8,6 @@
 #include "base/uSecretWipe.h"
 
 namespace {
-TResourceString sClipboardDisplayUnreachable("ubatch.sclipboarddisplayunreachable",
-                                             "The clipboard cannot be reached: the display %s does not answer.");
 TResourceString sClipboardX11Only("ubatch.sclipboardx11only",
                                   "The passwords are on the X11 clipboard only, where programs of the Wayland session "
                                   "may not see them: %s");

@@ -6,14 +6,32 @@
 #include "base/uFormat.h"
 #include "base/uTextUtils.h"
 #include "generator/uSiteRules.h"
-#include "storage/uGenerationKeys.h"
+#include "storage/uGenerationFields.h"
 #include "storage/uGenerationSettings.h"
-#include "storage/uIniFile.h"
 #include "storage/uProfiles.h"
+
+#include <algorithm>
+#include <limits>
 
 TResourceString sNoFileName("fmain.snofilename", "No file name was given to save the passwords to.");
 
 namespace {
+// A whole number as people write it on a command line: decimal digits after an optional sign,
+// nothing else. The settings file's reader takes hexadecimal and other bases too, which on a
+// command line would turn a mistyped "0x10" into sixteen passwords.
+bool TryDecimalInt32(QStringView Text, qint32& Value)
+{
+    const QStringView Digits = Text.startsWith(u'-') || Text.startsWith(u'+') ? Text.sliced(1) : Text;
+    if (Digits.isEmpty() || Digits.size() > 10 ||
+        !std::all_of(Digits.begin(), Digits.end(), [](QChar Ch) { return Ch >= u'0' && Ch <= u'9'; }))
+        return false;
+    const qint64 Magnitude = Digits.toLongLong();
+    const qint64 Number = Text.startsWith(u'-') ? -Magnitude : Magnitude;
+    if (Number < std::numeric_limits<qint32>::min() || Number > std::numeric_limits<qint32>::max())
+        return false;
+    Value = qint32(Number);
+    return true;
+}
 
 // The database for a site the window chose: when it cannot be read, the rule text saved with the
 // site stands, as in the window.
@@ -38,6 +56,7 @@ TResourceString sConflictingOptions("ucommandline.sconflictingoptions",
                                     "The options %s and %s choose different generators; give one of them.");
 TResourceString sBothRules("ucommandline.sbothrules",
                            "The options %s and %s both give the password rules; give one of them.");
+TResourceString sOnlyWithCheck("ucommandline.sonlywithcheck", "The option %s belongs to %s.");
 TResourceString sUnknownProfile("ucommandline.sunknownprofile", "There is no profile named \"%s\".");
 TResourceString sUnknownSite("ucommandline.sunknownsite",
                              "No password rules are listed for %s or a domain it belongs to.");
@@ -344,7 +363,7 @@ private:
             return std::nullopt;
         }
         qint32 Number = 0;
-        if (TryStrToInt32(Value, Number) && Number >= Spec.Minimum && Number <= Spec.Maximum)
+        if (TryDecimalInt32(Value, Number) && Number >= Spec.Minimum && Number <= Spec.Maximum)
             return Number;
         Fail(sValueOutOfRange, {Name, QString::number(Spec.Minimum), QString::number(Spec.Maximum), Value});
         return std::nullopt;
@@ -358,6 +377,9 @@ private:
             Fail(sConflictingOptions, {LongOptionName(*Characters), LongOptionName(*Words)});
         if (FResult.Rules && FResult.Site)
             Fail(sBothRules, {LongOptionName("rules"), LongOptionName("site")});
+        const TOptionSpec* CheckOnly = FirstOptionOf(FResult, TOptionGenerator::Check);
+        if (CheckOnly && FResult.Mode != TRunMode::Check)
+            Fail(sOnlyWithCheck, {LongOptionName(*CheckOnly), LongOptionName("check")});
     }
 
     // A copy: grouped short options are split in place.
@@ -366,10 +388,23 @@ private:
     TCommandLine FResult;
 };
 
-template <typename T> void Assign(T& Target, const std::optional<T>& Value)
+// The value that the command line gives the field's option, if it gives one.
+std::optional<TFieldValue> GivenValue(const TRunOptions& Options, const TGenerationField& Field)
 {
-    if (Value)
-        Target = *Value;
+    const TOptionSpec* Spec = FieldOption(Field);
+    if (!Spec)
+        return std::nullopt;
+    return std::visit(
+        [&](auto Member) -> std::optional<TFieldValue> {
+            const auto& Value = Options.*Member;
+            if constexpr (std::is_same_v<std::decay_t<decltype(Value)>, bool>)
+                return Value ? std::optional<TFieldValue>(true) : std::nullopt;
+            else if (Value)
+                return TFieldValue(*Value);
+            else
+                return std::nullopt;
+        },
+        Spec->Field);
 }
 } // namespace
 
@@ -396,29 +431,22 @@ void ApplyCommandLine(const TCommandLine& CommandLine, TGenerationParameters& Pa
         if (Parameters.WordListName.trimmed().isEmpty())
             Parameters.WordListName = DefaultWordList;
     }
-    Assign(Parameters.NumberOfPasswords, CommandLine.Count);
-    Assign(Parameters.PasswordLength, CommandLine.Length);
-    if (CommandLine.Format) {
-        Parameters.CustomFormat = *CommandLine.Format;
-        Parameters.UseCustomFormat = true;
+    for (const TGenerationField& Field : GenerationFields()) {
+        const std::optional<TFieldValue> Given = GivenValue(CommandLine, Field);
+        if (!Given)
+            continue;
+        switch (Field.OptionUse) {
+        case TOptionUse::Value:
+            SetParameterValue(Field, Parameters, *Given);
+            break;
+        case TOptionUse::Opposite:
+            SetParameterValue(Field, Parameters, !std::get<bool>(*Given));
+            break;
+        case TOptionUse::GivenTurnsOn:
+            SetParameterValue(Field, Parameters, true);
+            break;
+        }
     }
-    Assign(Parameters.UseLowerLetters, CommandLine.Lower);
-    Assign(Parameters.UseUpperLetters, CommandLine.Upper);
-    Assign(Parameters.UseDigits, CommandLine.Digits);
-    Assign(Parameters.DoubleDigitProbability, CommandLine.DoubleDigits);
-    if (CommandLine.Similar)
-        Parameters.NoSimilarChars = !*CommandLine.Similar;
-    if (CommandLine.Custom) {
-        Parameters.CustomChars = *CommandLine.Custom;
-        Parameters.UseCustomChars = true;
-    }
-    Assign(Parameters.ExcludedCharacters, CommandLine.Exclude);
-    Assign(Parameters.NumberOfWords, CommandLine.Words);
-    Assign(Parameters.WordListName, CommandLine.WordList);
-    Assign(Parameters.WordDelimiter, CommandLine.Delimiter);
-    if (CommandLine.Case)
-        Parameters.WordCase = TPwdGenCase(*CommandLine.Case);
-    Assign(Parameters.AddRandomDigitAndSymbol, CommandLine.DigitAndSymbol);
 }
 
 void ApplyProfileAndRules(const TCommandLine& CommandLine, TSavedGeneration& Generation, const QString& ProfilesFile,
@@ -433,8 +461,8 @@ void ApplyProfileAndRules(const TCommandLine& CommandLine, TSavedGeneration& Gen
         Profiles.Apply(Name, Generation);
     }
     if (CommandLine.Rules) {
-        Generation.PasswordRules = *CommandLine.Rules;
-        Generation.PasswordSite.clear();
+        Generation.Beside.PasswordRules = *CommandLine.Rules;
+        Generation.Beside.PasswordSite.clear();
     }
     if (CommandLine.Site) {
         TSiteRules Sites;
@@ -442,9 +470,9 @@ void ApplyProfileAndRules(const TCommandLine& CommandLine, TSavedGeneration& Gen
         const std::optional<TSiteRule> Site = Sites.Find(SiteDomain(*CommandLine.Site));
         if (!Site)
             throw EBadCommandLine(FormatMessage(sUnknownSite.Text(), {*CommandLine.Site}));
-        Generation.PasswordRules = Site->Rules;
-        Generation.PasswordSite = Site->Domain;
-    } else if (!Generation.PasswordSite.isEmpty()) {
+        Generation.Beside.PasswordRules = Site->Rules;
+        Generation.Beside.PasswordSite = Site->Domain;
+    } else if (!Generation.Beside.PasswordSite.isEmpty()) {
         ApplySavedSite(Generation, SavedSiteRules(SiteRulesFile));
     }
 }

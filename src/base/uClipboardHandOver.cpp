@@ -11,6 +11,7 @@
 #endif
 
 namespace {
+constexpr char WaylandHolderRole[] = "data-control";
 constexpr char WaylandClearerRole[] = "wayland";
 // The salt goes after the text and fills a whole block of the hash, which then holds no piece of
 // the text once it is done.
@@ -21,7 +22,15 @@ constexpr qsizetype DigestSize = 32;
 QByteArray ClipboardHandOverPayload(const TClipboardHandOver& HandOver)
 {
     const QByteArray Payload = QByteArray::number(HandOver.ClearAfterSeconds) + ',' + QByteArray::number(HandOver.CallerPid);
-    return HandOver.Role == TClipboardHelperRole::WaylandClearer ? Payload + ',' + WaylandClearerRole : Payload;
+    switch (HandOver.Role) {
+    case TClipboardHelperRole::Holder:
+        break;
+    case TClipboardHelperRole::WaylandHolder:
+        return Payload + ',' + WaylandHolderRole;
+    case TClipboardHelperRole::WaylandClearer:
+        return Payload + ',' + WaylandClearerRole;
+    }
+    return Payload;
 }
 
 std::optional<TClipboardHandOver> ClipboardHandOverOfThisProcess()
@@ -30,8 +39,10 @@ std::optional<TClipboardHandOver> ClipboardHandOverOfThisProcess()
     if (Payload.isEmpty())
         return std::nullopt;
     const QList<QByteArray> Fields = Payload.split(',');
-    const TClipboardHelperRole Role =
-        Fields.value(2) == WaylandClearerRole ? TClipboardHelperRole::WaylandClearer : TClipboardHelperRole::Holder;
+    const QByteArray RoleName = Fields.value(2);
+    const TClipboardHelperRole Role = RoleName == WaylandClearerRole  ? TClipboardHelperRole::WaylandClearer
+                                      : RoleName == WaylandHolderRole ? TClipboardHelperRole::WaylandHolder
+                                                                      : TClipboardHelperRole::Holder;
     return TClipboardHandOver{Role, Fields.value(0).toInt(), Fields.value(1).toLongLong()};
 }
 

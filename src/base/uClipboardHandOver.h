@@ -14,11 +14,13 @@ inline constexpr char SecretClipboardHint[] = "x-kde-passwordManagerHint";
 // Set in the environment of the holder (X11, XWayland) and of the clearers (Windows, Wayland).
 inline constexpr char ClipboardHolderVariable[] = "VORNAK_CLIPBOARD_HOLDER";
 
-// What the started process does: keeps the text (the X11 holder; the clearer on Windows, where
-// the clipboard keeps it itself), or clears what wl-copy serves on Wayland.
+// What the started process does: keeps the text (the X11 holder; the clearer on Windows and
+// macOS, where the clipboard keeps it itself), keeps it on Wayland through data-control, or
+// clears what wl-copy serves on Wayland.
 enum class TClipboardHelperRole
 {
     Holder,
+    WaylandHolder,
     WaylandClearer,
 };
 
@@ -31,7 +33,8 @@ struct TClipboardHandOver
     qint64 CallerPid = 0;
 };
 
-// The variable's value for the started process: "seconds,pid", and ",wayland" for the Wayland clearer.
+// The variable's value for the started process: "seconds,pid", and ",data-control" for the
+// Wayland holder or ",wayland" for the Wayland clearer.
 QByteArray ClipboardHandOverPayload(const TClipboardHandOver& HandOver);
 // The hand-over of this process's environment; none when the variable is unset or empty (not a
 // holder). A field that does not read as a number is 0.

@@ -14,11 +14,16 @@ TResourceString sHelpFormat("ucommandlineoptions.shelpformat",
 TResourceString sHelpLower("ucommandlineoptions.shelplower", "use lower-case letters");
 TResourceString sHelpUpper("ucommandlineoptions.shelpupper", "use upper-case letters");
 TResourceString sHelpDigits("ucommandlineoptions.shelpdigits", "use digits");
+TResourceString sHelpSymbols("ucommandlineoptions.shelpsymbols",
+                             "use symbols: the 32 punctuation marks of ASCII");
+TResourceString sHelpEveryClass("ucommandlineoptions.shelpeveryclass",
+                                "put every chosen kind of character in each password at least once");
 TResourceString sHelpDoubleDigits("ucommandlineoptions.shelpdoubledigits", "make digits twice as likely");
-TResourceString sHelpSimilar("ucommandlineoptions.shelpsimilar", "allow the look-alike characters 1iIl0oO");
+TResourceString sHelpSimilar("ucommandlineoptions.shelpsimilar",
+                             "allow the look-alike characters 1iIl0oO and the look-alike symbols '`|");
 TResourceString sHelpCustom("ucommandlineoptions.shelpcustom", "add these characters to the set");
 TResourceString sHelpExclude("ucommandlineoptions.shelpexclude",
-                             "never draw these characters (also for templates and password rules)");
+                             "never draw these characters (also for templates, password rules and words)");
 TResourceString sHelpWords("ucommandlineoptions.shelpwords", "join this many words of the word list");
 TResourceString sHelpWordList("ucommandlineoptions.shelpwordlist",
                               "the word list: a name of the Words folder or a file");
@@ -32,6 +37,9 @@ TResourceString sHelpRules("ucommandlineoptions.shelprules",
                            "passwords that satisfy these password rules, such as \"minlength: 16; required: digit\"");
 TResourceString sHelpSite("ucommandlineoptions.shelpsite",
                           "the password rules listed for this website, a domain or a web address");
+TResourceString sHelpBreachList("ucommandlineoptions.shelpbreachlist",
+                                "with --check: look each password up in this offline copy of the breached-password "
+                                "list (the SHA-1 list ordered by hash, HASH:COUNT lines, as published)");
 TResourceString sHelpQuiet("ucommandlineoptions.shelpquiet", "print no warnings");
 TResourceString sHelpVerbose("ucommandlineoptions.shelpverbose",
                              "print the strength and the parameters used on standard error");
@@ -54,10 +62,12 @@ constexpr TOptionSpec Specs[] = {
     {"lower", 'l', 0, &R::Lower, G::Characters, "", 0, 0, nullptr, false, &sHelpLower},
     {"upper", 'U', 'A', &R::Upper, G::Characters, "", 0, 0, nullptr, false, &sHelpUpper},
     {"digits", 'n', '0', &R::Digits, G::Characters, "", 0, 0, nullptr, false, &sHelpDigits},
+    {"symbols", 's', 0, &R::Symbols, G::Characters, "", 0, 0, nullptr, false, &sHelpSymbols},
+    {"every-class", 0, 0, &R::EveryClass, G::Characters, "", 0, 0, nullptr, false, &sHelpEveryClass},
     {"double-digits", 0, 0, &R::DoubleDigits, G::Characters, "", 0, 0, nullptr, false, &sHelpDoubleDigits},
     {"similar", 0, 'B', &R::Similar, G::Characters, "", 0, 0, nullptr, false, &sHelpSimilar},
     {"custom", 'c', 0, &R::Custom, G::Characters, "chars", 0, 0, nullptr, false, &sHelpCustom},
-    {"exclude", 'x', 0, &R::Exclude, G::Characters, "chars", 0, 0, nullptr, false, &sHelpExclude},
+    {"exclude", 'x', 0, &R::Exclude, G::Any, "chars", 0, 0, nullptr, false, &sHelpExclude},
     {"words", 'W', 0, &R::Words, G::Words, "n", 1, MaxWindowCount, nullptr, false, &sHelpWords},
     {"wordlist", 'w', 0, &R::WordList, G::Words, "name", 0, 0, nullptr, false, &sHelpWordList},
     {"delimiter", 'd', 0, &R::Delimiter, G::Words, "text", 0, 0, nullptr, true, &sHelpDelimiter},
@@ -66,6 +76,7 @@ constexpr TOptionSpec Specs[] = {
     {"profile", 0, 0, &R::Profile, G::Any, "name", 0, 0, nullptr, false, &sHelpProfile},
     {"rules", 0, 0, &R::Rules, G::Characters, "rules", 0, 0, nullptr, false, &sHelpRules},
     {"site", 0, 0, &R::Site, G::Characters, "domain", 0, 0, nullptr, false, &sHelpSite},
+    {"hibp", 0, 0, &R::BreachList, G::Check, "file", 0, 0, nullptr, false, &sHelpBreachList},
     {"quiet", 'q', 0, &R::Quiet, G::Any, "", 0, 0, nullptr, false, &sHelpQuiet},
     {"verbose", 'v', 0, &R::Verbose, G::Any, "", 0, 0, nullptr, false, &sHelpVerbose},
 };

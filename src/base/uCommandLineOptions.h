@@ -23,6 +23,8 @@ struct TRunOptions
     std::optional<bool> Lower;
     std::optional<bool> Upper;
     std::optional<bool> Digits;
+    std::optional<bool> Symbols;
+    std::optional<bool> EveryClass;
     std::optional<bool> DoubleDigits;
     std::optional<bool> Similar;
     std::optional<QString> Custom;
@@ -36,16 +38,20 @@ struct TRunOptions
     std::optional<QString> Profile;
     std::optional<QString> Rules;
     std::optional<QString> Site;
+    // For --check: an offline copy of the breached-password list.
+    std::optional<QString> BreachList;
     bool Quiet = false;
     bool Verbose = false;
 };
 
-// The generator an option belongs to: two options of different generators exclude each other.
+// The generator an option belongs to: two options of different generators exclude each other. A
+// Check option belongs to --check alone.
 enum class TOptionGenerator
 {
     Any,
     Characters,
-    Words
+    Words,
+    Check
 };
 
 // Where an option's value goes. A whole number (with its range) or a choice among names, a text,

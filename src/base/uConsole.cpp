@@ -2,6 +2,7 @@
 #include "base/uConsole.h"
 
 #include "base/uConfig.h"
+#include "base/uTextUtils.h"
 
 #include <algorithm>
 
@@ -80,8 +81,10 @@ void SetBinaryOutput(std::FILE* Stream)
 
 void PrintToStandardError(const QString& Text)
 {
+    // Values in messages come from files and the command line: none reaches the terminal raw.
     QString Line = Text;
     Line.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    Line = EscapeControls(Line);
 #ifdef Q_OS_WIN
     // vornak.exe started from a shortcut has nowhere to write: the message is shown instead.
     if (!HasStandardHandle(STD_ERROR_HANDLE)) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "base/uTextFile.h"
 
+#include "base/uEndingSignals.h"
 #include "base/uResourceStrings.h"
 #include "base/uTextUtils.h"
 
@@ -13,13 +14,12 @@
 #ifdef Q_OS_UNIX
 #include <algorithm>
 #include <atomic>
+#include <bitset>
 #include <cerrno>
 #include <climits>
-#include <csignal>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
-#include <mutex>
 #include <optional>
 #include <sys/file.h>
 #include <sys/socket.h>
@@ -31,6 +31,8 @@
 TResourceString sNotARegularFile("utextfile.snotaregularfile", "Not a regular file");
 TResourceString sLinkOfAnotherUser("utextfile.slinkofanotheruser",
                                    "a symbolic link of another user in a shared folder, not followed");
+TResourceString sDescriptorOfProgram("utextfile.sdescriptorofprogram",
+                                     "names a file the program opened itself, not written");
 TResourceString sEntryOfAnotherUser("utextfile.sentryofanotheruser",
                                     "belongs to another user in a shared folder, not written");
 
@@ -232,6 +234,25 @@ bool WriteIntoDescriptor(int Descriptor, const TContentWriter& Write, QString& E
 QString SystemMessage(int Error = errno)
 {
     return qt_error_string(Error);
+}
+
+// The descriptors 3 and up that were open when the program was loaded: handed over by whoever
+// started it ("vornak --file /dev/fd/3 3>>log"). Any other is a file of the program's own (a
+// settings file, a word list, a pipe to the clipboard holder), which no name given to the
+// writer may reach. Descriptors beyond the first 1024 are never taken for handed over.
+constexpr int CheckedDescriptors = 1024;
+const std::bitset<CheckedDescriptors> HandedOverDescriptors = [] {
+    std::bitset<CheckedDescriptors> Open;
+    for (int Descriptor = 3; Descriptor < CheckedDescriptors; ++Descriptor)
+        Open[size_t(Descriptor)] = fcntl(Descriptor, F_GETFD) != -1;
+    return Open;
+}();
+
+// Standard input, output and error are always the caller's.
+bool IsHandedOver(int Descriptor)
+{
+    return Descriptor <= STDERR_FILENO ||
+           (Descriptor < CheckedDescriptors && HandedOverDescriptors[size_t(Descriptor)]);
 }
 
 // The descriptor of this process that Path names (/dev/fd/N, /proc/self/fd/N, /proc/PID/fd/N,
@@ -441,8 +462,8 @@ bool IsTemporaryNameOf(const char* Candidate, const QByteArray& Name)
 }
 
 // The temporary names that exist while saves are under way, for the handler of SIGINT, SIGTERM
-// and SIGHUP: a run ended by one of them removes them before it ends as the signal asks. Plain
-// slots, because a signal handler may neither allocate nor lock.
+// and SIGHUP: a run ended by one of them removes them. Plain slots, because a signal handler may
+// neither allocate nor lock.
 struct TPendingSlot
 {
     std::atomic<int> Folder{-1};
@@ -451,36 +472,12 @@ struct TPendingSlot
 constexpr int FreeSlot = -1;
 constexpr int ClaimedSlot = -2;
 constinit TPendingSlot PendingSlots[8];
-constexpr int EndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
-void RemovePendingAndEnd(int Signal)
+void RemovePendingTemporaries()
 {
     for (TPendingSlot& Slot : PendingSlots)
         if (const int Folder = Slot.Folder.load(); Folder >= 0)
             unlinkat(Folder, Slot.Name, 0);
-    // The handler was reset on entry (SA_RESETHAND): the signal raised again ends the process as
-    // it would have without us, once this handler returns.
-    raise(Signal);
-}
-
-// Only where the signal would end the process anyway: an ignored one or a handler of the
-// program's own is left alone.
-void HandleEndingSignals()
-{
-    static std::once_flag Installed;
-    std::call_once(Installed, [] {
-        for (const int Signal : EndingSignals) {
-            struct sigaction Current = {};
-            if (sigaction(Signal, nullptr, &Current) != 0 || Current.sa_handler != SIG_DFL ||
-                (Current.sa_flags & SA_SIGINFO))
-                continue;
-            struct sigaction Removing = {};
-            Removing.sa_handler = RemovePendingAndEnd;
-            Removing.sa_flags = SA_RESETHAND;
-            sigemptyset(&Removing.sa_mask);
-            sigaction(Signal, &Removing, nullptr);
-        }
-    });
 }
 
 // While it lives, the name is one the signal handler removes. With every slot taken (more saves
@@ -490,7 +487,7 @@ class TPendingName
 public:
     TPendingName(int Folder, const QByteArray& Name)
     {
-        HandleEndingSignals();
+        RunOnEndingSignal(RemovePendingTemporaries);
         for (TPendingSlot& Slot : PendingSlots) {
             int Free = FreeSlot;
             if (Slot.Folder.compare_exchange_strong(Free, ClaimedSlot)) {
@@ -686,8 +683,12 @@ bool WriteThroughLinks(const QString& FileName, const TContentWriter& Write, QSt
     // it names.
     QString Path = FileName;
     for (int Level = 0;; ++Level) {
-        if (const int Descriptor = OwnDescriptor(Path); Descriptor >= 0)
-            return WriteIntoDescriptor(Descriptor, Write, Error);
+        if (const int Descriptor = OwnDescriptor(Path); Descriptor >= 0) {
+            if (IsHandedOver(Descriptor))
+                return WriteIntoDescriptor(Descriptor, Write, Error);
+            Error = sDescriptorOfProgram.Text();
+            return false;
+        }
         TEntry Entry(Path);
         if (!Entry.Open(Error))
             return false;

@@ -74,6 +74,41 @@ QString RemoveLineBreaks(QString Text)
     return Text;
 }
 
+QString EscapeControls(QStringView Text)
+{
+    QString Escaped;
+    Escaped.reserve(Text.size());
+    for (const QChar Ch : Text) {
+        const char16_t Code = Ch.unicode();
+        if ((Code < 0x20 && Code != u'\n') || (Code >= 0x7F && Code < 0xA0)) {
+            static const char Hex[] = "0123456789ABCDEF";
+            Escaped += QLatin1String("\\x");
+            Escaped += QLatin1Char(Hex[Code >> 4]);
+            Escaped += QLatin1Char(Hex[Code & 0xF]);
+        } else {
+            Escaped += Ch;
+        }
+    }
+    return Escaped;
+}
+
+namespace {
+// Code points that show nothing, though their category may call them letters, marks or symbols:
+// Unicode's default-ignorable ones (DerivedCoreProperties.txt: the Hangul fillers, the combining
+// grapheme joiner, the variation selectors, the Mongolian ones, the tags, and the format
+// characters among them) and the blank braille pattern.
+struct TCodePointRange
+{
+    char32_t First;
+    char32_t Last;
+};
+constexpr TCodePointRange Invisible[] = {
+    {0x00AD, 0x00AD}, {0x034F, 0x034F}, {0x061C, 0x061C}, {0x115F, 0x1160},   {0x17B4, 0x17B5},   {0x180B, 0x180F},
+    {0x200B, 0x200F}, {0x202A, 0x202E}, {0x2060, 0x206F}, {0x2800, 0x2800},   {0x3164, 0x3164},   {0xFE00, 0xFE0F},
+    {0xFEFF, 0xFEFF}, {0xFFA0, 0xFFA0}, {0xFFF0, 0xFFF8}, {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A}, {0xE0000, 0xE0FFF},
+};
+} // namespace
+
 bool IsDrawable(char32_t CodePoint)
 {
     // Printable ASCII first: nearly every character a generator sees.
@@ -84,11 +119,17 @@ bool IsDrawable(char32_t CodePoint)
     case QChar::Other_Format:
     case QChar::Other_Surrogate:
     case QChar::Other_NotAssigned:
+    case QChar::Other_PrivateUse:
     case QChar::Separator_Line:
     case QChar::Separator_Paragraph:
+    // Every space but U+0020: the no-break and typographic spaces look like it and are not it.
+    case QChar::Separator_Space:
         return false;
     default:
-        return CodePoint != QChar::ReplacementCharacter;
+        return CodePoint != QChar::ReplacementCharacter &&
+               std::none_of(std::begin(Invisible), std::end(Invisible), [CodePoint](const TCodePointRange& Range) {
+                   return CodePoint >= Range.First && CodePoint <= Range.Last;
+               });
     }
 }
 

@@ -68,11 +68,18 @@ constexpr bool IsLineBreak(char32_t CodePoint)
 }
 QString RemoveLineBreaks(QString Text);
 
+// Text with each control character (C0 but LF, DEL and C1) written as \xHH: a value from a file
+// or the command line echoed in a message can then neither move the cursor, colour or retitle
+// the terminal, nor hide what follows it.
+QString EscapeControls(QStringView Text);
+
 // The one rule for what a password may hold: a character that shows and can be typed. Never drawn
-// are the controls (C0, DEL and C1), the line and paragraph separators, the format characters
-// (zero-width spaces and joiners, the direction marks and overrides that show a password reversed,
-// the soft hyphen, the byte-order mark), U+FFFD (what broken input decodes to), unassigned code
-// points and surrogates. The generators, the word lists and the templates all filter by it, so the
+// are the controls (C0, DEL and C1), the line and paragraph separators, every space but U+0020,
+// the format characters (zero-width spaces and joiners, the direction marks and overrides that
+// show a password reversed, the soft hyphen, the byte-order mark), the other default-ignorable
+// code points (the Hangul fillers, variation selectors, the combining grapheme joiner), the blank
+// braille pattern, private use, U+FFFD (what broken input decodes to), unassigned code points and
+// surrogates. The generators, the word lists and the templates all filter by it, so the
 // strength figure counts the very characters that can be drawn.
 bool IsDrawable(char32_t CodePoint);
 // Whether every code point of Text is drawable; a lone surrogate is not.

@@ -51,7 +51,8 @@ TEveryClassDraw::TEveryClassDraw(const QStringList& Kinds, std::int32_t Length)
         return;
     FCounter.emplace(Signatures(FKindOf), FKinds, FLength, FLength);
     FIndex = TRandomIndexDraw(std::uint32_t(FEntries.size()));
-    FRanked = RanksFaster(FCounter->Count(), FEntries.size(), FLength);
+    // The counter numbers passwords of at most MaxRuleNumber characters; longer ones are rejected.
+    FRanked = FLength <= MaxRuleNumber && RanksFaster(FCounter->Count(), FEntries.size(), FLength);
 }
 
 TBigCount TEveryClassDraw::Count() const

@@ -26,15 +26,12 @@ constexpr QStringView Digits = u"1234567890";
 
 // Maps every code point of Text on its own, so a surrogate pair is never split and the number of
 // characters never changes.
-QString ConvertCase(QStringView Text, bool Upper)
+void AppendConvertedCase(QString& Result, QStringView Text, bool Upper)
 {
-    QString Result;
-    Result.reserve(Text.size());
     for (qsizetype At = 0; At < Text.size();) {
         const char32_t CodePoint = ReadCodePoint(Text, At);
         AppendCodePoint(Result, Upper ? QChar::toUpper(CodePoint) : QChar::toLower(CodePoint));
     }
-    return Result;
 }
 
 } // namespace
@@ -124,7 +121,7 @@ void TPwdGenCharacters::InvalidateCharacters()
     FCharactersValid = false;
     FCharacters.clear();
     FDraw.reset();
-    FEveryClassDraw.reset();
+    FEveryClassDraw.Draw.reset();
 }
 
 QString TPwdGenCharacters::GetCharacters() const
@@ -144,9 +141,7 @@ QString TPwdGenCharacters::GetCharacters() const
     if (FUseSymbols)
         Characters += Symbols;
     if (FNoSimilarChars)
-        Characters.removeIf([](QChar Ch) {
-            return TPwdGenCharacters::SimilarChars.contains(Ch) || TPwdGenCharacters::SimilarSymbols.contains(Ch);
-        });
+        Characters.removeIf([](QChar Ch) { return TPwdGenCharacters::SimilarChars.contains(Ch); });
     // After the filter: custom characters are the user's explicit choice and always stay.
     if (FUseCustomChars)
         Characters += FCustomChars;
@@ -194,9 +189,9 @@ const TEveryClassDraw& TPwdGenCharacters::EveryClassDraw() const
 {
     // The length and the template are set without touching the set, so the draw checks them.
     const std::int32_t Shown = CharactersShown();
-    if (!FEveryClassDraw || FEveryClassDraw->Length() != Shown)
-        FEveryClassDraw = std::make_shared<const TEveryClassDraw>(Kinds(), Shown);
-    return *FEveryClassDraw;
+    if (!FEveryClassDraw.Draw || FEveryClassDraw.Draw->Length() != Shown)
+        FEveryClassDraw.Draw = std::make_shared<const TEveryClassDraw>(Kinds(), Shown);
+    return *FEveryClassDraw.Draw;
 }
 
 QString TPwdGenCharacters::DoGenerate()
@@ -255,25 +250,36 @@ QString TCharacterDraw::Draw(std::int32_t Length) const
     return Result;
 }
 
-QString ApplyWordCase(QStringView Word, TPwdGenCase Case)
+void AppendWordCase(QString& Text, QStringView Word, TPwdGenCase Case)
 {
     switch (Case) {
     case pgcLower:
-        return ConvertCase(Word, false);
+        AppendConvertedCase(Text, Word, false);
+        return;
     case pgcUpper:
-        return ConvertCase(Word, true);
+        AppendConvertedCase(Text, Word, true);
+        return;
     case pgcCapitalize: {
-        if (Word.isEmpty())
-            return {};
-        const qsizetype First = CodePointEnd(Word, 0);
-        return ConvertCase(Word.first(First), true) + ConvertCase(Word.sliced(First), false);
+        const qsizetype First = Word.isEmpty() ? 0 : CodePointEnd(Word, 0);
+        AppendConvertedCase(Text, Word.first(First), true);
+        AppendConvertedCase(Text, Word.sliced(First), false);
+        return;
     }
     case pgcRandom:
-        return ConvertCase(Word, !RandomBoolean());
+        AppendConvertedCase(Text, Word, !RandomBoolean());
+        return;
     case pgcNone:
         break;
     }
-    return Word.toString();
+    Text += Word;
+}
+
+QString ApplyWordCase(QStringView Word, TPwdGenCase Case)
+{
+    QString Result;
+    Result.reserve(Word.size());
+    AppendWordCase(Result, Word, Case);
+    return Result;
 }
 
 QString WordCaseName(int Case)

@@ -90,10 +90,10 @@ public:
 
     // The 32 printable ASCII punctuation marks, in ASCII order.
     static constexpr QStringView Symbols = u"!\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~";
-    // The look-alikes that NoSimilarChars leaves out: of the letters and digits, and of the symbols
-    // the apostrophe and the grave accent (one for the other) and the bar (for l, I and 1).
-    static constexpr QStringView SimilarChars = u"1iIl0oO";
-    static constexpr QStringView SimilarSymbols = u"'`|";
+    // The look-alikes that NoSimilarChars leaves out, here and under password rules: of the
+    // letters and digits, and of the symbols the apostrophe and the grave accent (one for the
+    // other) and the bar (for l, I and 1).
+    static constexpr QStringView SimilarChars = u"1iIl0oO'`|";
 
     // The character set split into the kinds that EveryClass asks for: the characters of each
     // chosen class (lower, upper, digits, symbols, in that order; custom characters that fall in a
@@ -133,8 +133,23 @@ private:
     mutable bool FCharactersValid = false;
     // Made from the set on the first password after a change.
     std::optional<TCharacterDraw> FDraw;
-    // Made on first use after a change of the set or of CharactersShown().
-    mutable std::shared_ptr<const TEveryClassDraw> FEveryClassDraw;
+    // Made on first use after a change of the set or of CharactersShown(). A copy of the
+    // generator makes its own: the draw remembers counts as it goes, which two generators on two
+    // threads must not share.
+    struct TEveryClassCache
+    {
+        TEveryClassCache() = default;
+        TEveryClassCache(const TEveryClassCache&) {}
+        TEveryClassCache& operator=(const TEveryClassCache&)
+        {
+            Draw.reset();
+            return *this;
+        }
+        // Never shared; a shared_ptr binds its deleter where the draw is made, so this header
+        // needs no definition of the draw.
+        std::shared_ptr<const TEveryClassDraw> Draw;
+    };
+    mutable TEveryClassCache FEveryClassDraw;
 };
 
 // Text without every code point that Excluded holds.
@@ -153,6 +168,8 @@ enum TPwdGenCase : int
 // Word case on code points with Qt's locale-independent simple case mapping (one code point to one
 // code point); characters without case stay. pgcRandom draws a coin: lower case on true.
 QString ApplyWordCase(QStringView Word, TPwdGenCase Case);
+// The same, appended to Text.
+void AppendWordCase(QString& Text, QStringView Word, TPwdGenCase Case);
 // The display text of Case (0 to 4) as currently translated; empty for any other value.
 QString WordCaseName(int Case);
 

@@ -6,9 +6,9 @@
 #include "generator/uPasswordFormat.h"
 
 #include <QHash>
-#include <QStringBuilder>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -23,31 +23,89 @@ template <typename TCounts> double Entropy(const TCounts& Counts, std::int64_t T
     return Bits;
 }
 
-bool CodeUnitsLess(const QString& A, const QString& B)
+// The code unit at At of Word followed by End.
+char16_t JoinedAt(QStringView Word, QStringView End, qsizetype At)
 {
-    return std::lexicographical_compare(A.utf16(), A.utf16() + A.size(), B.utf16(), B.utf16() + B.size());
+    return At < Word.size() ? Word[At].unicode() : End[At - Word.size()].unicode();
 }
 
-// The most codes of which each begins the next. In sorted order the codes that a code begins
-// follow it directly, so a stack of the codes that begin the current one finds every chain.
-qsizetype LongestPrefixChain(QStringList Codes)
+// A + End before B + End in the order of their code units, without making either.
+bool JoinedLess(QStringView A, QStringView B, QStringView End)
 {
-    std::sort(Codes.begin(), Codes.end(), CodeUnitsLess);
-    QList<QStringView> Chain;
+    const qsizetype Common = std::min(A.size(), B.size());
+    const auto [InA, InB] = std::mismatch(A.utf16(), A.utf16() + Common, B.utf16());
+    if (InA != A.utf16() + Common)
+        return *InA < *InB;
+    const qsizetype LengthA = A.size() + End.size();
+    const qsizetype LengthB = B.size() + End.size();
+    for (qsizetype At = Common; At < std::min(LengthA, LengthB); ++At) {
+        const char16_t UnitA = JoinedAt(A, End, At);
+        const char16_t UnitB = JoinedAt(B, End, At);
+        if (UnitA != UnitB)
+            return UnitA < UnitB;
+    }
+    return LengthA < LengthB;
+}
+
+// Whether Word + End begins with Prefix + End.
+bool JoinedStartsWith(QStringView Word, QStringView Prefix, QStringView End)
+{
+    if (Prefix.size() > Word.size() || !Word.startsWith(Prefix))
+        return false;
+    for (qsizetype At = Prefix.size(); At < Prefix.size() + End.size(); ++At)
+        if (JoinedAt(Word, End, At) != End[At - Prefix.size()].unicode())
+            return false;
+    return true;
+}
+
+// The most of the codes Word + End of which each begins the next. In sorted order the codes that a
+// code begins follow it directly, so a stack of the codes that begin the current one finds every chain.
+qsizetype LongestPrefixChain(const std::vector<QStringView>& Words, QStringView End)
+{
+    // Sorted by the first four code units of each code first, packed into one number that orders
+    // as they do (a code shorter than four is padded with zero, and ties are compared in full):
+    // most comparisons then read no text.
+    struct TKeyed
+    {
+        std::uint64_t Key;
+        QStringView Word;
+    };
+    std::vector<TKeyed> Sorted;
+    Sorted.reserve(Words.size());
+    for (const QStringView Word : Words) {
+        std::uint64_t Key = 0;
+        for (qsizetype At = 0; At < 4; ++At)
+            Key = Key << 16 | (At < Word.size() + End.size() ? JoinedAt(Word, End, At) : 0u);
+        Sorted.push_back({Key, Word});
+    }
+    std::sort(Sorted.begin(), Sorted.end(), [End](const TKeyed& A, const TKeyed& B) {
+        return A.Key != B.Key ? A.Key < B.Key : JoinedLess(A.Word, B.Word, End);
+    });
+    std::vector<QStringView> Chain;
     qsizetype Longest = 0;
-    for (const QString& Code : Codes) {
-        while (!Chain.isEmpty() && !QStringView(Code).startsWith(Chain.last()))
-            Chain.removeLast();
-        Chain.append(Code);
-        Longest = std::max(Longest, Chain.size());
+    for (const auto& [Key, Word] : Sorted) {
+        while (!Chain.empty() && !JoinedStartsWith(Word, Chain.back(), End))
+            Chain.pop_back();
+        Chain.push_back(Word);
+        Longest = std::max(Longest, qsizetype(Chain.size()));
     }
     return Longest;
 }
 
-QString Reversed(QString Text)
+std::vector<QStringView> WordViews(const TWordList& Words)
 {
-    std::reverse(Text.begin(), Text.end());
-    return Text;
+    std::vector<QStringView> Views;
+    Views.reserve(std::size_t(Words.size()));
+    for (const QStringView Word : Words)
+        Views.push_back(Word);
+    return Views;
+}
+
+QString Reversed(QStringView Text)
+{
+    QString Result = Text.toString();
+    std::reverse(Result.begin(), Result.end());
+    return Result;
 }
 
 double BinaryEntropy(double P)
@@ -126,65 +184,115 @@ TPasswordStrength CharactersStrength(const TPwdGenCharacters& Generator)
 TWordListStrength::TWordListStrength(const TWordList& Words, TPwdGenCase Case)
 {
     // Random case is a coin per word: each word stands for its lower and its upper case form,
-    // which merge where they are equal.
-    QHash<QString, std::int64_t> Counts;
-    for (const QStringView Word : Words) {
-        if (Case == pgcRandom) {
-            ++Counts[ApplyWordCase(Word, pgcLower)];
-            ++Counts[ApplyWordCase(Word, pgcUpper)];
-        } else {
-            ++Counts[ApplyWordCase(Word, Case)];
+    // which merge where they are equal. The words after the case rule go into one text, and are
+    // counted as views of it.
+    QString CaseText;
+    QList<qsizetype> CaseEnds;
+    const QList<TPwdGenCase> Cases =
+        Case == pgcRandom ? QList<TPwdGenCase>{pgcLower, pgcUpper} : QList<TPwdGenCase>{Case};
+    if (Case != pgcNone) {
+        CaseEnds.reserve(Words.size() * Cases.size());
+        for (const QStringView Word : Words)
+            for (const TPwdGenCase OneCase : Cases) {
+                AppendWordCase(CaseText, Word, OneCase);
+                CaseEnds.append(CaseText.size());
+            }
+    }
+    QHash<QStringView, std::int64_t> Counts;
+    Counts.reserve(Words.size());
+    if (Case == pgcNone) {
+        for (const QStringView Word : Words)
+            ++Counts[Word];
+    } else {
+        qsizetype Start = 0;
+        for (const qsizetype End : CaseEnds) {
+            ++Counts[QStringView(CaseText).sliced(Start, End - Start)];
+            Start = End;
         }
     }
-    const std::int64_t Total = Words.size() * (Case == pgcRandom ? 2 : 1);
+    const std::int64_t Total = Words.size() * Cases.size();
     QHash<qsizetype, std::int64_t> LengthCounts;
     for (auto It = Counts.cbegin(); It != Counts.cend(); ++It) {
-        const QString& Word = It.key();
+        const QStringView Word = It.key();
         FWords.Append(Word);
         LengthCounts[Word.size()] += It.value();
         if (Word.isEmpty()) {
-            FNoEmptyWord = false;
-            FPlainEnds = false;
+            FProfile.NoEmptyWord = false;
+            FProfile.PlainEnds = false;
         } else if (IsInsertable(Word.front()) || IsInsertable(Word.back())) {
-            FPlainEnds = false;
+            FProfile.PlainEnds = false;
         }
         for (qsizetype At = 0; At < Word.size(); ++At) {
-            FCharacters.insert(Word[At].unicode());
+            FCharacters[Word[At].unicode()] = true;
             if (!IsInsertable(Word[At]))
                 continue;
             // A word that another word continues with a digit or symbol, or ends after one.
             if (Counts.contains(Word.first(At)))
-                FPrefixSafe = false;
+                FProfile.PrefixSafe = false;
             if (Counts.contains(Word.sliced(At + 1)))
-                FSuffixSafe = false;
+                FProfile.SuffixSafe = false;
         }
     }
-    FWordBits = Entropy(Counts, Total);
-    FLengthBits = Entropy(LengthCounts, Total);
+    FProfile.DistinctWords = Counts.size();
+    FProfile.DrawnWords = Total;
+    FProfile.WordBits = Entropy(Counts, Total);
+    FProfile.LengthBits = Entropy(LengthCounts, Total);
+    for (std::size_t Unit = 0; Unit < FCharacters.size(); ++Unit)
+        if (FCharacters[Unit])
+            FProfile.Characters.append(QChar(char16_t(Unit)));
+}
+
+TWordListStrength::TWordListStrength(const TWordListProfile& Profile, const QString& Delimiter,
+                                     const TWordChains& Chains)
+    : FProfile(Profile), FPrefixChain{true, Delimiter, Chains.Prefix}, FSuffixChain{true, Delimiter, Chains.Suffix}
+{
+    for (const QChar Ch : Profile.Characters)
+        FCharacters[Ch.unicode()] = true;
+}
+
+TWordChains TWordListStrength::Chains(const QString& Delimiter) const
+{
+    return {PrefixChain(Delimiter), NeedsSuffixChain(Delimiter) ? SuffixChain(Delimiter) : 0};
+}
+
+bool TWordListStrength::NeedsSuffixChain(const QString& Delimiter) const
+{
+    // Read by WordEndBits after a prefix chain of more than one, and by SplitsWithInsertions.
+    return PrefixChain(Delimiter) > 1 || (!FProfile.PrefixSafe && FProfile.SuffixSafe);
+}
+
+bool TWordListStrength::InWords(QChar Ch) const
+{
+    return FCharacters[Ch.unicode()];
 }
 
 qsizetype TWordListStrength::PrefixChain(const QString& Delimiter) const
 {
-    if (!FPrefixChain.Valid || FPrefixChain.Delimiter != Delimiter) {
-        QStringList Codes;
-        Codes.reserve(FWords.size());
-        for (const QStringView Word : FWords)
-            Codes.append(Word % Delimiter);
-        FPrefixChain = {true, Delimiter, LongestPrefixChain(Codes)};
-    }
+    if (!FPrefixChain.Valid || FPrefixChain.Delimiter != Delimiter)
+        FPrefixChain = {true, Delimiter, LongestPrefixChain(WordViews(FWords), Delimiter)};
     return FPrefixChain.Length;
 }
 
 qsizetype TWordListStrength::SuffixChain(const QString& Delimiter) const
 {
     if (!FSuffixChain.Valid || FSuffixChain.Delimiter != Delimiter) {
-        // A delimiter followed by a word, reversed.
-        QStringList Codes;
-        Codes.reserve(FWords.size());
-        const QString ReversedDelimiter = Reversed(Delimiter);
-        for (const QStringView Word : FWords)
-            Codes.append(Reversed(Word.toString()) + ReversedDelimiter);
-        FSuffixChain = {true, Delimiter, LongestPrefixChain(Codes)};
+        // A delimiter followed by a word, reversed: the words reversed in one text.
+        QString Text;
+        std::vector<qsizetype> Ends;
+        Ends.reserve(std::size_t(FWords.size()));
+        for (const QStringView Word : FWords) {
+            for (qsizetype At = Word.size(); At-- > 0;)
+                Text.append(Word[At]);
+            Ends.push_back(Text.size());
+        }
+        std::vector<QStringView> Words;
+        Words.reserve(Ends.size());
+        qsizetype Start = 0;
+        for (const qsizetype End : Ends) {
+            Words.push_back(QStringView(Text).sliced(Start, End - Start));
+            Start = End;
+        }
+        FSuffixChain = {true, Delimiter, LongestPrefixChain(Words, Reversed(Delimiter))};
     }
     return FSuffixChain.Length;
 }
@@ -197,42 +305,43 @@ double TWordListStrength::WordEndBits(const QString& Delimiter) const
     const qsizetype Chain = std::min(FPrefixChain.Length, SuffixChain(Delimiter));
     if (Chain <= 1)
         return 0.0;
-    return std::min(FLengthBits, std::log2(double(Chain)));
+    return std::min(FProfile.LengthBits, std::log2(double(Chain)));
 }
 
 bool TWordListStrength::DelimiterMarksWordEnds(const QString& Delimiter) const
 {
     return std::any_of(Delimiter.begin(), Delimiter.end(),
-                       [this](QChar Ch) { return !FCharacters.contains(Ch.unicode()) && !IsInsertable(Ch); });
+                       [this](QChar Ch) { return !InWords(Ch) && !IsInsertable(Ch); });
 }
 
 bool TWordListStrength::SplitsWithInsertions(const QString& Delimiter) const
 {
-    return (FPrefixSafe && PrefixChain(Delimiter) == 1) || (FSuffixSafe && SuffixChain(Delimiter) == 1);
+    return (FProfile.PrefixSafe && PrefixChain(Delimiter) == 1) ||
+           (FProfile.SuffixSafe && SuffixChain(Delimiter) == 1);
 }
 
 TPasswordStrength TWordListStrength::Strength(std::int32_t NumWords, const QString& Delimiter,
                                               bool AddRandomDigitAndSymbol) const
 {
-    if (FWords.isEmpty() || NumWords < 1)
+    if (FProfile.DistinctWords == 0 || NumWords < 1)
         return {};
     const double Words = NumWords;
     const double WordEnds = Words - 1.0;
     const double SplitLoss = NumWords > 1 ? WordEnds * WordEndBits(Delimiter) : 0.0;
     if (!AddRandomDigitAndSymbol)
-        return {Words * FWordBits - SplitLoss, SplitLoss == 0.0};
+        return {Words * FProfile.WordBits - SplitLoss, SplitLoss == 0.0};
 
     const bool Marked = DelimiterMarksWordEnds(Delimiter);
-    if (Marked && FPlainEnds) {
+    if (Marked && FProfile.PlainEnds) {
         // Every word end is marked, and the digit and the symbol are what a word begins or ends with.
-        return {Words * FWordBits + DigitAndSymbolBits() + PlaceBits(Words, true), true};
+        return {Words * FProfile.WordBits + DigitAndSymbolBits() + PlaceBits(Words, true), true};
     }
     // A digit or symbol found nowhere else in the password (in no word, and in no delimiter when
     // there is one) can be picked out, and whether it is such a one shows in the password.
     const QString Between = NumWords > 1 ? Delimiter : QString();
     const auto CountFound = [&](QStringView Set) {
         return std::count_if(Set.begin(), Set.end(),
-                             [&](QChar Ch) { return !FCharacters.contains(Ch.unicode()) && !Between.contains(Ch); });
+                             [&](QChar Ch) { return !InWords(Ch) && !Between.contains(Ch); });
     };
     const double Digits = TPwdGenWords::RandomDigits.size();
     const double Symbols = TPwdGenWords::RandomSymbols.size();
@@ -240,11 +349,11 @@ TPasswordStrength TWordListStrength::Strength(std::int32_t NumWords, const QStri
     const double SymbolsFound = double(CountFound(TPwdGenWords::RandomSymbols));
     // Both picked out: the words are what is left, split as without them, and their places show
     // (unless an empty word makes its start and end one place).
-    const double BothFound = -SplitLoss + (FNoEmptyWord ? PlaceBits(Words, !Delimiter.isEmpty()) : 0.0);
+    const double BothFound = -SplitLoss + (FProfile.NoEmptyWord ? PlaceBits(Words, !Delimiter.isEmpty()) : 0.0);
     // Otherwise the places are taken as unknown; the figure is what the password holds when they
     // are known, and then the words split unless nothing marks where they end.
-    const double NotBoth = Marked || SplitsWithInsertions(Delimiter) ? 0.0 : -WordEnds * FLengthBits;
-    double Bits = Words * FWordBits + BinaryEntropy(DigitsFound / Digits) + BinaryEntropy(SymbolsFound / Symbols);
+    const double NotBoth = Marked || SplitsWithInsertions(Delimiter) ? 0.0 : -WordEnds * FProfile.LengthBits;
+    double Bits = Words * FProfile.WordBits + BinaryEntropy(DigitsFound / Digits) + BinaryEntropy(SymbolsFound / Symbols);
     for (const bool DigitFound : {true, false}) {
         for (const bool SymbolFound : {true, false}) {
             const double DigitChoices = DigitFound ? DigitsFound : Digits - DigitsFound;
@@ -256,7 +365,7 @@ TPasswordStrength TWordListStrength::Strength(std::int32_t NumWords, const QStri
                      (DigitFound && SymbolFound ? BothFound : NotBoth));
         }
     }
-    const bool Exact = DigitsFound == Digits && SymbolsFound == Symbols && SplitLoss == 0.0 && FNoEmptyWord;
+    const bool Exact = DigitsFound == Digits && SymbolsFound == Symbols && SplitLoss == 0.0 && FProfile.NoEmptyWord;
     return {Bits, Exact};
 }
 

@@ -6,9 +6,9 @@
 #include "base/uStrengthBands.h"
 #include "generator/uPasswordGenerator.h"
 
-#include <QSet>
 #include <QString>
 #include <QStringList>
+#include <bitset>
 #include <cstdint>
 
 // How the figure is counted. It is the Shannon entropy of the password the generator produces,
@@ -64,6 +64,35 @@ double CharacterBits(const QString& Characters);
 std::int64_t CharactersUsedByFormat(const QString& Template, std::int32_t Length);
 TPasswordStrength CharactersStrength(const TPwdGenCharacters& Generator);
 
+// What a word list in one word case gives whatever the delimiter, the number of words and the
+// digit option: the part of the figure that reads every word, kept from run to run.
+struct TWordListProfile
+{
+    // The distinct words after the case rule, and the words drawn from (random case draws each
+    // word in both cases).
+    qsizetype DistinctWords = 0;
+    qsizetype DrawnWords = 0;
+    // The entropy of one drawn word after the case rule, and of its length.
+    double WordBits = 0.0;
+    double LengthBits = 0.0;
+    // Every code unit of every word, each once, in order.
+    QString Characters;
+    bool NoEmptyWord = true;
+    // No word is empty, or begins or ends with a digit or a symbol that may be inserted.
+    bool PlainEnds = true;
+    // No word is another followed (preceded) by a digit or symbol and more.
+    bool PrefixSafe = true;
+    bool SuffixSafe = true;
+};
+
+// How the words join with one delimiter: the most words joined by it of which each begins (ends)
+// the next. The suffix chain is worked out only where the figure needs it; 0 where it does not.
+struct TWordChains
+{
+    qsizetype Prefix = 1;
+    qsizetype Suffix = 0;
+};
+
 // What a word list in one word case gives, worked out once: a list may hold tens of thousands of
 // words, while the number of words, the delimiter and the digit option change with every keystroke.
 class TWordListStrength
@@ -71,34 +100,35 @@ class TWordListStrength
 public:
     TWordListStrength() = default;
     TWordListStrength(const TWordList& Words, TPwdGenCase Case);
+    // A figure kept from an earlier run: the profile and the chains of Delimiter, without the
+    // words, so it answers for that delimiter only.
+    TWordListStrength(const TWordListProfile& Profile, const QString& Delimiter, const TWordChains& Chains);
 
+    const TWordListProfile& Profile() const { return FProfile; }
+    TWordChains Chains(const QString& Delimiter) const;
     // The entropy of one drawn word after the case rule.
-    double WordBits() const { return FWordBits; }
+    double WordBits() const { return FProfile.WordBits; }
     TPasswordStrength Strength(std::int32_t NumWords, const QString& Delimiter, bool AddRandomDigitAndSymbol) const;
 
 private:
-    // The most words joined by Delimiter of which each begins (ends) the next.
     qsizetype PrefixChain(const QString& Delimiter) const;
     qsizetype SuffixChain(const QString& Delimiter) const;
+    // Whether the figure for Delimiter reads the suffix chain.
+    bool NeedsSuffixChain(const QString& Delimiter) const;
     // The uncertainty of one word end when the words are joined by Delimiter; 0 when there is none.
     double WordEndBits(const QString& Delimiter) const;
     // True when Delimiter holds a character that neither a word nor an inserted digit or symbol holds.
     bool DelimiterMarksWordEnds(const QString& Delimiter) const;
     // True when the words split, from one side, also with digits and symbols at known places.
     bool SplitsWithInsertions(const QString& Delimiter) const;
+    // Whether a word holds Ch.
+    bool InWords(QChar Ch) const;
 
-    // The distinct words after the case rule.
+    TWordListProfile FProfile;
+    // The distinct words after the case rule; none in a kept figure.
     TWordList FWords;
-    double FWordBits = 0.0;
-    double FLengthBits = 0.0;
-    // Every code unit of every word.
-    QSet<char16_t> FCharacters;
-    bool FNoEmptyWord = true;
-    // No word is empty, or begins or ends with a digit or a symbol that may be inserted.
-    bool FPlainEnds = true;
-    // No word is another followed (preceded) by a digit or symbol and more.
-    bool FPrefixSafe = true;
-    bool FSuffixSafe = true;
+    // FProfile.Characters, one flag per code unit.
+    std::bitset<65536> FCharacters;
 
     // Each for the last delimiter asked.
     struct TChain

@@ -53,7 +53,8 @@ public:
     explicit TRuleCounter(TRuleSpace Space);
     // The same over a pool known only by what each entry meets (bit d of Signatures[i] when entry
     // i meets demand d; entries may stand for equal characters): Space().Pool stays empty, and
-    // UnrankIndices names a password by its entries.
+    // UnrankIndices names a password by its entries. Unrank and UnrankIndices take lengths of at
+    // most MaxRuleNumber.
     TRuleCounter(std::vector<std::uint32_t> Signatures, int Demands, std::int32_t Length, std::int32_t MaxConsecutive);
 
     const TRuleSpace& Space() const { return FSpace; }

@@ -15,6 +15,7 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <array>
 
 TResourceString sCannotOpenWordList("uwordlists.scannotopenwordlist", "Unable to open file \"%s\": %s");
 
@@ -154,10 +155,13 @@ void TWordList::Squeeze()
 QByteArray TWordList::ContentDigest() const
 {
     QCryptographicHash Hash(QCryptographicHash::Sha256);
-    // The ends first, in a fixed width: they tell "ab" + "c" from "a" + "bc".
-    for (const qsizetype End : FEnds) {
-        const quint64 Value = qToLittleEndian(quint64(End));
-        Hash.addData(QByteArrayView(reinterpret_cast<const char*>(&Value), sizeof(Value)));
+    // The ends first, in a fixed width: they tell "ab" + "c" from "a" + "bc". A block at a time.
+    std::array<quint64, 4096> Block;
+    for (qsizetype At = 0; At < FEnds.size(); At += qsizetype(Block.size())) {
+        const qsizetype Count = std::min(FEnds.size() - At, qsizetype(Block.size()));
+        for (qsizetype I = 0; I < Count; ++I)
+            Block[std::size_t(I)] = qToLittleEndian(quint64(FEnds[At + I]));
+        Hash.addData(QByteArrayView(reinterpret_cast<const char*>(Block.data()), Count * qsizetype(sizeof(quint64))));
     }
     Hash.addData(AsBytes(FText));
     return Hash.result();

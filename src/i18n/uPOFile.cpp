@@ -4,6 +4,9 @@
 #include "base/uTextFile.h"
 #include "base/uTextUtils.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 const QChar ContextSeparator = QChar(0x04);
 
@@ -141,7 +144,169 @@ private:
     TField FField = TField::None;
     int FPluralIndex = 0;
 };
+// Evaluates a Plural-Forms expression for one n by recursive descent, C's precedence from ?: down
+// to the unary !. Any fault (an unknown character, a missing parenthesis, a division by 0) makes
+// Ok false.
+class TPluralExpression
+{
+public:
+    TPluralExpression(QStringView Text, qint64 N) : FText(Text), FN(N) {}
+
+    bool Evaluate(qint64& Value)
+    {
+        Value = Conditional();
+        Skip();
+        return FOk && FAt == FText.size();
+    }
+
+private:
+    qint64 Conditional()
+    {
+        const qint64 Condition = Binary(0);
+        if (!Take(u"?"))
+            return Condition;
+        const qint64 Then = Conditional();
+        if (!Take(u":"))
+            FOk = false;
+        const qint64 Else = Conditional();
+        return Condition ? Then : Else;
+    }
+
+    // The binary operators by precedence, lowest first; the longer ones are tried first.
+    qint64 Binary(int Level)
+    {
+        static const std::vector<std::vector<QStringView>> Levels{
+            {u"||"}, {u"&&"}, {u"==", u"!="}, {u"<=", u">=", u"<", u">"}, {u"+", u"-"}, {u"*", u"/", u"%"}};
+        if (Level == int(Levels.size()))
+            return Unary();
+        qint64 Left = Binary(Level + 1);
+        for (;;) {
+            QStringView Operator;
+            for (QStringView Candidate : Levels[Level])
+                if (Take(Candidate)) {
+                    Operator = Candidate;
+                    break;
+                }
+            if (Operator.isEmpty())
+                return Left;
+            Left = Apply(Operator, Left, Binary(Level + 1));
+        }
+    }
+
+    qint64 Apply(QStringView Operator, qint64 Left, qint64 Right)
+    {
+        if ((Operator == u"/" || Operator == u"%") && Right == 0) {
+            FOk = false;
+            return 0;
+        }
+        if (Operator == u"||")
+            return Left || Right;
+        if (Operator == u"&&")
+            return Left && Right;
+        if (Operator == u"==")
+            return Left == Right;
+        if (Operator == u"!=")
+            return Left != Right;
+        if (Operator == u"<=")
+            return Left <= Right;
+        if (Operator == u">=")
+            return Left >= Right;
+        if (Operator == u"<")
+            return Left < Right;
+        if (Operator == u">")
+            return Left > Right;
+        if (Operator == u"+")
+            return Left + Right;
+        if (Operator == u"-")
+            return Left - Right;
+        if (Operator == u"*")
+            return Left * Right;
+        if (Operator == u"/")
+            return Left / Right;
+        return Left % Right;
+    }
+
+    qint64 Unary()
+    {
+        // "!=" is not a negation.
+        Skip();
+        if (FAt + 1 < FText.size() && FText[FAt] == u'!' && FText[FAt + 1] != u'=') {
+            ++FAt;
+            return !Unary();
+        }
+        return Primary();
+    }
+
+    qint64 Primary()
+    {
+        if (Take(u"(")) {
+            const qint64 Value = Conditional();
+            if (!Take(u")"))
+                FOk = false;
+            return Value;
+        }
+        if (Take(u"n"))
+            return FN;
+        qint64 Value = 0;
+        const qsizetype Start = FAt;
+        // Plural rules count forms: their numbers are small, so more digits than this are a fault.
+        while (FAt < FText.size() && FText[FAt].isDigit() && FAt - Start < 9)
+            Value = Value * 10 + FText[FAt++].digitValue();
+        if (FAt == Start)
+            FOk = false;
+        return Value;
+    }
+
+    bool Take(QStringView Token)
+    {
+        Skip();
+        if (!FText.mid(FAt).startsWith(Token))
+            return false;
+        FAt += Token.size();
+        return true;
+    }
+
+    void Skip()
+    {
+        while (FAt < FText.size() && FText[FAt].isSpace())
+            ++FAt;
+    }
+
+    QStringView FText;
+    qint64 FN;
+    qsizetype FAt = 0;
+    bool FOk = true;
+};
 } // namespace
+
+TPluralRule TPluralRule::FromHeader(QStringView PluralForms)
+{
+    TPluralRule Rule;
+    QString Expression;
+    int Count = 0;
+    for (QStringView Part : PluralForms.split(u';', Qt::SkipEmptyParts)) {
+        Part = Part.trimmed();
+        if (Part.startsWith(u"nplurals="))
+            Count = Part.mid(9).trimmed().toInt();
+        else if (Part.startsWith(u"plural="))
+            Expression = Part.mid(7).trimmed().toString();
+    }
+    qint64 Value = 0;
+    // A rule that cannot pick a form for 1 picks none.
+    if (Count >= 1 && Count <= 100 && TPluralExpression(Expression, 1).Evaluate(Value)) {
+        Rule.FCount = Count;
+        Rule.FExpression = Expression;
+    }
+    return Rule;
+}
+
+qsizetype TPluralRule::Form(qint64 N) const
+{
+    qint64 Value = 0;
+    if (!TPluralExpression(FExpression, N).Evaluate(Value) || Value < 0 || Value >= FCount)
+        return FCount - 1;
+    return qsizetype(Value);
+}
 
 bool TPOEntry::IsUsable() const
 {
@@ -209,6 +374,7 @@ bool TPOFile::LoadFromFile(const QString& FileName, QString* ErrorText)
 void TPOFile::LoadFromText(const QString& Text)
 {
     FEntries.clear();
+    FPluralRule = TPluralRule();
     FByKey.clear();
     FByMsgId.clear();
     FByContext.clear();
@@ -229,8 +395,12 @@ void TPOFile::LoadFromText(const QString& Text)
         for (const QString& Key : Entry.Keys)
             if (!FByKey.contains(AsciiUpperCase(Key)))
                 FByKey.insert(AsciiUpperCase(Key), I);
-        if (Entry.MsgId.isEmpty())
+        if (Entry.MsgId.isEmpty()) {
+            for (QStringView Line : QStringView(Entry.Translation()).split(u'\n'))
+                if (Line.startsWith(u"Plural-Forms:"))
+                    FPluralRule = TPluralRule::FromHeader(Line.mid(13));
             continue;
+        }
         if (!FByMsgId.contains(Entry.MsgId))
             FByMsgId.insert(Entry.MsgId, I);
         const QString ContextKey = Entry.Context + ContextSeparator + Entry.MsgId;
@@ -257,4 +427,15 @@ QString TPOFile::TranslateInContext(const QString& Context, const QString& Sourc
 {
     const TPOEntry* Entry = Find(FByContext, Context + ContextSeparator + SourceText);
     return Entry && Entry->IsUsable() ? Entry->Translation() : QString();
+}
+
+QStringList TPOFile::TranslateForms(const QString& Key) const
+{
+    const TPOEntry* Entry = Find(FByKey, AsciiUpperCase(Key));
+    if (!Entry || !Entry->IsUsable() || Entry->MsgIdPlural.isEmpty() || Entry->MsgStr.size() < FPluralRule.Count())
+        return {};
+    const QStringList Forms = Entry->MsgStr.mid(0, FPluralRule.Count());
+    if (std::any_of(Forms.begin(), Forms.end(), [](const QString& Form) { return Form.isEmpty(); }))
+        return {};
+    return Forms;
 }

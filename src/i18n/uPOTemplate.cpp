@@ -41,7 +41,7 @@ QList<TTemplateEntry> ResourceStringEntries()
 {
     QList<TTemplateEntry> Entries;
     for (const TResourceString* String : AllResourceStrings())
-        Entries.append({String->Identifier(), String->DefaultText()});
+        Entries.append({String->Identifier(), String->DefaultText(), String->DefaultPlural()});
     std::sort(Entries.begin(), Entries.end(),
               [](const TTemplateEntry& A, const TTemplateEntry& B) { return A.Key < B.Key; });
     return Entries;
@@ -96,7 +96,12 @@ QString FormatPOTemplate(const QList<TTemplateEntry>& Entries)
         if (Uses.value(Entry.MsgId) > 1)
             Text += QLatin1String("msgctxt ") + QuotePOText(Entry.Key) + u'\n';
         Text += FormatString(QStringLiteral("msgid"), Entry.MsgId);
-        Text += QLatin1String("msgstr \"\"\n");
+        if (Entry.MsgIdPlural.isEmpty()) {
+            Text += QLatin1String("msgstr \"\"\n");
+            continue;
+        }
+        Text += FormatString(QStringLiteral("msgid_plural"), Entry.MsgIdPlural);
+        Text += QLatin1String("msgstr[0] \"\"\nmsgstr[1] \"\"\n");
     }
     return Text;
 }

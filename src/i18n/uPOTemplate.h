@@ -10,6 +10,8 @@ struct TTemplateEntry
 {
     QString Key; // "fmain.snowordlistselected", "tformmain.label1.caption"
     QString MsgId;
+    // For a text with plural forms, its English plural.
+    QString MsgIdPlural;
 };
 
 // Every registered resource string, ordered by identifier (registration order follows the link order).

@@ -110,6 +110,13 @@ void TranslateResourceStrings(const TPOFile& POFile, const QString& UnitName)
         const QString Identifier = String->Identifier();
         if (!UnitName.isEmpty() && !StartsText(UnitPrefix, Identifier))
             continue;
+        if (String->IsPlural()) {
+            // A plural text keeps its English forms unless the catalogue has every form of it.
+            const QStringList Forms = POFile.TranslateForms(Identifier);
+            if (!Forms.isEmpty())
+                String->SetForms(Forms, [Rule = POFile.PluralRule()](qint64 Count) { return Rule.Form(Count); });
+            continue;
+        }
         const QString Text = POFile.Translate(Identifier, String->DefaultText());
         if (!Text.isEmpty())
             String->SetText(Text);

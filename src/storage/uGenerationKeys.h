@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The generation keys of Settings.ini (section "General"), which the profiles of Profiles.ini
 // use too, and a generation as saved: those keys with what is kept beside them. Every key is
-// described once, in one table of name, field and default (uGenerationKeys.cpp) that loading,
-// saving and resetting walk, so every file spells the keys and writes their values the same way.
+// described once, as a field of GenerationFields (uGenerationFields) that loading, saving and
+// resetting walk, so every file spells the keys and writes their values the same way.
 #pragma once
+
+#include "generator/uGenerationParameters.h"
 
 #include <QString>
 #include <QStringView>
@@ -44,15 +46,14 @@ struct TGenerationKeys
     bool AddRandomDigitAndSymbol = false;
 };
 
-// A generation as saved: the keys of Settings.ini or of a profile, and what is kept beside them
-// (the password rules and the website they came from: [Generator] PasswordRules and PasswordSite
-// of Options.ini, or the profile's keys of those names). Whatever is saved of a generation travels
-// as this one value.
+// A generation as saved: the keys of Settings.ini or of a profile, and the fields kept beside them
+// ([Generator] of Options.ini, or the profile's keys of the same names: the password rules and
+// the website they came from, the excluded characters, ...). Whatever is saved of a generation
+// travels as this one value.
 struct TSavedGeneration
 {
     TGenerationKeys Keys;
-    // The rule text, also when a site gave it, so that a reader that knows no sites follows it.
-    QString PasswordRules;
-    // The listed domain whose rules were chosen; empty for rules typed out.
-    QString PasswordSite;
+    // The fields of TFieldHome::Options, as they are used; its other fields are not read. The rule
+    // text is kept also when a site gave it, so that a reader that knows no sites follows it.
+    TGenerationParameters Beside;
 };

@@ -8,9 +8,10 @@
 struct TSavedGeneration;
 class TSiteRules;
 
-// The controls' rules: counts held to their spin edits' 1..1000, a generator type other than
-// gtCharacters and gtWords as the Characters page (the page the window starts on), an unknown word case as none, texts cut
-// to a one-line edit's 32767 characters.
+// The controls' rules, as each field's description gives them (UsableValue): counts held to their
+// spin edits' 1..1000, a generator type other than gtCharacters and gtWords as the Characters page
+// (the page the window starts on), an unknown word case as none, texts cut to a one-line edit's
+// 32767 characters.
 TGenerationParameters GenerationParametersOf(const TSavedGeneration& Saved);
 // The other way: the parameters as they are saved.
 TSavedGeneration SavedGenerationOf(const TGenerationParameters& Parameters);

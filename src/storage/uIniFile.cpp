@@ -11,6 +11,11 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <sys/stat.h>
+#endif
+
 namespace {
 // A name or value as it can stand on one line of the file: every line break dropped, so no
 // pasted text can end its line early or add a line of its own. Reading trims blanks at both
@@ -66,6 +71,27 @@ int DigitValue(QChar C)
 }
 } // namespace
 
+namespace {
+// Nothing at the name, or a link to nothing (which a save makes): the file is missing. A name
+// that cannot be looked up, a link that leads round in a loop above all, is not missing: Reason
+// says why it cannot be read.
+bool IsMissing(const QString& FileName, QString& Reason)
+{
+#ifdef Q_OS_UNIX
+    struct stat Status;
+    if (stat(QFile::encodeName(FileName).constData(), &Status) == 0)
+        return false;
+    if (errno == ENOENT || errno == ENOTDIR)
+        return true;
+    Reason = qt_error_string(errno);
+    return false;
+#else
+    Q_UNUSED(Reason);
+    return !QFileInfo::exists(FileName);
+#endif
+}
+} // namespace
+
 bool TryStrToInt32(QStringView Text, qint32& Value)
 {
     qsizetype I = 0;
@@ -114,10 +140,10 @@ bool TryStrToInt32(QStringView Text, qint32& Value)
 
 bool ReadIniFile(const QString& FileName, QByteArray& Bytes, const TResourceString& CannotRead)
 {
-    if (!QFileInfo::exists(FileName))
-        return false;
     QString Reason;
-    if (!ReadFileBytes(FileName, Bytes, &Reason))
+    if (IsMissing(FileName, Reason))
+        return false;
+    if (!Reason.isEmpty() || !ReadFileBytes(FileName, Bytes, &Reason))
         throw EVornakError(FormatMessage(CannotRead.Text(), {QDir::toNativeSeparators(FileName), Reason}));
     return true;
 }

@@ -17,8 +17,9 @@ class TResourceString;
 bool TryStrToInt32(QStringView Text, qint32& Value);
 
 // Reads one of the INI files of the storage folder (Settings.ini, Options.ini, Profiles.ini) whole.
-// False when nothing is at that name. Whatever is there but cannot be read (no permission, a
-// folder, a named pipe or a device, which are never waited on) raises EVornakError with
+// False when nothing is at that name (or a link to nothing). Whatever is there but cannot be read
+// (no permission, a link loop, a folder, a named pipe or a device, which are never waited on)
+// raises EVornakError with
 // CannotRead ("... \"%s\": %s") naming the file and the reason: it is not taken for a missing
 // file, so its content is never replaced by defaults.
 bool ReadIniFile(const QString& FileName, QByteArray& Bytes, const TResourceString& CannotRead);

@@ -3,6 +3,7 @@
 
 #include "base/uResourceStrings.h"
 #include "base/uTextFile.h"
+#include "storage/uGenerationFields.h"
 #include "storage/uIniFile.h"
 #include "storage/uStorage.h"
 
@@ -17,6 +18,14 @@ TOptions Options;
 namespace {
 constexpr QStringView Clipboard = u"Clipboard";
 constexpr QStringView Generator = u"Generator";
+
+// Visit(Field) for every generation field kept in [Generator].
+template <typename TVisitor> void ForEachOptionsField(TVisitor&& Visit)
+{
+    for (const TGenerationField& Field : GenerationFields())
+        if (Field.Home == TFieldHome::Options)
+            Visit(Field);
+}
 } // namespace
 
 void TOptions::Reset()
@@ -59,17 +68,28 @@ void TOptions::LoadFromIni(const TIniFile& Ini)
 {
     ClearClipboardAfterSeconds = std::clamp(Ini.ReadInteger(Clipboard, u"ClearAfterSeconds", ClearClipboardAfterSeconds),
                                             0, MaxClearClipboardAfterSeconds);
-    PasswordRules = Ini.ReadString(Generator, u"PasswordRules", PasswordRules);
-    PasswordSite = Ini.ReadString(Generator, u"PasswordSite", PasswordSite);
-    ExcludedCharacters = Ini.ReadString(Generator, u"ExcludedCharacters", ExcludedCharacters);
+    ForEachOptionsField([&](const TGenerationField& Field) {
+        SetParameterValue(Field, Generation,
+                          ReadFieldValue(Ini, Generator, Field, ParameterValue(Field, Generation)));
+    });
 }
 
 void TOptions::SaveToIni(TIniFile& Ini) const
 {
     Ini.WriteInteger(Clipboard, u"ClearAfterSeconds", ClearClipboardAfterSeconds);
-    Ini.WriteString(Generator, u"PasswordRules", PasswordRules);
-    Ini.WriteString(Generator, u"PasswordSite", PasswordSite);
-    Ini.WriteString(Generator, u"ExcludedCharacters", ExcludedCharacters);
+    ForEachOptionsField([&](const TGenerationField& Field) {
+        const TFieldValue Value = ParameterValue(Field, Generation);
+        if (Field.WrittenWhenDefault || Value != Field.Default || Ini.Keys(Generator).contains(QStringView(Field.Key), Qt::CaseInsensitive))
+            WriteFieldValue(Ini, Generator, Field, Value);
+    });
+}
+
+TGenerationParameters TOptions::DefaultGeneration()
+{
+    TGenerationParameters Defaults;
+    ForEachOptionsField(
+        [&](const TGenerationField& Field) { SetParameterValue(Field, Defaults, Field.Default); });
+    return Defaults;
 }
 
 QString OptionsFileName()

@@ -4,6 +4,8 @@
 // process-wide instance, Options.
 #pragma once
 
+#include "generator/uGenerationParameters.h"
+
 #include <QString>
 
 class TIniFile;
@@ -26,12 +28,13 @@ public:
     int ClearClipboardAfterSeconds = DefaultClearClipboardAfterSeconds;
     static constexpr int DefaultClearClipboardAfterSeconds = 30;
     static constexpr int MaxClearClipboardAfterSeconds = 3600;
-    // [Generator] PasswordRules: the rule text the character generator follows; blank for none.
-    QString PasswordRules;
-    // [Generator] PasswordSite: the listed website that gave those rules; blank for typed rules.
-    QString PasswordSite;
-    // [Generator] ExcludedCharacters: characters no generator draws; empty for none.
-    QString ExcludedCharacters;
+    // [Generator]: the generation fields kept here rather than in Settings.ini (TFieldHome::Options
+    // of GenerationFields: PasswordRules, PasswordSite, ExcludedCharacters, ...), at their
+    // defaults until loaded; its other fields are not read.
+    TGenerationParameters Generation = DefaultGeneration();
+
+private:
+    static TGenerationParameters DefaultGeneration();
 };
 
 extern TOptions Options;

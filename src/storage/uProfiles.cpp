@@ -6,7 +6,7 @@
 #include "base/uResourceStrings.h"
 #include "base/uTextFile.h"
 #include "base/uTextUtils.h"
-#include "storage/uGenerationKeys.h"
+#include "storage/uGenerationFields.h"
 #include "storage/uStorage.h"
 
 #include <QDir>
@@ -23,8 +23,6 @@ TResourceString sProfileNameBracket("uprofiles.sprofilenamebracket", "A profile 
 TResourceString sProfileNameControl("uprofiles.sprofilenamecontrol",
                                     "A profile name cannot hold line breaks or other control characters.");
 
-constexpr QStringView PasswordRulesKey = u"PasswordRules";
-constexpr QStringView PasswordSiteKey = u"PasswordSite";
 
 [[noreturn]] void Fail(const TResourceString& Message, const QString& FileName, const QString& Reason)
 {
@@ -80,19 +78,22 @@ QString TProfiles::Find(const QString& Name) const
 
 void TProfiles::Apply(const QString& Name, TSavedGeneration& Generation) const
 {
-    Generation.Keys.LoadKeys(FIni, Name);
-    // Rules and their site go together: a profile's own rules come with its own site or none.
-    if (FIni.Keys(Name).contains(PasswordRulesKey, Qt::CaseInsensitive)) {
-        Generation.PasswordRules = FIni.ReadString(Name, PasswordRulesKey, Generation.PasswordRules);
-        Generation.PasswordSite = FIni.ReadString(Name, PasswordSiteKey, QString());
+    const QStringList Keys = FIni.Keys(Name);
+    for (const TGenerationField& Field : GenerationFields()) {
+        // A field that goes with another (a site with its rules) comes with that one or not at all:
+        // the profile's own rules come with its own site or none.
+        if (Field.GoesWith && !Keys.contains(QStringView(Field.GoesWith), Qt::CaseInsensitive))
+            continue;
+        const TFieldValue Current = Field.GoesWith ? Field.Default : SavedValue(Field, Generation);
+        SetSavedValue(Field, Generation, ReadFieldValue(FIni, Name, Field, Current));
     }
 }
 
 void TProfiles::Store(const QString& Name, const TSavedGeneration& Generation)
 {
-    Generation.Keys.SaveKeys(FIni, Name);
-    FIni.WriteString(Name, PasswordRulesKey, Generation.PasswordRules);
-    FIni.WriteString(Name, PasswordSiteKey, Generation.PasswordSite);
+    // Every field, also at its default: a key the profile lacked would keep whatever is in force.
+    for (const TGenerationField& Field : GenerationFields())
+        WriteFieldValue(FIni, Name, Field, SavedValue(Field, Generation));
 }
 
 void TProfiles::Rename(const QString& Name, const QString& NewName)

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Named sets of generation parameters, kept in Profiles.ini beside Settings.ini: one section per
-// profile, named as the profile, holding the generation keys of Settings.ini (same spellings, same
-// value forms), PasswordRules and PasswordSite. A hand-written profile may name only what differs:
-// a key it lacks keeps the value it is laid over, except that a profile naming its PasswordRules
-// has no site unless it names one too.
+// profile, named as the profile, holding every generation field (GenerationFields): the keys of
+// Settings.ini and of [Generator] in Options.ini, with the same spellings and value forms. A
+// hand-written profile may name only what differs: a key it lacks keeps the value it is laid over,
+// except that a profile naming its PasswordRules has no site unless it names one too.
 #pragma once
 
 #include "storage/uIniFile.h"

@@ -42,9 +42,8 @@ void TSettings::Reset()
 
 bool TSettings::LoadFromFile(const QString& FileName)
 {
-    // A folder is no settings file: the defaults stay, as for a missing one.
     QByteArray Bytes;
-    if (QFileInfo(FileName).isDir() || !ReadIniFile(FileName, Bytes, sCannotReadSettings))
+    if (!ReadIniFile(FileName, Bytes, sCannotReadSettings))
         return false;
     QBuffer Stream(&Bytes);
     Stream.open(QIODevice::ReadOnly);

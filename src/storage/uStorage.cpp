@@ -18,6 +18,9 @@
 #include <windows.h>
 
 #include <shlobj.h>
+#else
+#include <pwd.h>
+#include <unistd.h>
 #endif
 
 namespace {
@@ -195,6 +198,27 @@ QString AppendPathParts(const QString& Base, const QStringList& Parts)
     return Result;
 }
 
+#ifndef Q_OS_WIN
+namespace {
+bool HomeIsAbsolute()
+{
+    return QDir::isAbsolutePath(qEnvironmentVariable("HOME"));
+}
+
+// HOME where it names a folder from the root; else (unset under some service managers and in
+// cron, or relative, which would put the settings under whatever folder the run starts in) the
+// user database's home folder of the user the program runs as.
+QString HomeFolder()
+{
+    if (HomeIsAbsolute())
+        return QStandardPaths::writableLocation(QStandardPaths::HomeLocation);
+    const passwd* User = getpwuid(geteuid());
+    const QString Folder = User && User->pw_dir ? QFile::decodeName(User->pw_dir) : QString();
+    return QDir::isAbsolutePath(Folder) ? QDir::cleanPath(Folder) : QString();
+}
+} // namespace
+#endif
+
 QString GetSpecialFolder(int CSIDL)
 {
 #ifdef Q_OS_WIN
@@ -211,10 +235,13 @@ QString GetSpecialFolder(int CSIDL)
 #endif
         break;
     case 5:
-        Folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        if (HomeIsAbsolute())
+            Folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        else if (const QString Home = HomeFolder(); !Home.isEmpty())
+            Folder = Home + QStringLiteral("/Documents");
         break;
     case 40:
-        Folder = QStandardPaths::writableLocation(QStandardPaths::HomeLocation);
+        Folder = HomeFolder();
         break;
     default:
         break;

@@ -15,7 +15,6 @@
 #include "i18n/uLanguages.h"
 #include "i18n/uTranslationKit.h"
 #include "storage/uGenerationSettings.h"
-#include "storage/uOptions.h"
 #include "storage/uSettings.h"
 #include "storage/uStorage.h"
 #include "ui/fAbout.h"
@@ -27,6 +26,7 @@
 #include "ui/uDesktopOpener.h"
 #include "ui/uActionShortcuts.h"
 #include "ui/uClipboardClearer.h"
+#include "ui/uFieldControls.h"
 #include "ui/uFormLocationTracker.h"
 #include "ui/uFunctions.h"
 #include "ui/uGenerationProgress.h"
@@ -79,8 +79,8 @@ TResourceString sCustomCharsName("fmain.scustomcharsname", "Custom characters");
 TResourceString sCustomFormatName("fmain.scustomformatname", "Custom format template");
 TResourceString sParameterPagesName("fmain.sparameterpagesname", "Kind of password");
 // Said to screen readers.
-TResourceString sPasswordsGenerated("fmain.spasswordsgenerated", "Passwords generated: %s");
-TResourceString sGeneratingPasswords("fmain.sgeneratingpasswords", "Generating passwords (%s)…");
+TResourceString sPasswordsGenerated("fmain.spasswordsgenerated", "%s password generated", "%s passwords generated");
+TResourceString sGeneratingPasswords("fmain.sgeneratingpasswords", "Generating %s password…", "Generating %s passwords…");
 TResourceString sGenerationCancelled("fmain.sgenerationcancelled", "Generation cancelled; the list is as it was.");
 
 namespace {
@@ -115,9 +115,11 @@ TFormMain::TFormMain(QWidget* Parent) : QMainWindow(Parent), FUi(std::make_uniqu
     FUi->CB_CustomFormat->setAccessibleName(sCustomFormatName.Text());
     FUi->PageControl_Parameters->setAccessibleName(sParameterPagesName.Text());
     NameControlsForScreenReaders(this);
-    for (QCheckBox* Sample : {FUi->CB_UseLowerLetters, FUi->CB_UseUpperLetters, FUi->CB_UseDigits,
-                              FUi->CB_DoubleDigitProbability, FUi->CB_NoSimilarChars})
-        ShowTextLeftToRight(Sample);
+    SetFieldRanges(this);
+    // Captions that are samples of characters (marked so in the layout) read left to right.
+    for (QAbstractButton* Sample : findChildren<QAbstractButton*>())
+        if (Sample->property("textLeftToRight").toBool())
+            ShowTextLeftToRight(Sample);
 
     KeepWindowsOnScreen();
     TDesktopOpener::Install();
@@ -204,20 +206,7 @@ void TFormMain::ConnectStrengthIndicator()
     statusBar()->addWidget(FStrengthIndicator);
     FStrengthIndicator->SetGeneratorFactory(
         [this](const TGenerationParameters& Parameters) { return CreateGenerator(Parameters); });
-    const auto Changed = [this] { ParametersChanged(); };
-    connect(FUi->PageControl_Parameters, &QTabWidget::currentChanged, this, Changed);
-    for (QSpinBox* Spin : {FUi->SpinEdit_PasswordLength, FUi->SpinEdit_NumWords})
-        connect(Spin, &QSpinBox::valueChanged, this, Changed);
-    for (QCheckBox* Box : {FUi->CB_UseLowerLetters, FUi->CB_UseUpperLetters, FUi->CB_UseDigits,
-                           FUi->CB_DoubleDigitProbability, FUi->CB_NoSimilarChars, FUi->CB_UseCustomChars,
-                           FUi->CB_UseCustomFormat, FUi->CheckBox_AddRandomDigitAndSymbol})
-        connect(Box, &QCheckBox::toggled, this, Changed);
-    for (QLineEdit* Edit :
-         {FUi->Edit_CustomChars, FUi->Edit_WordDelimiter, FUi->Edit_PasswordRules, FUi->Edit_ExcludedChars})
-        connect(Edit, &QLineEdit::textChanged, this, Changed);
-    for (QComboBox* Box : {FUi->CB_CustomFormat, FUi->ComboBox_WordListName})
-        connect(Box, &QComboBox::editTextChanged, this, Changed);
-    connect(FUi->ComboBox_WordCase, &QComboBox::currentIndexChanged, this, Changed);
+    ConnectStrengthChanges(this, this, [this] { ParametersChanged(); });
 }
 
 void TFormMain::ConnectClipboardClearer()
@@ -264,7 +253,7 @@ void TFormMain::ConnectAnnouncements()
 void TFormMain::AnnounceList(const QPlainTextEdit* Lines)
 {
     const int Count = Lines->document()->isEmpty() ? 0 : Lines->document()->blockCount();
-    FAnnouncer->Announce(FormatMessage(sPasswordsGenerated.Text(), {QString::number(Count)}));
+    FAnnouncer->Announce(FormatMessage(sPasswordsGenerated.Text(Count), {QString::number(Count)}));
 }
 
 void TFormMain::PlaceGenerationProgress()
@@ -294,9 +283,7 @@ void TFormMain::FormCreate()
     // First: the parameters read it from here on, and its error row counts for the window's size.
     // What password rules decide instead of the class switches, custom characters and template.
     FRuleField = new TRuleField(FUi->Edit_PasswordRules, FUi->Label_PasswordRulesError, SiteRulesFile(DataFolder()),
-                                {FUi->CB_UseLowerLetters, FUi->CB_UseUpperLetters, FUi->CB_UseDigits,
-                                 FUi->CB_DoubleDigitProbability, FUi->CB_UseCustomChars, FUi->Edit_CustomChars,
-                                 FUi->CB_UseCustomFormat, FUi->CB_CustomFormat});
+                                RuleOverriddenControls(this));
     FRuleField->HoldLength(FUi->SpinEdit_PasswordLength);
     SetSizeConstraints();
     FillWordCaseItems(FUi->ComboBox_WordCase);
@@ -380,47 +367,29 @@ int TFormMain::PassphraseTextAreaWidth() const
     return Text + Margins + 2 * Memo->frameWidth() + Memo->verticalScrollBar()->sizeHint().width();
 }
 
+namespace {
+const TGenerationField& GeneratorTypeField()
+{
+    return *FindGenerationField(u"GeneratorType");
+}
+} // namespace
+
 TGeneratorType TFormMain::GetGeneratorType() const
 {
-    const QWidget* Page = FUi->PageControl_Parameters->currentWidget();
-    if (Page == FUi->TabSheet_Characters)
-        return gtCharacters;
-    if (Page == FUi->TabSheet_Words)
-        return gtWords;
-    return gtNone;
+    return TGeneratorType(std::get<std::int32_t>(FieldControlValue(this, GeneratorTypeField())));
 }
 
 void TFormMain::SetGeneratorType(TGeneratorType Type)
 {
-    if (Type == gtCharacters)
-        FUi->PageControl_Parameters->setCurrentWidget(FUi->TabSheet_Characters);
-    else if (Type == gtWords)
-        FUi->PageControl_Parameters->setCurrentWidget(FUi->TabSheet_Words);
+    TSavedGeneration Shown;
+    Shown.Keys.GeneratorType = Type;
+    ShowFieldControl(this, GeneratorTypeField(), Shown);
 }
 
 TGenerationParameters TFormMain::GenerationParameters() const
 {
     TGenerationParameters P;
-    P.GeneratorType = GetGeneratorType();
-    P.PasswordLength = FUi->SpinEdit_PasswordLength->value();
-    P.NumberOfPasswords = FUi->SpinEdit_NumberOfPasswords->value();
-    P.UseLowerLetters = FUi->CB_UseLowerLetters->isChecked();
-    P.UseUpperLetters = FUi->CB_UseUpperLetters->isChecked();
-    P.UseDigits = FUi->CB_UseDigits->isChecked();
-    P.DoubleDigitProbability = FUi->CB_DoubleDigitProbability->isChecked();
-    P.NoSimilarChars = FUi->CB_NoSimilarChars->isChecked();
-    P.CustomChars = FUi->Edit_CustomChars->text();
-    P.CustomFormat = FUi->CB_CustomFormat->currentText();
-    P.UseCustomChars = FUi->CB_UseCustomChars->isChecked();
-    P.UseCustomFormat = FUi->CB_UseCustomFormat->isChecked();
-    P.NumberOfWords = FUi->SpinEdit_NumWords->value();
-    P.WordDelimiter = FUi->Edit_WordDelimiter->text();
-    P.WordListName = FUi->ComboBox_WordListName->currentText();
-    P.WordCase = WordCaseAt(FUi->ComboBox_WordCase, FUi->ComboBox_WordCase->currentIndex());
-    P.AddRandomDigitAndSymbol = FUi->CheckBox_AddRandomDigitAndSymbol->isChecked();
-    P.PasswordRules = FRuleField->Rules();
-    P.PasswordSite = FRuleField->Site();
-    P.ExcludedCharacters = FUi->Edit_ExcludedChars->text();
+    ReadFieldControls(this, P);
     return P;
 }
 
@@ -467,7 +436,7 @@ void TFormMain::GeneratePasswords(QPlainTextEdit* Lines)
     FGenerationRun->Start(std::move(Generator), Count, GenerationMoment);
     ShowGenerationRunning(FGenerationRun->IsRunning());
     if (FGenerationRun->IsRunning())
-        FAnnouncer->Announce(FormatMessage(sGeneratingPasswords.Text(), {QString::number(Count)}));
+        FAnnouncer->Announce(FormatMessage(sGeneratingPasswords.Text(Count), {QString::number(Count)}));
 }
 
 void TFormMain::GenerationEnded()
@@ -537,8 +506,6 @@ TFormCommandLineHelp* TFormMain::CommandLineHelpDialog()
 
 void TFormMain::LoadFromSettings()
 {
-    // Not a generation key of Settings.ini or a profile: a preference kept in Options.ini.
-    FUi->Edit_ExcludedChars->setText(Options.ExcludedCharacters);
     LoadFromKeys(SavedGeneration());
 }
 
@@ -546,39 +513,17 @@ void TFormMain::LoadFromKeys(const TSavedGeneration& Generation)
 {
     // The loaded length as it is, not held to the rules shown until now.
     FRuleField->ReleaseLength();
-    const TGenerationKeys& Keys = Generation.Keys;
-    // The spin edits clamp a loaded value into their limits. The texts come before their check
-    // boxes, so that the stored check box states win over the coupling rules.
-    // The stored number as it is: an unknown one leaves the page as it is.
-    SetGeneratorType(TGeneratorType(Keys.GeneratorType));
-    FUi->SpinEdit_PasswordLength->setValue(Keys.PasswordLength);
-    FUi->SpinEdit_NumberOfPasswords->setValue(Keys.NumberOfPasswords);
-    FUi->CB_UseLowerLetters->setChecked(Keys.UseLowerLetters);
-    FUi->CB_UseUpperLetters->setChecked(Keys.UseUpperLetters);
-    FUi->CB_UseDigits->setChecked(Keys.UseDigits);
-    FUi->CB_DoubleDigitProbability->setChecked(Keys.DoubleDigitProbability);
-    FUi->CB_NoSimilarChars->setChecked(Keys.NoSimilarChars);
-    FUi->Edit_CustomChars->setText(Keys.CustomChars);
-    FUi->CB_CustomFormat->setEditText(Keys.CustomFormat);
-    FUi->CB_UseCustomChars->setChecked(Keys.UseCustomChars);
-    FUi->CB_UseCustomFormat->setChecked(Keys.UseCustomFormat);
-    FUi->ComboBox_WordListName->setEditText(Keys.WordListName);
-    FUi->SpinEdit_NumWords->setValue(Keys.NumberOfWords);
-    FUi->Edit_WordDelimiter->setText(Keys.WordDelimiter);
-    FUi->ComboBox_WordCase->setCurrentIndex(IndexOfWordCase(FUi->ComboBox_WordCase, Keys.WordCase));
-    FUi->CheckBox_AddRandomDigitAndSymbol->setChecked(Keys.AddRandomDigitAndSymbol);
+    // A site stands for the rules the shipped list gives it now.
     TSavedGeneration Shown = Generation;
     ApplySavedSite(Shown, FRuleField->Sites());
-    FRuleField->Show(Shown.PasswordSite, Shown.PasswordRules);
+    ShowFieldControls(this, Shown);
     // Also when no control changed: the figure follows the loaded values.
     ParametersChanged();
 }
 
 void TFormMain::SaveToSettings()
 {
-    const TGenerationParameters P = GenerationParameters();
-    StoreSavedGeneration(SavedGenerationOf(P));
-    Options.ExcludedCharacters = P.ExcludedCharacters;
+    StoreSavedGeneration(SavedGenerationOf(GenerationParameters()));
 }
 
 void TFormMain::paintEvent(QPaintEvent* Event)

@@ -1,12 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Passwords that the window put on the clipboard (or, on X11, into the primary selection by
 // selecting them) are cleared after the delay of Options.ini, but only while that is still what
-// the clipboard holds; the countdown shows in a label of the status bar.
+// the clipboard holds, whichever program serves it (a clipboard manager may take it over); the
+// countdown and the outcome show in a label of the status bar.
 #pragma once
+
+#include "base/uClipboardHandOver.h"
+#include "ui/uClipboardLastingClear.h"
 
 #include <QClipboard>
 #include <QObject>
 #include <QTimer>
+
+#include <memory>
+#include <optional>
 
 class QLabel;
 class QMimeData;
@@ -33,16 +40,22 @@ private:
     struct TWatch
     {
         QClipboard::Mode Mode;
-        // The data the window put there; compared by identity, so a later copy of the same text
-        // by another program is never taken for ours.
+        // The data the window put there, while it is the clipboard's: the quick way to know it is
+        // still ours.
         const QMimeData* Data = nullptr;
+        // Its text, by which it is known when another program serves it.
+        std::optional<TClipboardFingerprint> Ours = std::nullopt;
         int SecondsLeft = 0;
+        // The clear under way once the delay is over.
+        std::unique_ptr<TClipboardLastingClear> Clearing = nullptr;
     };
 
     void Changed(QClipboard::Mode Mode);
     void Tick();
     bool StillOurs(const TWatch& Watch) const;
-    void Clear(TWatch& Watch);
+    void Forget(TWatch& Watch);
+    void StartClearing(TWatch& Watch);
+    void ShowOutcome(bool Cleared);
     void ShowCountdown();
 
     TWatch FWatches[2] = {{QClipboard::Clipboard}, {QClipboard::Selection}};

@@ -6,6 +6,8 @@
 #if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
 #include "base/uClipboardHandOver.h"
 #include "base/uSecretWipe.h"
+#include "ui/uClipboardDataControl.h"
+#include "ui/uClipboardLastingClear.h"
 #include "ui/uDisplayProbe.h"
 #include "ui/uQuietStart.h"
 #include "ui/uSecretClipboard.h"
@@ -158,6 +160,57 @@ void WatchDisplay(xcb_connection_t* Connection)
     }).detach();
 }
 
+// After the delay the holder keeps the empty text that cleared the passwords: clipboard managers
+// put their last item back once the clipboard has no owner. It ends when another text takes the
+// clipboard, or when the passwords keep coming back.
+class TClearAfterDelay
+{
+public:
+    TClearAfterDelay(const TClipboardFingerprint& Ours, int ClearAfterSeconds)
+        : FOurs(Ours), FClearAfterSeconds(ClearAfterSeconds), FClear(QClipboard::Clipboard, Ours)
+    {
+        QObject::connect(&FClear, &TClipboardLastingClear::Finished, [](bool Cleared) {
+            if (!Cleared)
+                QCoreApplication::quit();
+        });
+        if (ClearAfterSeconds > 0)
+            QTimer::singleShot(ClearAfterSeconds * 1000, &FClear, [this] {
+                FDelayOver = true;
+                ClearWhileOurs();
+            });
+    }
+
+    // Another program has the clipboard: the holder has nothing left to serve, and stays only
+    // while that program (a clipboard manager) serves the passwords on.
+    void TakenOver()
+    {
+        if (QGuiApplication::clipboard()->ownsClipboard())
+            return;
+        WipeInPlace(HeldText());
+        if (FClearAfterSeconds == 0)
+            QCoreApplication::quit();
+        else if (FDelayOver)
+            ClearWhileOurs();
+        else if (!ClipboardHolds(QClipboard::Clipboard, FOurs))
+            QCoreApplication::quit();
+    }
+
+private:
+    void ClearWhileOurs()
+    {
+        if (!ClipboardHolds(QClipboard::Clipboard, FOurs) || ++FClears > TClipboardLastingClear::MostClears)
+            QCoreApplication::quit();
+        else
+            FClear.Start();
+    }
+
+    const TClipboardFingerprint& FOurs;
+    const int FClearAfterSeconds;
+    TClipboardLastingClear FClear;
+    bool FDelayOver = false;
+    int FClears = 0;
+};
+
 int HoldClipboard(int* Argc, char** Argv, int ClearAfterSeconds)
 {
     // Well within the time the batch run waits for the holder, so that the run can say why.
@@ -170,20 +223,19 @@ int HoldClipboard(int* Argc, char** Argv, int ClearAfterSeconds)
     if (!X11 || !X11->connection())
         return 3;
     WatchDisplay(X11->connection());
+    const TClipboardFingerprint Ours = [] {
+        const QByteArray Bytes = HeldText().toUtf8();
+        TClipboardFingerprint Fingerprint = TClipboardFingerprint::Of(Bytes);
+        WipeInPlace(Bytes);
+        return Fingerprint;
+    }();
     QClipboard* Clipboard = QGuiApplication::clipboard();
     Clipboard->setMimeData(new TServedSecret(TRequestQueueWipe(X11->connection())));
     if (!Clipboard->ownsClipboard() || !ReportClipboardHelperReady())
         return 1;
-    QObject::connect(Clipboard, &QClipboard::dataChanged, App.get(), [Clipboard] {
-        if (!Clipboard->ownsClipboard())
-            QCoreApplication::quit();
-    });
-    if (ClearAfterSeconds > 0)
-        QTimer::singleShot(ClearAfterSeconds * 1000, App.get(), [Clipboard] {
-            if (Clipboard->ownsClipboard())
-                Clipboard->clear();
-            QCoreApplication::quit();
-        });
+    TClearAfterDelay Clear(Ours, ClearAfterSeconds);
+    // Out of the signal: reading what another program serves waits for its answer.
+    QObject::connect(Clipboard, &QClipboard::dataChanged, App.get(), [&] { Clear.TakenOver(); }, Qt::QueuedConnection);
     App->exec();
     // Ending the process gives up the clipboard (the X server drops the selection of a client
     // that is gone); the exit handlers are skipped, as on the display watch's path.
@@ -194,13 +246,13 @@ int HoldClipboard(int* Argc, char** Argv, int ClearAfterSeconds)
 
 int RunClipboardHolder(int* Argc, char** Argv)
 {
-    const int ClearAfterSeconds = ClipboardHandOverOfThisProcess().value_or(TClipboardHandOver{}).ClearAfterSeconds;
-    {
-        const QByteArray Bytes = ReadStandardInput();
-        HeldText() = QString::fromUtf8(Bytes);
-        WipeInPlace(Bytes);
-    }
-    const int Status = HoldClipboard(Argc, Argv, ClearAfterSeconds);
+    const TClipboardHandOver HandOver = ClipboardHandOverOfThisProcess().value_or(TClipboardHandOver{});
+    QByteArray Bytes = ReadStandardInput();
+    if (HandOver.Role == TClipboardHelperRole::WaylandHolder)
+        return HoldWithDataControl(Bytes, HandOver.ClearAfterSeconds);
+    HeldText() = QString::fromUtf8(Bytes);
+    WipeInPlace(Bytes);
+    const int Status = HoldClipboard(Argc, Argv, HandOver.ClearAfterSeconds);
     WipeInPlace(HeldText());
     return Status;
 }

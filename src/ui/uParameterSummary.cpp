@@ -3,75 +3,70 @@
 
 #include "base/uFormat.h"
 #include "base/uResourceStrings.h"
+#include "storage/uGenerationFields.h"
 
 #include <QStringList>
-#include <algorithm>
 
 namespace {
-TResourceString sSummaryCharacters("uparametersummary.ssummarycharacters", "%s characters (%s)");
-TResourceString sSummaryRules("uparametersummary.ssummaryrules", "Characters by the rules \"%s\"");
-TResourceString sSummarySiteRules("uparametersummary.ssummarysiterules", "Characters by the rules of %s");
-TResourceString sSummaryWords("uparametersummary.ssummarywords", "%s words of the list \"%s\"");
+TResourceString sSummaryWithParts("uparametersummary.ssummarywithparts", "%s (%s)");
 TResourceString sSummaryNoClasses("uparametersummary.ssummarynoclasses", "none chosen");
-TResourceString sSummaryLower("uparametersummary.ssummarylower", "lower letters");
-TResourceString sSummaryUpper("uparametersummary.ssummaryupper", "upper letters");
-TResourceString sSummaryDigits("uparametersummary.ssummarydigits", "digits");
-TResourceString sSummaryDoubleDigits("uparametersummary.ssummarydoubledigits", "digits twice as likely");
-TResourceString sSummaryCustom("uparametersummary.ssummarycustom", "custom \"%s\"");
-TResourceString sSummaryNoSimilar("uparametersummary.ssummarynosimilar", "no look-alikes");
-TResourceString sSummaryFormat("uparametersummary.ssummaryformat", "format \"%s\"");
-TResourceString sSummaryExcluded("uparametersummary.ssummaryexcluded", "never \"%s\"");
-TResourceString sSummaryDelimiter("uparametersummary.ssummarydelimiter", "joined by \"%s\"");
-TResourceString sSummaryCase("uparametersummary.ssummarycase", "case: %s");
-TResourceString sSummaryDigitAndSymbol("uparametersummary.ssummarydigitandsymbol", "a digit and a symbol added");
 
-QString Count(std::int32_t Value)
+// A field's words, with its value where they hold one.
+QString FieldWords(const TGenerationField& Field, const TFieldValue& Value)
 {
-    return QString::number(std::clamp(Value, 1, MaxWindowCount));
+    if (const QString* Text = std::get_if<QString>(&Value))
+        return FormatMessage(Field.Summary->Text(), {*Text});
+    // "1 character", "2 characters": a number takes its plural form.
+    if (const std::int32_t* Number = std::get_if<std::int32_t>(&Value))
+        return FormatMessage(Field.Summary->Text(*Number),
+                             {Field.ValueName ? Field.ValueName(*Number) : QString::number(*Number)});
+    return Field.Summary->Text();
 }
 
-QString CharacterSummary(const TGenerationParameters& Parameters)
+// Whether the field is said: a head always, a part while it is set (a text the option takes empty
+// too, such as no delimiter).
+bool IsSaid(const TGenerationField& Field, const TFieldValue& Value)
 {
-    QStringList Parts;
-    if (Parameters.UseLowerLetters)
-        Parts.append(sSummaryLower.Text());
-    if (Parameters.UseUpperLetters)
-        Parts.append(sSummaryUpper.Text());
-    if (Parameters.UseDigits)
-        Parts.append(Parameters.DoubleDigitProbability ? sSummaryDoubleDigits.Text() : sSummaryDigits.Text());
-    if (Parameters.UseCustomChars && !Parameters.CustomChars.isEmpty())
-        Parts.append(FormatMessage(sSummaryCustom.Text(), {Parameters.CustomChars}));
-    if (Parts.isEmpty())
-        Parts.append(sSummaryNoClasses.Text());
-    if (Parameters.NoSimilarChars)
-        Parts.append(sSummaryNoSimilar.Text());
-    if (Parameters.UseCustomFormat && !Parameters.CustomFormat.isEmpty())
-        Parts.append(FormatMessage(sSummaryFormat.Text(), {Parameters.CustomFormat}));
-    if (!Parameters.ExcludedCharacters.isEmpty())
-        Parts.append(FormatMessage(sSummaryExcluded.Text(), {Parameters.ExcludedCharacters}));
-    return FormatMessage(sSummaryCharacters.Text(),
-                         {Count(Parameters.PasswordLength), Parts.join(QStringLiteral(", "))});
-}
-
-QString WordSummary(const TGenerationParameters& Parameters)
-{
-    QStringList Parts{FormatMessage(sSummaryWords.Text(), {Count(Parameters.NumberOfWords), Parameters.WordListName})};
-    Parts.append(FormatMessage(sSummaryDelimiter.Text(), {Parameters.WordDelimiter}));
-    if (Parameters.WordCase != pgcNone)
-        Parts.append(FormatMessage(sSummaryCase.Text(), {WordCaseName(Parameters.WordCase)}));
-    if (Parameters.AddRandomDigitAndSymbol)
-        Parts.append(sSummaryDigitAndSymbol.Text());
-    return Parts.join(QStringLiteral(", "));
+    if (Field.SummaryHead && !std::holds_alternative<QString>(Value))
+        return true;
+    const TOptionSpec* Option = FieldOption(Field);
+    return IsSet(Value) || (std::holds_alternative<QString>(Value) && Option && Option->EmptyAllowed);
 }
 } // namespace
 
 QString ParameterSummary(const TGenerationParameters& Parameters)
 {
-    if (Parameters.GeneratorType == gtWords)
-        return WordSummary(Parameters);
-    if (RulesApply(Parameters) && !Parameters.PasswordSite.isEmpty())
-        return FormatMessage(sSummarySiteRules.Text(), {Parameters.PasswordSite});
-    if (RulesApply(Parameters))
-        return FormatMessage(sSummaryRules.Text(), {Parameters.PasswordRules.trimmed()});
-    return CharacterSummary(Parameters);
+    QStringList Heads;
+    QStringList Parts;
+    // The words of each said field, by key, so that a gated field can take its gate's place.
+    QList<const char16_t*> PartKeys;
+    bool CharactersChosen = false;
+    bool ChoosesCharacters = false;
+    for (const TGenerationField& Field : GenerationFields()) {
+        if (!Field.Summary || !FieldApplies(Field, Parameters))
+            continue;
+        ChoosesCharacters = ChoosesCharacters || Field.ChoosesCharacters;
+        const TFieldValue Value = UsableValue(Field, ParameterValue(Field, Parameters));
+        if (!IsSaid(Field, Value))
+            continue;
+        CharactersChosen = CharactersChosen || Field.ChoosesCharacters;
+        const QString Words = FieldWords(Field, Value);
+        if (Field.SummaryHead) {
+            Heads.append(Words);
+            continue;
+        }
+        const qsizetype GateAt =
+            Field.Gate ? PartKeys.indexOf(FindGenerationField(Field.Gate)->Key) : qsizetype(-1);
+        if (GateAt >= 0) {
+            Parts[GateAt] = Words;
+            PartKeys[GateAt] = Field.Key;
+        } else {
+            Parts.append(Words);
+            PartKeys.append(Field.Key);
+        }
+    }
+    if (ChoosesCharacters && !CharactersChosen)
+        Parts.prepend(sSummaryNoClasses.Text());
+    const QString Head = Heads.join(u' ');
+    return Parts.isEmpty() ? Head : FormatMessage(sSummaryWithParts.Text(), {Head, Parts.join(QStringLiteral(", "))});
 }

@@ -23,24 +23,30 @@ LANGUAGES = ["en", "de", "fr"]
 
 
 def catalogue(source, code):
-    """Reference -> translated text of the shipped catalogue (the English texts for "en")."""
+    """Reference -> translated text of the shipped catalogue (the English texts for "en"); a text
+    with plural forms gives its form for numbers above one, the one the tests use."""
     path = os.path.join(source, "data", "Languages",
                         "Vornak.pot" if code == "en" else "Vornak.%s.po" % code)
     entries, ref, field, texts = {}, None, None, {}
+
+    def translation():
+        plural = texts.get("msgstr[1]") or texts.get("msgid_plural")
+        return plural if "msgid_plural" in texts else texts.get("msgstr") or texts.get("msgid", "")
+
     for line in open(path, encoding="utf-8"):
         line = line.rstrip("\n")
         if line.startswith("#: "):
             ref, texts, field = line[3:].strip(), {}, None
-        elif line.startswith("msgid ") or line.startswith("msgstr "):
+        elif re.match(r"(msgid|msgid_plural|msgstr|msgstr\[\d+\]) ", line):
             field, value = line.split(" ", 1)
             texts[field] = value[1:-1]
         elif line.startswith('"') and field:
             texts[field] += line[1:-1]
         elif not line and ref:
-            entries[ref] = texts.get("msgstr") or texts.get("msgid", "")
+            entries[ref] = translation()
             ref = None
     if ref:
-        entries[ref] = texts.get("msgstr") or texts.get("msgid", "")
+        entries[ref] = translation()
     return {k: v.replace('\\"', '"') for k, v in entries.items()}
 
 

@@ -44,6 +44,8 @@ private Q_SLOTS:
     void OntoDeviceNode();
     void OntoDevNull();
     void OntoStandardOutput();
+    void OntoDescriptor_data();
+    void OntoDescriptor();
     void FileModes_data();
     void FileModes();
 };
@@ -115,6 +117,38 @@ void tst_uBatchFiles::OntoStandardOutput()
     QVERIFY(!Run.Crashed);
     QCOMPARE(Run.ExitCode, 0);
     QVERIFY2(IsCompleteList(Run.Out, 10, 5), Run.Out.constData());
+}
+
+void tst_uBatchFiles::OntoDescriptor_data()
+{
+    // Handed: the caller opened descriptor 3 on the log for appending; else 3 is the program's own.
+    QTest::addColumn<bool>("Handed");
+    QTest::newRow("handed over by the caller") << true;
+    QTest::newRow("the program's own") << false;
+}
+
+void tst_uBatchFiles::OntoDescriptor()
+{
+    QFETCH(bool, Handed);
+    TProgramFolder Folder;
+    Folder.WriteFile(QStringLiteral("log"), "earlier\n");
+    QProcess Shell;
+    Shell.setWorkingDirectory(Folder.Path(QStringLiteral(".")));
+    Shell.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"),
+                                            (Handed ? QStringLiteral("exec 3>>log; ") : QStringLiteral("exec 3>&-; ")) +
+                                                QStringLiteral("exec \"$0\" --file /dev/fd/3"),
+                                            Folder.Program()});
+    QVERIFY2(Shell.waitForFinished(30000), "the run did not end within 30 s");
+    const QByteArray Log = Folder.ReadFile(QStringLiteral("log"));
+    const QByteArray Err = Shell.readAllStandardError();
+    if (Handed) {
+        QVERIFY2(Shell.exitCode() == 0, Err.constData());
+        QVERIFY2(Log.startsWith("earlier\n") && IsCompleteList(Log.mid(8), 10, 5), Log.constData());
+    } else {
+        QCOMPARE(Shell.exitCode(), 1);
+        QVERIFY2(Err.contains("/dev/fd/3: names a file the program opened itself"), Err.constData());
+        QCOMPARE(Log, QByteArray("earlier\n"));
+    }
 }
 
 void tst_uBatchFiles::FileModes_data()

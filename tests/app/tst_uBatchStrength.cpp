@@ -34,13 +34,16 @@ void tst_uBatchStrength::KeptOncePerListAndSettings()
     const TRunResult Figure = Folder.Run({QStringLiteral("--strength")});
     QCOMPARE(Figure.ExitCode, 0);
     QVERIFY(!QFile::exists(Folder.Path(Kept)));
-    // Two runs that make passwords: the second finds the first one's figure (a key that changed
-    // from process to process would add a second line).
+    // Two runs that make passwords: the second finds what the first one kept, the list's profile
+    // and its chains for the delimiter (a key that changed from process to process would add more
+    // lines). Another number of words needs nothing new, another delimiter its chains.
     for (int Round = 0; Round < 2; ++Round)
         QCOMPARE(Folder.Run({QStringLiteral("--stdout")}).ExitCode, 0);
-    QCOMPARE(Folder.ReadFile(Kept).count('\n'), 1);
+    QCOMPARE(Folder.ReadFile(Kept).count('\n'), 2);
     QCOMPARE(Folder.Run({QStringLiteral("--stdout"), QStringLiteral("--words"), QStringLiteral("4")}).ExitCode, 0);
     QCOMPARE(Folder.ReadFile(Kept).count('\n'), 2);
+    QCOMPARE(Folder.Run({QStringLiteral("--stdout"), QStringLiteral("--delimiter"), QStringLiteral("+")}).ExitCode, 0);
+    QCOMPARE(Folder.ReadFile(Kept).count('\n'), 3);
     const TRunResult Again = Folder.Run({QStringLiteral("--strength")});
     QCOMPARE(Again.Out, Figure.Out);
     QCOMPARE(Again.Err, Figure.Err);
@@ -54,10 +57,11 @@ void tst_uBatchStrength::KeptFigureThatIsNoNumberIsWorkedOut()
     const TRunResult Figure = Folder.Run({QStringLiteral("--strength")});
     QVERIFY(Figure.Out.startsWith("3.00 "));
     QCOMPARE(Folder.Run({QStringLiteral("--stdout")}).ExitCode, 0);
-    QByteArray Bytes = Folder.ReadFile(Kept);
-    QVERIFY(Bytes.contains(" 3 "));
-    for (const char* Spoilt : {" nan ", " inf ", " 1e300 "}) {
-        Folder.WriteFile(Kept, QByteArray(Bytes).replace(" 3 ", Spoilt));
+    // The profile: two distinct words of two drawn, one bit each, lengths that tell nothing.
+    const QByteArray Bytes = Folder.ReadFile(Kept);
+    QVERIFY(Bytes.contains(" 2 2 1 0 "));
+    for (const char* Spoilt : {" 2 2 nan 0 ", " 2 2 inf 0 ", " 2 2 1e300 0 ", " 2 2 x 0 "}) {
+        Folder.WriteFile(Kept, QByteArray(Bytes).replace(" 2 2 1 0 ", Spoilt));
         const TRunResult Again = Folder.Run({QStringLiteral("--strength")});
         QCOMPARE(Again.Out, Figure.Out);
     }

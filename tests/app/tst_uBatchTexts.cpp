@@ -139,6 +139,61 @@ private slots:
                                                           Warned.toUtf8() + "\"; the texts are in English.\n";
         QCOMPARE(Run.Err, Warning);
     }
+
+    void Clipboard_TheNoteSpeaksOfOneOrMany_data()
+    {
+        QTest::addColumn<QString>("Language");
+        QTest::addColumn<int>("Count");
+        QTest::addColumn<int>("Seconds");
+        QTest::addColumn<QString>("Note");
+        QTest::newRow("en, one") << "en" << 1 << 1 << "1 password is on the clipboard; it is cleared in 1 second.";
+        QTest::newRow("en, two") << "en" << 2 << 2 << "2 passwords are on the clipboard; it is cleared in 2 seconds.";
+        QTest::newRow("en, kept") << "en" << 1 << 0 << "1 password is on the clipboard; it is not cleared.";
+        QTest::newRow("de, one") << "de" << 1 << 1
+                                 << "1 Passwort ist in der Zwischenablage; sie wird in 1 Sekunde geleert.";
+        QTest::newRow("de, two") << "de" << 2 << 2
+                                 << "2 Passwörter sind in der Zwischenablage; sie wird in 2 Sekunden geleert.";
+        QTest::newRow("fr, one") << "fr" << 1 << 1
+                                 << "1 mot de passe est dans le presse-papiers ; il sera vidé dans 1 seconde.";
+        QTest::newRow("fr, two") << "fr" << 2 << 2
+                                 << "2 mots de passe sont dans le presse-papiers ; il sera vidé dans 2 secondes.";
+    }
+    void Clipboard_TheNoteSpeaksOfOneOrMany()
+    {
+        QFETCH(QString, Language);
+        QFETCH(int, Count);
+        QFETCH(int, Seconds);
+        QFETCH(QString, Note);
+#ifndef Q_OS_LINUX
+        QSKIP("the X11 holder and script(1) are Linux's");
+#endif
+        if (!HasPrograms({"script", "xclip", "Xvfb"}))
+            QSKIP("script, xclip or Xvfb is not installed");
+        TXvfb X;
+        if (X.Display().isEmpty())
+            QSKIP("Xvfb is not available");
+        TProgramFolder Folder;
+        AddCatalogues(Folder);
+        Folder.WriteFile("Options.ini", "[Clipboard]\r\nClearAfterSeconds=" + QByteArray::number(Seconds) + "\r\n");
+        // The note is for a terminal: script(1) gives the run one.
+        QProcess Terminal;
+        QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
+        Env.insert(QStringLiteral("DISPLAY"), X.Display());
+        Env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        Env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        Terminal.setProcessEnvironment(Env);
+        Terminal.setWorkingDirectory(Folder.Path(QString()));
+        Terminal.start(QStringLiteral("script"),
+                       {"-qec",
+                        Folder.Program() + " --LANG " + Language + " --clipboard -L 12 -N " + QString::number(Count),
+                        "/dev/null"});
+        QVERIFY(Terminal.waitForFinished(30000));
+        QCOMPARE(Terminal.exitCode(), 0);
+        const QString Said = QString::fromUtf8(Terminal.readAllStandardOutput());
+        QVERIFY2(Said.contains(Note), qPrintable(Said));
+        X.Stop();
+        QVERIFY(WaitFor([&] { return Folder.RunningCopies().isEmpty(); }, 10000));
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_uBatchTexts)

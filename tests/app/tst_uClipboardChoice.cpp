@@ -6,6 +6,7 @@
 #include "app/uClipboard.h"
 #include "app/uClipboardMacOS.h"
 #include "app/uClipboardWayland.h"
+#include "app/uClipboardWaylandHolder.h"
 #include "app/uClipboardWindows.h"
 #include "app/uClipboardX11.h"
 #include "base/uClipboardHandOver.h"
@@ -38,6 +39,7 @@ private:
     QString FFailure;
 };
 
+const TWaylandClipboardBackend Wayland;
 const TWlCopyClipboardBackend WlCopy;
 const TX11ClipboardBackend X11;
 const TWindowsClipboardBackend Windows;
@@ -61,8 +63,8 @@ private slots:
         using enum TClipboardPlatform;
         QTest::newRow("Unix, no display") << TClipboardSession{Unix, false, false} << QString();
         QTest::newRow("Unix, X11") << TClipboardSession{Unix, false, true} << QStringLiteral("x11");
-        QTest::newRow("Unix, Wayland") << TClipboardSession{Unix, true, false} << QStringLiteral("wayland");
-        QTest::newRow("Unix, XWayland") << TClipboardSession{Unix, true, true} << QStringLiteral("wayland x11");
+        QTest::newRow("Unix, Wayland") << TClipboardSession{Unix, true, false} << QStringLiteral("wayland wl-copy");
+        QTest::newRow("Unix, XWayland") << TClipboardSession{Unix, true, true} << QStringLiteral("wayland wl-copy x11");
         QTest::newRow("Windows") << TClipboardSession{Windows, false, false} << QStringLiteral("windows");
         QTest::newRow("Windows with DISPLAY") << TClipboardSession{Windows, true, true} << QStringLiteral("windows");
         QTest::newRow("macOS") << TClipboardSession{MacOS, false, false} << QStringLiteral("macos");
@@ -73,7 +75,7 @@ private slots:
         QFETCH(TClipboardSession, Session);
         QFETCH(QString, Serving);
         const std::pair<const TClipboardBackend*, QString> Named[] = {
-            {&WlCopy, "wayland"}, {&X11, "x11"}, {&::Windows, "windows"}, {&::MacOS, "macos"}};
+            {&Wayland, "wayland"}, {&WlCopy, "wl-copy"}, {&X11, "x11"}, {&::Windows, "windows"}, {&::MacOS, "macos"}};
         QStringList Served;
         for (const auto& [Backend, Name] : Named)
             if (Backend->Serves(Session))
@@ -124,12 +126,16 @@ private slots:
         }
     }
 
-    // X11 standing in under Wayland says where the passwords are and why; the backends that are
-    // alone on their system never stand in, so they say nothing.
+    // X11 standing in under Wayland says where the passwords are and why, wl-copy warns of its
+    // file; the backends that always come first never stand in, so they say nothing.
     void StandInLines()
     {
-        const QString Line = X11.StandInLine(QStringLiteral("wl-copy missing"));
-        QVERIFY2(Line.contains("X11 clipboard only") && Line.endsWith("wl-copy missing"), qPrintable(Line));
+        const QString Line = X11.StandInLine(QStringLiteral("no data-control"));
+        QVERIFY2(Line.contains("X11 clipboard only") && Line.endsWith("no data-control"), qPrintable(Line));
+        const QString WlCopyLine = WlCopy.StandInLine(QStringLiteral("no data-control"));
+        QVERIFY2(WlCopyLine.contains("keeps a copy of them in a file") && WlCopyLine.endsWith("no data-control"),
+                 qPrintable(WlCopyLine));
+        QCOMPARE(Wayland.StandInLine(QStringLiteral("why")), QString());
         QCOMPARE(::Windows.StandInLine(QStringLiteral("why")), QString());
         QCOMPARE(::MacOS.StandInLine(QStringLiteral("why")), QString());
     }

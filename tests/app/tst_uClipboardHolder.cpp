@@ -80,6 +80,12 @@ private:
     QByteArray FPath;
     QString FDisplay;
 };
+
+// The types the clipboard offers now.
+QByteArrayList TargetsOf(const TXvfb& Server)
+{
+    return Server.Tool("xclip", {"-o", "-selection", "clipboard", "-t", "TARGETS"}).Out.split('\n');
+}
 } // namespace
 
 class tst_uClipboardHolder : public QObject
@@ -95,8 +101,13 @@ private slots:
         Folder.WriteFile("Options.ini", "[Clipboard]\r\nClearAfterSeconds=1\r\n");
         QCOMPARE(Folder.Run({"--clipboard"}, OnDisplay(Server)).ExitCode, 0);
         QVERIFY(!Server.Tool("xclip", {"-o", "-selection", "clipboard"}).Out.isEmpty());
+        QVERIFY(WaitFor([&] { return Server.Tool("xclip", {"-o", "-selection", "clipboard"}).Out.isEmpty(); }, 5000));
+        // It keeps the empty text (a manager would put its last item back on a clipboard without
+        // owner) until another text comes.
+        QVERIFY(TargetsOf(Server).contains("x-kde-passwordManagerHint"));
+        QCOMPARE(Folder.RunningCopies().size(), 1);
+        Server.Tool("xclip", {"-i", "-selection", "clipboard"}, "other text");
         QVERIFY(WaitFor([&] { return Folder.RunningCopies().isEmpty(); }, 5000));
-        QCOMPARE(Server.Tool("xclip", {"-o", "-selection", "clipboard"}).Out, QByteArray());
         // The preference is written back as it was read.
         QVERIFY(Folder.ReadFile("Options.ini").contains("ClearAfterSeconds=1\r\n"));
     }
@@ -112,6 +123,24 @@ private slots:
         QVERIFY(WaitFor([&] { return Folder.RunningCopies().isEmpty(); }));
         QThread::msleep(2500);
         QCOMPARE(Server.Tool("xclip", {"-o", "-selection", "clipboard"}).Out, QByteArray("other text"));
+    }
+
+    // A clipboard manager that takes the passwords over (with LF where they had CR LF) keeps the
+    // holder: after the delay it replaces them by an empty text of its own.
+    void ManagerTakesOver_ClearedAfterTheDelay()
+    {
+        REQUIRE_X_TOOLS();
+        TXvfb Server;
+        TProgramFolder Folder;
+        Folder.WriteFile("Options.ini", "[Clipboard]\r\nClearAfterSeconds=2\r\n");
+        QCOMPARE(Folder.Run({"--clipboard", "--count", "2"}, OnDisplay(Server)).ExitCode, 0);
+        const QByteArray Copied = Server.Tool("xclip", {"-o", "-selection", "clipboard"}).Out;
+        QVERIFY2(Copied.count("\r\n") == 1, Copied.constData());
+        Server.Tool("xclip", {"-i", "-selection", "clipboard"}, QByteArray(Copied).replace("\r\n", "\n"));
+        QThread::msleep(500);
+        QCOMPARE(Folder.RunningCopies().size(), 1);
+        QVERIFY(WaitFor([&] { return Server.Tool("xclip", {"-o", "-selection", "clipboard"}).Out.isEmpty(); }, 6000));
+        QVERIFY(TargetsOf(Server).contains("x-kde-passwordManagerHint"));
     }
 
     void KeepsNoneOfTheCallersDescriptors()
@@ -210,6 +239,8 @@ private slots:
                                                                             QString::fromLatin1(Mark)})
                      .ExitCode,
                  0);
+        QVERIFY(WaitFor([&] { return Server.Tool("xclip", {"-o", "-selection", "clipboard"}).Out.isEmpty(); }, 5000));
+        Server.Tool("xclip", {"-i", "-selection", "clipboard"}, "other text");
         QVERIFY(WaitFor([&] { return Folder.RunningCopies().isEmpty(); }, 5000));
         QStringList Left;
         for (const QString& Entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
@@ -222,15 +253,18 @@ private slots:
         QVERIFY2(Left.isEmpty(), qPrintable(Left.join(u' ')));
     }
 
-    // Wayland without XWayland: the text goes to wl-copy, whose own reason is reported when it fails.
+    // Wayland without XWayland, where the holder cannot reach the compositor: the text goes to
+    // wl-copy, with the warning of its file; when that fails too, the holder's reason is reported.
     void WaylandHelper_FailureSaysWhy_data()
     {
         QTest::addColumn<QByteArray>("Script");
         QTest::addColumn<int>("ExitCode");
         QTest::addColumn<QByteArray>("Said");
-        QTest::newRow("copies") << QByteArray("cat > \"$0.in\"") << 0 << QByteArray();
+        QTest::newRow("copies") << QByteArray("cat > \"$0.in\"") << 0
+                                << QByteArray("keeps a copy of them in a file while it serves them: The clipboard "
+                                              "cannot be reached: the display wayland-test does not answer.");
         QTest::newRow("no seat") << QByteArray("cat >/dev/null; echo 'Failed to connect to a Wayland server' >&2; exit 1")
-                                 << 1 << QByteArray("wl-copy could not put the passwords on the clipboard: Failed to connect");
+                                 << 1 << QByteArray("the display wayland-test does not answer");
     }
     void WaylandHelper_FailureSaysWhy()
     {

@@ -2,6 +2,7 @@
 // The command line: the parser's reading of switches and options, how the options change the
 // parameters of one run, and the built program's switches as a user meets them (standard output,
 // the strength, help and version, bad command lines, no GUI library in a batch run).
+#include "support/NeverDrawn.h"
 #include "support/ProgramFolder.h"
 
 #include "app/uCommandLine.h"
@@ -10,6 +11,8 @@
 
 #include <cmath>
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 
 Q_DECLARE_METATYPE(TRunMode)
@@ -93,8 +96,15 @@ private slots:
         Row("a group with a value in the middle", {"--stdout", "-lN3"}, TRunMode::Stdout, "", 0,
             "ucommandline.sunknownoption");
         Row("count at the batch limit", {"--stdout", "--count=10000000"}, TRunMode::Stdout, "", 10000000);
-        Row("count above it", {"--stdout", "--count=10000001"}, TRunMode::Stdout, "", 0, "ucommandline.svalueoutofrange");
+        Row("count above it", {"--stdout", "--count=10000001"}, TRunMode::Stdout, "", 0,
+            "ucommandline.svalueoutofrange");
         Row("count zero", {"--stdout", "--count", "0"}, TRunMode::Stdout, "", 0, "ucommandline.svalueoutofrange");
+        // Numbers are decimal: what the settings file would read in another base is refused.
+        for (const char* Other : {"0x10", "$10", "x10", "&10", "%10", " 10", "10 ", "1e3", "+"})
+            Row(qPrintable(QStringLiteral("count written as \"%1\"").arg(QLatin1String(Other))),
+                {"--stdout", "-N", Other}, TRunMode::Stdout, "", 0, "ucommandline.svalueoutofrange");
+        Row("count with a plus sign", {"--stdout", "-N", "+7"}, TRunMode::Stdout, "", 7);
+        Row("length with leading zeros", {"--stdout", "-N", "007"}, TRunMode::Stdout, "", 7);
         Row("count not a number", {"--stdout", "--count", "many"}, TRunMode::Stdout, "", 0,
             "ucommandline.svalueoutofrange");
         Row("length above the window's limit", {"--stdout", "--length", "1001"}, TRunMode::Stdout, "", 0,
@@ -119,6 +129,9 @@ private slots:
         Row("empty profile name", {"--stdout", "--profile="}, TRunMode::Stdout, "", 0, "ucommandline.smissingvalue");
         Row("language anywhere, any case", {"--stdout", "--lang", "de", "--LANG=fr"}, TRunMode::Stdout);
         Row("check", {"--check", "--rules", "minlength: 8"}, TRunMode::Check);
+        Row("a breach list beside --check", {"--check", "--hibp", "pwned.txt"}, TRunMode::Check);
+        Row("a breach list beside another switch", {"--stdout", "--hibp=pwned.txt"}, TRunMode::Stdout, "", 0,
+            "ucommandline.sonlywithcheck");
         Row("check never takes a password argument", {"--check", "hunter2"}, TRunMode::Check, "", 0,
             "ucommandline.scheckreadsinput");
         Row("help", {"--help"}, TRunMode::Help);
@@ -155,7 +168,8 @@ private slots:
             for (const QString& Name : Names) {
                 const bool Negated = Name.startsWith(QLatin1String("--no-")) ||
                                      (Spec.NegatedShort && Name == ShortOptionName(Spec.NegatedShort));
-                QStringList Arguments{"vornak", "--stdout", Name};
+                QStringList Arguments{"vornak", Spec.Generator == TOptionGenerator::Check ? "--check" : "--stdout",
+                                      Name};
                 if (*Spec.ValueName)
                     Arguments << (Spec.Choices   ? QStringLiteral("upper")
                                   : Spec.Maximum ? QStringLiteral("7")
@@ -204,8 +218,8 @@ private slots:
         QCOMPARE(Words.NumberOfPasswords, 9);
 
         TGenerationParameters Classes = Saved;
-        ApplyCommandLine(ParseCommandLine({"vornak", "--stdout", "-lA", "--no-digits", "--double-digits", "-B",
-                                           "-c", "#$", "-x", "ab"}),
+        ApplyCommandLine(ParseCommandLine({"vornak", "--stdout", "-lA", "--no-digits", "--double-digits", "-B", "-c",
+                                           "#$", "-x", "ab"}),
                          Classes, QStringLiteral("English"));
         QCOMPARE(Classes.GeneratorType, 1);
         QVERIFY(Classes.UseLowerLetters && !Classes.UseUpperLetters && !Classes.UseDigits);
@@ -237,12 +251,13 @@ private slots:
         File.close();
         const QString Sites = QStringLiteral(VORNAK_SOURCE_DIR "/data/Rules/password-rules.json");
         const auto Apply = [&](const QStringList& Arguments, QString& PasswordRules) {
-            TSavedGeneration Generation{TGenerationKeys(), PasswordRules, QString()};
+            TSavedGeneration Generation{TGenerationKeys(), {}};
+            Generation.Beside.PasswordRules = PasswordRules;
             Generation.Keys.PasswordLength = 10;
             Generation.Keys.NumberOfWords = 4;
             ApplyProfileAndRules(ParseCommandLine(QStringList{"vornak", "--stdout"} + Arguments), Generation, Profiles,
                                  Sites);
-            PasswordRules = Generation.PasswordRules;
+            PasswordRules = Generation.Beside.PasswordRules;
             return Generation.Keys;
         };
 
@@ -290,8 +305,9 @@ private slots:
         TProgramFolder Folder;
         const TRunResult Run = Folder.Run({"--stdout", "--words", "2", "--wordlist", "Test", "--count", "3"});
         QCOMPARE(Run.ExitCode, 0);
-        QVERIFY2(QRegularExpression("^((alpha|bravo)-(alpha|bravo)\n){3}$").match(QString::fromLatin1(Run.Out)).hasMatch(),
-                 Run.Out.constData());
+        QVERIFY2(
+            QRegularExpression("^((alpha|bravo)-(alpha|bravo)\n){3}$").match(QString::fromLatin1(Run.Out)).hasMatch(),
+            Run.Out.constData());
     }
 
     void Options_AreNotSaved()
@@ -309,8 +325,8 @@ private slots:
         TProgramFolder Folder;
         const TRunResult Run = Folder.Run({"--strength", "--length", "20"});
         QCOMPARE(Run.ExitCode, 0);
-        const QRegularExpressionMatch Match = QRegularExpression("^(\\d+\\.\\d\\d) bits \\((\\w+( \\w+)?)\\)\n$")
-                                                  .match(QString::fromLatin1(Run.Out));
+        const QRegularExpressionMatch Match =
+            QRegularExpression("^(\\d+\\.\\d\\d) bits \\((\\w+( \\w+)?)\\)\n$").match(QString::fromLatin1(Run.Out));
         QVERIFY2(Match.hasMatch(), Run.Out.constData());
         // 20 characters from 55 letters and digits, digits twice as likely.
         QVERIFY(qAbs(Match.captured(1).toDouble() - 114.46) < 0.5);
@@ -403,6 +419,27 @@ private slots:
         QCOMPARE(Trailing.Out.count('\n'), 2);
     }
 
+    // What a profile holds reaches the generator through the same rule: of the custom characters
+    // and the word delimiter only what shows and can be typed is drawn.
+    void Characters_ProfileKeepsOnlyDrawable()
+    {
+        TProgramFolder Folder;
+        QString Hidden;
+        for (const TNeverDrawn& Character : NeverDrawn)
+            if (!QChar::isSurrogate(Character.CodePoint) && Character.CodePoint > 0x20)
+                Hidden += Character.Text();
+        Folder.WriteFile("Profiles.ini", (QStringLiteral("[Bank]\r\nUseLowerLetters=0\r\nUseUpperLetters=0\r\n"
+                                                         "UseDigits=0\r\nUseCustomChars=1\r\nCustomChars=ab") +
+                                          Hidden + QStringLiteral("\r\nPasswordLength=40\r\n"))
+                                             .toUtf8());
+        const TRunResult Run = Folder.Run({"--stdout", "--profile", "Bank", "-N", "50", "-q"});
+        QCOMPARE(Run.ExitCode, 0);
+        const QString Drawn = QString::fromUtf8(Run.Out).remove(u'\n');
+        QCOMPARE(Drawn.size(), 50 * 40);
+        for (const QChar Ch : Drawn)
+            QVERIFY2(Ch == u'a' || Ch == u'b', qPrintable(QString::number(Ch.unicode(), 16)));
+    }
+
     void Characters_ExcludedNeverDrawnAndCountedExactly_data()
     {
         QTest::addColumn<QStringList>("Arguments");
@@ -454,10 +491,39 @@ private slots:
         QCOMPARE(Quiet.Err, QByteArray());
         const TRunResult Verbose = Folder.Run({"--stdout", "-N", "1", "-L", "12", "-x", "xyz", "-v"});
         QCOMPARE(Verbose.ExitCode, 0);
-        QVERIFY2(Verbose.Err.contains("Parameters: --count 1 --length 12 ") &&
-                     Verbose.Err.contains("--exclude \"xyz\"") && Verbose.Err.contains("Strength: ") &&
+        QVERIFY2(Verbose.Err.contains("Parameters: --length 12 --count 1 ") &&
+                     Verbose.Err.contains("--exclude xyz") && Verbose.Err.contains("Strength: ") &&
                      Verbose.Err.contains(" bits ("),
                  Verbose.Err.constData());
+    }
+
+    // The saved "Do not include" is read back, applied to a batch run, and saved again as it was.
+    void SavedExclusion_AppliedAndKept()
+    {
+        TProgramFolder Folder;
+        const QByteArray Saved = "[Generator]\r\nExcludedCharacters=abcdefghijklmnopqrstuvwxyz\r\n";
+        Folder.WriteFile(QStringLiteral("Options.ini"), Saved);
+        const TRunResult Run = Folder.Run({"--stdout", "-N", "50", "-L", "20"});
+        QCOMPARE(Run.ExitCode, 0);
+        QCOMPARE(Run.Out.count('\n'), 50);
+        QVERIFY2(!QString::fromUtf8(Run.Out).contains(QRegularExpression(QStringLiteral("[a-z]"))), Run.Out.constData());
+        QVERIFY2(Folder.ReadFile(QStringLiteral("Options.ini")).contains(Saved.mid(13)),
+                 Folder.ReadFile(QStringLiteral("Options.ini")).constData());
+    }
+
+    // Exclusion holds under rules also where the look-alikes go: a required class that exclusion
+    // leaves with look-alikes only keeps those, never the excluded characters.
+    void Exclusion_UnderRulesWithoutLookAlikes()
+    {
+        TProgramFolder Folder;
+        const TRunResult Run = Folder.Run(
+            {"--stdout", "-N", "200", "--rules", "required: digit; allowed: lower, digit", "-x", "23456789", "-B"});
+        QCOMPARE(Run.ExitCode, 0);
+        const QStringList Passwords = QString::fromUtf8(Run.Out).split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(Passwords.size(), 200);
+        const QRegularExpression Allowed(QStringLiteral("^[a-hjkmnp-z01]*[01][a-hjkmnp-z01]*$"));
+        for (const QString& Password : Passwords)
+            QVERIFY2(Allowed.match(Password).hasMatch(), qPrintable(Password));
     }
 
     void Strength_ChangesNoFileAndMakesNoFolder()
@@ -473,6 +539,75 @@ private slots:
         Folder.WriteFile("Storage.ini", "#XDGCONFIG##APPVENDOR#/#APPNAME#");
         QCOMPARE(Folder.Run({"--strength"}, {"XDG_CONFIG_HOME=" + Config.path()}).ExitCode, 0);
         QVERIFY(QDir(Config.path()).isEmpty());
+    }
+
+    void Faults_ControlsInMessagesEscaped_data()
+    {
+        const QString Escape = QStringLiteral("\x1B]0;owned\x07\x1B[2J");
+        QTest::addColumn<QStringList>("Arguments");
+        QTest::addColumn<QByteArray>("Options");
+        QTest::newRow("unknown option") << QStringList{"--stdout", QStringLiteral("--x") + Escape} << QByteArray();
+        QTest::newRow("--site") << QStringList{"--stdout", "--site", Escape + QStringLiteral("example.com")}
+                                << QByteArray();
+        QTest::newRow("--profile") << QStringList{"--stdout", "--profile", Escape} << QByteArray();
+        QTest::newRow("-w") << QStringList{"--stdout", "-w", QStringLiteral("x") + Escape} << QByteArray();
+        QTest::newRow("a rule of Options.ini")
+            << QStringList{"--stdout"}
+            << (QStringLiteral("[Generator]\r\nPasswordRules=minlength: ") + Escape + "\r\n").toUtf8();
+    }
+
+    // A value echoed in a message reaches the terminal with its controls written as \xHH.
+    void Faults_ControlsInMessagesEscaped()
+    {
+        QFETCH(QStringList, Arguments);
+        QFETCH(QByteArray, Options);
+        TProgramFolder Folder;
+        QVERIFY(AddSiteRules(Folder));
+        if (!Options.isEmpty())
+            Folder.WriteFile("Options.ini", Options);
+        const TRunResult Run = Folder.Run(Arguments);
+        QVERIFY(Run.ExitCode != 0);
+        QVERIFY2(!Run.Err.contains('\x1B') && !Run.Err.contains('\x07'), Run.Err.toPercentEncoding().constData());
+        QVERIFY2(Run.Err.contains("\\x1B"), Run.Err.constData());
+    }
+
+    void Faults_SettingsFileThatIsNoFile_data()
+    {
+        QTest::addColumn<QString>("Name");
+        QTest::addColumn<QString>("Kind");
+        QTest::addColumn<QString>("Reason");
+        QTest::newRow("Settings.ini a folder") << "Settings.ini"
+                                               << "folder"
+                                               << "Not a regular file";
+        QTest::newRow("Settings.ini a link loop") << "Settings.ini"
+                                                  << "loop"
+                                                  << "Too many levels of symbolic links";
+        QTest::newRow("Options.ini a link loop") << "Options.ini"
+                                                 << "loop"
+                                                 << "Too many levels of symbolic links";
+    }
+
+    // Not taken for a missing file and its defaults: the run ends with an error that names it.
+    void Faults_SettingsFileThatIsNoFile()
+    {
+#ifndef Q_OS_UNIX
+        QSKIP("the link loop is made with POSIX links");
+#endif
+        QFETCH(QString, Name);
+        QFETCH(QString, Kind);
+        QFETCH(QString, Reason);
+        TProgramFolder Folder;
+        if (Kind == QLatin1String("folder")) {
+            QVERIFY(QDir(Folder.Path(QString())).mkdir(Name));
+        } else {
+            QVERIFY(QFile::link(Name + QStringLiteral(".loop"), Folder.Path(Name)));
+            QVERIFY(QFile::link(Name, Folder.Path(Name + QStringLiteral(".loop"))));
+        }
+        const TRunResult Run = Folder.Run({"--stdout"});
+        QCOMPARE(Run.ExitCode, 1);
+        QVERIFY(Run.Out.isEmpty());
+        const QString Err = QString::fromUtf8(Run.Err);
+        QVERIFY2(Err.contains(Folder.Path(Name) + QStringLiteral("\": ") + Reason), qPrintable(Err));
     }
 
     void Faults_ExitOneOnStandardErrorOnly()
@@ -518,6 +653,68 @@ private slots:
         // The estimate is zxcvbn's: a dictionary word is far weaker than its length suggests.
         const double Weak = Lines[0].split(' ')[1].toDouble();
         QVERIFY2(Weak < 20, Lines[0].constData());
+    }
+
+    void Check_OnATerminalShowsNothingTyped_data()
+    {
+        QTest::addColumn<QString>("Action");
+        QTest::newRow("input ended") << "end";
+        QTest::newRow("Ctrl+C while asked") << "interrupt";
+    }
+
+    // As passwd does: the echo is off while a password is typed, and on again after the run,
+    // also one that Ctrl+C ended; the prompt goes to standard error.
+    void Check_OnATerminalShowsNothingTyped()
+    {
+#ifndef Q_OS_LINUX
+        QSKIP("the terminal is a Linux pty");
+#endif
+        const QString Python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+        if (Python.isEmpty())
+            QSKIP("python3 is not installed");
+        QFETCH(QString, Action);
+        TProgramFolder Folder;
+        QProcess Terminal;
+        Terminal.start(Python,
+                       {QStringLiteral(VORNAK_FIXTURES_DIR "/app/check_on_terminal.py"), Folder.Program(), Action});
+        QVERIFY2(Terminal.waitForFinished(60000), "the terminal run did not end within a minute");
+        const QJsonObject Result = QJsonDocument::fromJson(Terminal.readAllStandardOutput()).object();
+        const QString Shown = Result.value(QStringLiteral("shown")).toString();
+        QVERIFY2(Shown.startsWith(QStringLiteral("Password to check: \r\n1: ")), qPrintable(Shown));
+        QVERIFY2(Shown.contains(QStringLiteral("guesses (weak)\r\nPassword to check: ")), qPrintable(Shown));
+        QVERIFY2(!Shown.contains(QStringLiteral("hunter2")), qPrintable(Shown));
+        QVERIFY(!Result.value(QStringLiteral("echo_while_asked")).toBool(true));
+        QVERIFY2(Result.value(QStringLiteral("echo_after")).toBool(), qPrintable(Shown));
+    }
+
+    // A line of a gibibyte is rated without being estimated, in a few hundred megabytes of
+    // address space; a NUL is a character of the password, not its end.
+    void Check_LongLineAndNul()
+    {
+#if defined(__SANITIZE_ADDRESS__)
+        QSKIP("AddressSanitizer reserves more address space than the limit allows");
+#endif
+#ifndef Q_OS_LINUX
+        QSKIP("the input is made by a POSIX shell");
+#endif
+        TProgramFolder Folder;
+        QProcess Shell;
+        Shell.start(QStringLiteral("/bin/sh"),
+                    {QStringLiteral("-c"),
+                     QStringLiteral("{ printf 'ab\\000cd\\nab\\n'; head -c 1073741824 /dev/zero | tr '\\0' a; "
+                                    "printf '\\n%s\\n' \"$1\"; } | { ulimit -v 600000; exec \"$0\" --check; }"),
+                     Folder.Program(), QString(1024, u'\u00e9')});
+        QVERIFY2(Shell.waitForFinished(60000), "--check of a gibibyte line did not end within a minute");
+        QCOMPARE(Shell.exitStatus(), QProcess::NormalExit);
+        const QByteArray Err = Shell.readAllStandardError();
+        QVERIFY2(Shell.exitCode() == 0, Err.constData());
+        const QList<QByteArray> Lines = Shell.readAllStandardOutput().trimmed().split('\n');
+        QCOMPARE(Lines.size(), 4);
+        QVERIFY2(Lines[0].startsWith("1: ") && Lines[1].startsWith("2: "), Lines[0].constData());
+        QVERIFY2(Lines[0].split(' ')[1].toDouble() > Lines[1].split(' ')[1].toDouble() + 5, Lines[0].constData());
+        QCOMPARE(Lines[2], QByteArray("3: too long to estimate (more than 1024 characters)"));
+        // 1024 characters of two bytes each are not too long.
+        QVERIFY2(Lines[3].startsWith("4: ") && Lines[3].contains("bits"), Lines[3].constData());
     }
 
     // On a terminal the run says how many passwords it copied and when they go; in a pipe it is silent.
@@ -575,16 +772,16 @@ private slots:
 #ifdef Q_OS_LINUX
         // The dynamic loader names every library it maps; a dead display and no runtime folder
         // must change nothing.
-        const TRunResult Run = Folder.Run({"--stdout", "--count", "2"}, {"LD_DEBUG=files", "DISPLAY=:9999",
-                                                                         "XDG_RUNTIME_DIR=", "QT_QPA_PLATFORM="});
+        const TRunResult Run = Folder.Run({"--stdout", "--count", "2"},
+                                          {"LD_DEBUG=files", "DISPLAY=:9999", "XDG_RUNTIME_DIR=", "QT_QPA_PLATFORM="});
         QCOMPARE(Run.ExitCode, 0);
         QVERIFY(Run.Err.contains("libQt6Core"));
         for (const char* Library :
              {"libQt6Gui", "libQt6Widgets", "libQt6Svg", "libvornak-window", "platforms/", "libzxcvbn"})
             QVERIFY2(!Run.Err.contains(Library), Library);
 #endif
-        const TRunResult Quiet = Folder.Run({"--file", "out.txt"}, {"DISPLAY=:9999", "XDG_RUNTIME_DIR=",
-                                                                    "QT_QPA_PLATFORM="});
+        const TRunResult Quiet =
+            Folder.Run({"--file", "out.txt"}, {"DISPLAY=:9999", "XDG_RUNTIME_DIR=", "QT_QPA_PLATFORM="});
         QCOMPARE(Quiet.ExitCode, 0);
         QCOMPARE(Quiet.Err, QByteArray());
     }

@@ -355,73 +355,102 @@ void tst_uTextFile::WriteIntoPipeAndSocket()
 
 void tst_uTextFile::WriteThroughOwnDescriptor_data()
 {
-    // %1 is the descriptor, %2 the process id; the link stands for /dev/stdout.
+    // %1 is the descriptor, %2 the process id; the link stands for /dev/stdout. Opener: who opened
+    // the descriptor: the caller, who handed it over to a child that writes ("caller"), the
+    // writing process itself ("program"), or it is another process's number ("other").
     QTest::addColumn<QString>("Pattern");
-    QTest::newRow("/dev/fd") << "/dev/fd/%1";
-    QTest::newRow("/proc/self/fd") << "/proc/self/fd/%1";
-    QTest::newRow("/proc/PID/fd") << "/proc/%2/fd/%1";
-    QTest::newRow("link to /proc/self/fd") << "link";
+    QTest::addColumn<QString>("Opener");
+    QTest::newRow("/dev/fd") << "/dev/fd/%1"
+                             << "caller";
+    QTest::newRow("/proc/self/fd") << "/proc/self/fd/%1"
+                                   << "caller";
+    QTest::newRow("/proc/PID/fd") << "/proc/%2/fd/%1"
+                                  << "caller";
+    QTest::newRow("link to /proc/self/fd") << "link"
+                                           << "caller";
+    QTest::newRow("/dev/fd of the program's own") << "/dev/fd/%1"
+                                                  << "program";
+    QTest::newRow("link to /proc/self/fd of the program's own") << "link"
+                                                                << "program";
     // Another process's descriptor of the same number (one it does not have) is not ours.
-    QTest::newRow("/proc/OTHERPID/fd") << "/proc/%3/fd/%1";
+    QTest::newRow("/proc/OTHERPID/fd") << "/proc/%2/fd/%1"
+                                       << "other";
 }
 
 void tst_uTextFile::WriteThroughOwnDescriptor()
 {
 #ifdef Q_OS_UNIX
-    // A log opened for appending, as "vornak --file /dev/stdout >> log" would hand it over:
-    // the passwords are appended through the descriptor, the log is neither replaced nor cut.
+    // A log opened for appending, as "vornak --file /dev/fd/7 7>> log" would hand it over: the
+    // passwords are appended through the descriptor, the log is neither replaced nor cut. A
+    // descriptor the program opened itself is never written through a name.
     QFETCH(QString, Pattern);
+    QFETCH(QString, Opener);
     QTemporaryDir Dir;
     const QString Log = Dir.filePath(QStringLiteral("log"));
     QVERIFY(SaveLinesToFile({QStringLiteral("earlier")}, Log));
     const ino_t Inode = StatusOf(Log).st_ino;
-    const int Descriptor = open(Native(Log).constData(), O_WRONLY | O_APPEND);
-    QVERIFY(Descriptor >= 0);
-    const bool OtherProcess = Pattern.contains(QStringLiteral("%3"));
-    pid_t Other = -1;
-    if (OtherProcess) {
-        // The other process has let go of the descriptor when it says so through the pipe.
-        int Ready[2];
-        QCOMPARE(pipe(Ready), 0);
-        Other = fork();
-        if (Other == 0) {
-            close(Descriptor);
-            [[maybe_unused]] const ssize_t Told = write(Ready[1], "x", 1);
-            pause();
-            _exit(0);
-        }
-        char Byte = 0;
-        const bool Told = Other > 0 && read(Ready[0], &Byte, 1) == 1;
-        close(Ready[0]);
-        close(Ready[1]);
-        QVERIFY(Told);
-    }
-    QString Name = QString(Pattern)
-                       .replace(QStringLiteral("%1"), QString::number(Descriptor))
-                       .replace(QStringLiteral("%2"), QString::number(getpid()))
-                       .replace(QStringLiteral("%3"), QString::number(Other));
-    if (Pattern == QLatin1String("link")) {
-        Name = Dir.filePath(QStringLiteral("stdout"));
-        QCOMPARE(
-            symlink(Native(QStringLiteral("/proc/self/fd/%1").arg(Descriptor)).constData(), Native(Name).constData()),
-            0);
-    }
+    const QString Link = Dir.filePath(QStringLiteral("stdout"));
+    const auto NameOf = [&](int Descriptor, const QString& Process) {
+        if (Pattern != QLatin1String("link"))
+            return QString(Pattern)
+                .replace(QStringLiteral("%1"), QString::number(Descriptor))
+                .replace(QStringLiteral("%2"), Process);
+        const QByteArray Target = Native(QStringLiteral("/proc/self/fd/%1").arg(Descriptor));
+        return symlink(Target.constData(), Native(Link).constData()) == 0 ? Link : QStringLiteral("no link made");
+    };
+    bool Written = false;
     QString Error;
-    const bool Written = WriteFileBytes(Name, "new\r\n", &Error);
-    close(Descriptor);
-    if (Other > 0) {
-        kill(Other, SIGKILL);
-        waitpid(Other, nullptr, 0);
+    if (Opener == QLatin1String("caller")) {
+        // The shell opens descriptor 7 and becomes the child, keeping its process id ($$).
+        constexpr int Handed = 7;
+        QProcess Child;
+        Child.start(QStringLiteral("/bin/sh"),
+                    {QStringLiteral("-c"),
+                     QStringLiteral("exec 7>>\"$1\"; exec \"$0\" --child replace \"$(printf \"$2\" $$)\""),
+                     QCoreApplication::applicationFilePath(), Log, NameOf(Handed, QStringLiteral("%d"))});
+        QVERIFY2(Child.waitForFinished(30000), "the child did not end within 30 s");
+        Written = Child.exitStatus() == QProcess::NormalExit && Child.exitCode() == 0;
+        Error = QString::fromUtf8(Child.readAllStandardError());
+    } else {
+        const int Descriptor = open(Native(Log).constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
+        QVERIFY(Descriptor >= 0);
+        pid_t Other = -1;
+        if (Opener == QLatin1String("other")) {
+            // The other process has let go of the descriptor when it says so through the pipe.
+            int Ready[2];
+            QCOMPARE(pipe(Ready), 0);
+            Other = fork();
+            if (Other == 0) {
+                close(Descriptor);
+                [[maybe_unused]] const ssize_t Told = write(Ready[1], "x", 1);
+                pause();
+                _exit(0);
+            }
+            char Byte = 0;
+            const bool Told = Other > 0 && read(Ready[0], &Byte, 1) == 1;
+            close(Ready[0]);
+            close(Ready[1]);
+            QVERIFY(Told);
+        }
+        Written = WriteFileBytes(NameOf(Descriptor, QString::number(Other > 0 ? Other : getpid())), "new\r\n", &Error);
+        close(Descriptor);
+        if (Other > 0) {
+            kill(Other, SIGKILL);
+            waitpid(Other, nullptr, 0);
+        }
     }
     QByteArray Bytes;
     QVERIFY(ReadFileBytes(Log, Bytes));
     QCOMPARE(StatusOf(Log).st_ino, Inode);
-    if (OtherProcess) {
-        QVERIFY(!Written);
-        QCOMPARE(Bytes, QByteArray("earlier\r\n"));
-    } else {
+    if (Opener == QLatin1String("caller")) {
         QVERIFY2(Written, qPrintable(Error));
         QCOMPARE(Bytes, QByteArray("earlier\r\nnew\r\n"));
+    } else {
+        QVERIFY(!Written);
+        QCOMPARE(Bytes, QByteArray("earlier\r\n"));
+        if (Opener == QLatin1String("program"))
+            QVERIFY2(Error.endsWith(QStringLiteral(": names a file the program opened itself, not written")),
+                     qPrintable(Error));
     }
 #else
     QSKIP("Descriptors as file names are POSIX");

@@ -14,6 +14,8 @@ private Q_SLOTS:
     void LineSplitter();
     void CodePoints_data();
     void CodePoints();
+    void EscapeControls_data();
+    void EscapeControls();
     void Drawable_data();
     void Drawable();
     void AsciiCase();
@@ -73,6 +75,24 @@ void tst_uTextUtils::CodePoints()
     QCOMPARE(Written, Text);
 }
 
+void tst_uTextUtils::EscapeControls_data()
+{
+    QTest::addColumn<QString>("Text");
+    QTest::addColumn<QString>("Expected");
+    QTest::newRow("plain") << QStringLiteral(u"rule: a-z \u00e4") << QStringLiteral(u"rule: a-z \u00e4");
+    QTest::newRow("escape sequence") << QStringLiteral("\x1B]0;owned\x07x") << QStringLiteral("\\x1B]0;owned\\x07x");
+    QTest::newRow("NUL, CR and tab") << QString(QChar(0)) + QStringLiteral("\r\t") << QStringLiteral("\\x00\\x0D\\x09");
+    QTest::newRow("DEL and C1") << QStringLiteral(u"\x7F\x9B\x85") << QStringLiteral("\\x7F\\x9B\\x85");
+    QTest::newRow("line feed kept") << QStringLiteral("a\nb") << QStringLiteral("a\nb");
+}
+
+void tst_uTextUtils::EscapeControls()
+{
+    QFETCH(QString, Text);
+    QFETCH(QString, Expected);
+    QCOMPARE(::EscapeControls(Text), Expected);
+}
+
 void tst_uTextUtils::Drawable_data()
 {
     QTest::addColumn<QString>("Text");
@@ -91,12 +111,12 @@ void tst_uTextUtils::Drawable_data()
     } Shown[] = {
         {"space and ASCII punctuation", QStringLiteral(" !~")},
         {"letters with marks", QStringLiteral(u"\u00e4\u00df\u00c5")},
-        {"no-break space", QStringLiteral(u"\u00a0")},
         {"combining acute accent", QStringLiteral(u"e\u0301")},
         {"Hebrew and Arabic letters", QStringLiteral(u"\u05d0\u0627")},
         {"CJK", QStringLiteral(u"\u4e2d\u6587")},
         {"en dash and euro sign", QStringLiteral(u"\u2013\u20ac")},
-        {"private use", QStringLiteral(u"\ue000")},
+        {"braille pattern with a dot", QStringLiteral(u"\u2801")},
+        {"Hangul letters", QStringLiteral(u"\u3131\uac00")},
         {"emoji outside the BMP", QStringLiteral(u"\U0001F511")},
     };
     for (const auto& Row : Shown)

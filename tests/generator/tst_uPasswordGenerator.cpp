@@ -156,10 +156,11 @@ void tst_uPasswordGenerator::GetCharacters_data()
                                              << "" << Lower << 26;
     QTest::newRow("custom survives the filter") << "dsc"
                                                 << "0O" << QStringLiteral("234567890O") << 10;
-    // NUL, TAB, ESC, DEL, C1 controls and the Unicode line breaks would split or hide in a password.
-    QTest::newRow("custom controls and line breaks dropped")
-        << "c" << QString(QChar(0)) + QStringLiteral(u"a\tb\x1B\x7F\x80\x85\x9F\u2028c\u2029\xA0")
-        << QStringLiteral(u"abc\xA0") << 4;
+    // NUL, TAB, ESC, DEL, C1 controls, the Unicode line breaks and the spaces but U+0020 would
+    // split or hide in a password.
+    QTest::newRow("custom controls, line breaks and other spaces dropped")
+        << "c" << QString(QChar(0)) + QStringLiteral(u"a\tb\x1B\x7F\x80\x85\x9F\u2028c\u2029\xA0 \u3000")
+        << QStringLiteral(u"abc ") << 4;
     QTest::newRow("custom repeats built-ins") << "lc"
                                               << "abc" << Lower + "abc" << 29;
     QTest::newRow("custom text but custom off") << "l"
@@ -403,32 +404,30 @@ void tst_uPasswordGenerator::EveryClassHoldsEveryKind()
     QVERIFY(Strength.Bits < CharactersStrength(Gen).Bits);
 }
 
-// A template that drops the last raw character: the three that show are uniform among those that
-// hold a letter, a digit and the custom mark, a doubled digit twice as likely.
+// A template that drops the last raw character: the four that show are uniform among those that
+// hold a letter, a digit and the custom mark, each doubled digit doubling the odds.
 void tst_uPasswordGenerator::EveryClassThroughTheTemplateIsUniform()
 {
     TPwdGenCharacters Gen;
     Configure(Gen, QStringLiteral("ld2c"), QStringLiteral("!"));
     Gen.SetExcludedChars(QStringLiteral("cdefghijklmnopqrstuvwxyz234567890"));
-    Gen.SetPasswordLength(4);
+    Gen.SetPasswordLength(5);
     Gen.SetUsePasswordFormat(true);
-    Gen.SetPasswordFormat(QStringLiteral("2-1"));
+    Gen.SetPasswordFormat(QStringLiteral("2-2"));
     Gen.SetEveryClass(true);
     QCOMPARE(Gen.Kinds(), (QStringList{"ab", "11", "!"}));
     QHash<QString, double> Weights;
     double Total = 0.0;
     const QString Distinct = QStringLiteral("ab1!");
-    for (const QChar A : Distinct) {
-        for (const QChar B : Distinct) {
-            for (const QChar C : Distinct) {
-                const QString Shown = QString(A) + B + C;
-                if (!Shown.contains(u'1') || !Shown.contains(u'!') || !(Shown.contains(u'a') || Shown.contains(u'b')))
-                    continue;
-                const double Weight = std::pow(2.0, double(Shown.count(u'1')));
-                Weights[QString(A) + B + u'-' + C] = Weight;
-                Total += Weight;
-            }
-        }
+    for (int Code = 0; Code < 256; ++Code) {
+        QString Shown;
+        for (int Place = 0; Place < 4; ++Place)
+            Shown.append(Distinct[(Code >> (2 * Place)) & 3]);
+        if (!Shown.contains(u'1') || !Shown.contains(u'!') || !(Shown.contains(u'a') || Shown.contains(u'b')))
+            continue;
+        const double Weight = std::pow(2.0, double(Shown.count(u'1')));
+        Weights[Shown.first(2) + u'-' + Shown.sliced(2)] = Weight;
+        Total += Weight;
     }
     const int Draws = 40000;
     QHash<QString, qint64> Seen;

@@ -127,6 +127,7 @@ private Q_SLOTS:
     void CharactersMatchEnumeration();
     void WordsMatchEnumeration_data();
     void WordsMatchEnumeration();
+    void WordsThatOthersContinueWithADigitLoseTheirEnds();
     void ChainsFollowTheDelimiter();
     void StrengthBand_data();
     void StrengthBand();
@@ -348,6 +349,19 @@ void tst_uPasswordStrength::WordsMatchEnumeration_data()
     QTest::newRow("digit and symbol, words that continue others")
         << QStringList{"ab-c", "ab", "c"} << pgcNone << 2 << "-" << true << false;
     QTest::newRow("digit and symbol, digit delimiter") << AB << pgcNone << 2 << "7" << true << false;
+    // ab7 is ab and an inserted 7, 7ab a 7 and ab: neither end of a word is certain.
+    QTest::newRow("digit and symbol, words that are others with a digit")
+        << QStringList{"ab", "ab7", "7ab", "c"} << pgcNone << 2 << "-" << true << false;
+}
+
+void tst_uPasswordStrength::WordsThatOthersContinueWithADigitLoseTheirEnds()
+{
+    // ab7 is ab and an inserted 7, 7ab a 7 and ab: where the 7 is not picked out, neither end of
+    // a word shows, and the figure gives up the word lengths at the word end. The enumeration
+    // bound above is loose by more than that loss, so the figure itself is held here.
+    TPwdGenWords Generator;
+    ConfigureWords(Generator, {"ab", "ab7", "7ab", "c"}, pgcNone, 2, QStringLiteral("-"), true);
+    QCOMPARE(QString::number(WordsStrength(Generator).Bits, 'f', 9), QStringLiteral("15.731318690"));
 }
 
 void tst_uPasswordStrength::WordsMatchEnumeration()

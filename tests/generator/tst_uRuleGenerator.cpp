@@ -142,6 +142,8 @@ void tst_uRuleGenerator::CountsAndRanksEveryCompliantPassword_data()
         << "required: [0O]; allowed: [ab1]" << 4 << true << "0Oab" << 4;
     QTest::newRow("look-alikes leave a demand that keeps others")
         << "required: [1a]; allowed: [bc]; max-consecutive: 2" << 5 << true << "abc" << 5;
+    QTest::newRow("look-alike symbols go, but for a demand that needs them")
+        << "required: [|]; allowed: [ab'`]" << 4 << true << "ab|" << 4;
 }
 
 void tst_uRuleGenerator::CountsAndRanksEveryCompliantPassword()

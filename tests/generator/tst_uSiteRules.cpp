@@ -18,7 +18,7 @@ QString Violation(const QString& Password, const TPasswordRules& Rules, int Chos
                                   Rules.MaxLength.value_or(std::numeric_limits<int>::max()));
     if (Password.size() != Length)
         return QStringLiteral("length %1 instead of %2").arg(Password.size()).arg(Length);
-    const TCharSet Similar = TCharSet::Of(u"1iIl0oO");
+    const TCharSet Similar = TCharSet::Of(u"1iIl0oO'`|");
     for (const QChar Character : Password) {
         if (!Rules.Allowed.Contains(Character))
             return QStringLiteral("'%1' is not allowed").arg(Character);

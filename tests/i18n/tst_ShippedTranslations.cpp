@@ -212,10 +212,13 @@ void tst_ShippedTranslations::TranslateEveryTemplateEntry()
         const TPOEntry* Entry = EntryWithKey(Catalogue, Key);
         if (!Entry)
             Problems << Key + QLatin1String(": missing");
-        else if (Entry->MsgId != Wanted.MsgId || Entry->Context != Wanted.Context)
+        else if (Entry->MsgId != Wanted.MsgId || Entry->MsgIdPlural != Wanted.MsgIdPlural ||
+                 Entry->Context != Wanted.Context)
             Problems << Key + QLatin1String(": translates an older English text");
         else if (!Entry->IsUsable() || Entry->MsgStr.value(0).isEmpty())
             Problems << Key + QLatin1String(": not translated");
+        else if (!Wanted.MsgIdPlural.isEmpty() && Catalogue.TranslateForms(Key).isEmpty())
+            Problems << Key + QLatin1String(": misses a plural form its Plural-Forms asks for");
     }
     for (const TPOEntry& Entry : Catalogue.Entries())
         if (!Entry.MsgId.isEmpty() && !TemplateKeys.contains(Entry.Keys.value(0)))

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "base/uResourceStrings.h"
 #include "base/uTextFile.h"
 #include "i18n/uPOFile.h"
+#include "i18n/uTranslationKit.h"
 
 #include <QDirIterator>
 #include <QProcess>
@@ -21,6 +23,11 @@ private Q_SLOTS:
     void LoadFromFileDetectsByteOrderMark();
     void UnreadableFileGivesEmptyCatalogue();
     void FixturesPassMsgfmtCheck();
+    void PluralRule_PicksTheForm_data();
+    void PluralRule_PicksTheForm();
+    void TranslateForms_OnlyWhole_data();
+    void TranslateForms_OnlyWhole();
+    void PluralResourceString_TakesTheCataloguesForms();
 };
 
 void tst_uPOFile::Translate_data()
@@ -294,4 +301,107 @@ void tst_uPOFile::FixturesPassMsgfmtCheck()
 }
 
 QTEST_GUILESS_MAIN(tst_uPOFile)
+
+void tst_uPOFile::PluralRule_PicksTheForm_data()
+{
+    QTest::addColumn<QString>("PluralForms");
+    QTest::addColumn<QList<qint64>>("Numbers");
+    QTest::addColumn<QList<qsizetype>>("Forms");
+    const QList<qint64> Numbers{0, 1, 2, 5, 11, 12, 21, 22, 25, 101, 111, 112, 1000000};
+    QTest::newRow("none: English") << "" << Numbers << QList<qsizetype>{1, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+    QTest::newRow("German") << " nplurals=2; plural=(n != 1);" << Numbers
+                            << QList<qsizetype>{1, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+    QTest::newRow("French: 0 and 1 are singular")
+        << "nplurals=2; plural=(n > 1);" << Numbers << QList<qsizetype>{0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+    QTest::newRow("Polish, nested ?:")
+        << "nplurals=3; plural=(n==1 ? 0 : n%10>=2 && n%10<=4 && (n%100<10 || n%100>=20) ? 1 : 2);" << Numbers
+        << QList<qsizetype>{2, 0, 1, 2, 2, 2, 2, 1, 2, 2, 2, 2, 2};
+    QTest::newRow("Russian")
+        << "nplurals=3; plural=(n%10==1 && n%100!=11 ? 0 : n%10>=2 && n%10<=4 && (n%100<10 || n%100>=20) ? 1 : 2);"
+        << Numbers << QList<qsizetype>{2, 0, 1, 2, 2, 2, 0, 1, 2, 0, 2, 2, 2};
+    QTest::newRow("Japanese: one form") << "nplurals=1; plural=0;" << QList<qint64>{0, 1, 2}
+                                        << QList<qsizetype>{0, 0, 0};
+    QTest::newRow("negation and arithmetic")
+        << "nplurals=2; plural=!(n - 1 == 0) * 1;" << QList<qint64>{1, 2} << QList<qsizetype>{0, 1};
+    // A rule that cannot be read is English's; a form out of range is the last.
+    QTest::newRow("an unclosed parenthesis")
+        << "nplurals=2; plural=(n > 1;" << QList<qint64>{0, 1, 2} << QList<qsizetype>{1, 0, 1};
+    QTest::newRow("a division by zero") << "nplurals=2; plural=n % 0;" << QList<qint64>{0, 1} << QList<qsizetype>{1, 0};
+    QTest::newRow("an unknown word") << "nplurals=2; plural=(count != 1);" << QList<qint64>{1, 2}
+                                     << QList<qsizetype>{0, 1};
+    QTest::newRow("no count") << "plural=(n > 1);" << QList<qint64>{0, 1} << QList<qsizetype>{1, 0};
+    QTest::newRow("a form out of range") << "nplurals=2; plural=n;" << QList<qint64>{0, 1, 7}
+                                         << QList<qsizetype>{0, 1, 1};
+}
+
+void tst_uPOFile::PluralRule_PicksTheForm()
+{
+    QFETCH(QString, PluralForms);
+    QFETCH(QList<qint64>, Numbers);
+    QFETCH(QList<qsizetype>, Forms);
+    // Read from a catalogue's header, as the program reads it.
+    TPOFile Catalogue;
+    Catalogue.LoadFromText(QStringLiteral("msgid \"\"\nmsgstr \"\"\n\"Language: xx\\n\"\n") +
+                           (PluralForms.isEmpty() ? QString() : "\"Plural-Forms:" + PluralForms + "\\n\"\n"));
+    for (qsizetype I = 0; I < Numbers.size(); ++I)
+        QVERIFY2(Catalogue.PluralRule().Form(Numbers[I]) == Forms[I],
+                 qPrintable(QStringLiteral("%1 takes form %2, not %3")
+                                .arg(Numbers[I])
+                                .arg(Catalogue.PluralRule().Form(Numbers[I]))
+                                .arg(Forms[I])));
+}
+
+void tst_uPOFile::TranslateForms_OnlyWhole_data()
+{
+    QTest::addColumn<QString>("Entry");
+    QTest::addColumn<QStringList>("Forms");
+    const QString Header = QStringLiteral("msgid \"\"\nmsgstr \"Plural-Forms: nplurals=2; plural=(n > 1);\\n\"\n\n");
+    QTest::newRow("both forms") << Header + "#: u.sseconds\nmsgid \"%s second\"\nmsgid_plural \"%s seconds\"\n"
+                                            "msgstr[0] \"%s seconde\"\nmsgstr[1] \"%s secondes\"\n"
+                                << QStringList{"%s seconde", "%s secondes"};
+    QTest::newRow("a form missing") << Header + "#: u.sseconds\nmsgid \"%s second\"\nmsgid_plural \"%s seconds\"\n"
+                                                "msgstr[0] \"%s seconde\"\n"
+                                    << QStringList{};
+    QTest::newRow("a form empty") << Header + "#: u.sseconds\nmsgid \"%s second\"\nmsgid_plural \"%s seconds\"\n"
+                                              "msgstr[0] \"%s seconde\"\nmsgstr[1] \"\"\n"
+                                  << QStringList{};
+    QTest::newRow("fuzzy") << Header + "#: u.sseconds\n#, fuzzy\nmsgid \"%s second\"\nmsgid_plural \"%s seconds\"\n"
+                                       "msgstr[0] \"%s seconde\"\nmsgstr[1] \"%s secondes\"\n"
+                           << QStringList{};
+    QTest::newRow("not a plural entry") << Header + "#: u.sseconds\nmsgid \"%s seconds\"\nmsgstr \"%s secondes\"\n"
+                                        << QStringList{};
+}
+
+void tst_uPOFile::TranslateForms_OnlyWhole()
+{
+    QFETCH(QString, Entry);
+    QFETCH(QStringList, Forms);
+    TPOFile Catalogue;
+    Catalogue.LoadFromText(Entry);
+    QCOMPARE(Catalogue.TranslateForms(QStringLiteral("U.SSECONDS")), Forms);
+}
+
+namespace {
+TResourceString sTestMinutes("tst_upofile.sminutes", "%s minute", "%s minutes");
+} // namespace
+
+void tst_uPOFile::PluralResourceString_TakesTheCataloguesForms()
+{
+    QCOMPARE(sTestMinutes.Text(1), QStringLiteral("%s minute"));
+    QCOMPARE(sTestMinutes.Text(0), QStringLiteral("%s minutes"));
+    TPOFile Catalogue;
+    Catalogue.LoadFromText(
+        QStringLiteral("msgid \"\"\nmsgstr \"Plural-Forms: nplurals=3; plural=(n==1 ? 0 : n%10>=2 && "
+                       "n%10<=4 && (n%100<10 || n%100>=20) ? 1 : 2);\\n\"\n\n"
+                       "#: tst_upofile.sminutes\nmsgid \"%s minute\"\nmsgid_plural \"%s minutes\"\n"
+                       "msgstr[0] \"%s minuta\"\nmsgstr[1] \"%s minuty\"\nmsgstr[2] \"%s minut\"\n"));
+    TranslateResourceStrings(Catalogue, QStringLiteral("tst_upofile"));
+    QCOMPARE(sTestMinutes.Text(1), QStringLiteral("%s minuta"));
+    QCOMPARE(sTestMinutes.Text(3), QStringLiteral("%s minuty"));
+    QCOMPARE(sTestMinutes.Text(5), QStringLiteral("%s minut"));
+    QCOMPARE(sTestMinutes.Text(), QStringLiteral("%s minuta"));
+    sTestMinutes.ResetText();
+    QCOMPARE(sTestMinutes.Text(5), QStringLiteral("%s minutes"));
+}
+
 #include "tst_uPOFile.moc"

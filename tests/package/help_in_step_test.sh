@@ -40,6 +40,14 @@ while read -r OPTION LIMITS; do
     grep -qF "($LIMITS)" <<<"$PARAGRAPH" || fail "the manual page does not give $OPTION the range ($LIMITS)"
 done < <(sed -nE 's/^ *(-[A-Za-z0-9], )?(--[a-z-]+) .*\((1 to [0-9]+)\)\.?$/\2 \3/p' <<<"$HELP")
 
+# The strength bands: the thresholds --help states are the manual page's.
+BANDS=$(tr '\n' ' ' <<<"$HELP" | tr -s ' ' | grep -oE 'weak below [0-9]+ bits, fair below [0-9]+ bits, strong below [0-9]+ bits' |
+    grep -oE '[0-9]+' | paste -sd' ')
+MANUAL_BANDS=$(tr '\n' ' ' <"$MANUAL" | grep -oE 'weak below [0-9]+ bits, fair below [0-9]+, strong below [0-9]+' |
+    grep -oE '[0-9]+' | paste -sd' ')
+[ -n "$BANDS" ] && [ "$BANDS" = "$MANUAL_BANDS" ] ||
+    fail "the strength bands of --help [$BANDS] and of the manual page [$MANUAL_BANDS] differ"
+
 # What the completion offers after "vornak" and after a switch, together.
 suggest()
 {

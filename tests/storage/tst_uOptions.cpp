@@ -61,6 +61,7 @@ private Q_SLOTS:
     void ClearAfterSecondsIsClamped_data();
     void ClearAfterSecondsIsClamped();
     void SaveKeepsWhatItDoesNotKnow();
+    void GeneratorKeysRoundTrip();
     void UnchangedFileIsNotRewritten();
     void SpecialFileIsAnErrorAndStays_data();
     void SpecialFileIsAnErrorAndStays();
@@ -101,7 +102,7 @@ void tst_uOptions::SaveKeepsWhatItDoesNotKnow()
     TOptions Read;
     QVERIFY(Read.LoadFromFile(Name));
     QCOMPARE(Read.ClearClipboardAfterSeconds, 10);
-    QCOMPARE(Read.PasswordRules, QStringLiteral("minlength: 12"));
+    QCOMPARE(Read.Generation.PasswordRules, QStringLiteral("minlength: 12"));
     Read.ClearClipboardAfterSeconds = 45;
     QVERIFY(Read.SaveToFile(Name));
     QCOMPARE(ReadTestFile(Name),
@@ -110,13 +111,43 @@ void tst_uOptions::SaveKeepsWhatItDoesNotKnow()
                         "ExcludedCharacters=\r\n"));
 }
 
+void tst_uOptions::GeneratorKeysRoundTrip()
+{
+    // The keys by their spelling in files already written: each is read back and written as it was,
+    // and keys of a newer kind appear only once set.
+    QTemporaryDir Dir;
+    const QByteArray File = "[Generator]\r\nPasswordRules=required: digit\r\nPasswordSite=example.com\r\n"
+                            "ExcludedCharacters=0O'\"\r\nUseSymbols=1\r\nEveryClass=1\r\n";
+    TOptions Read = Loaded(File, Dir);
+    QCOMPARE(Read.Generation.PasswordRules, QStringLiteral("required: digit"));
+    QCOMPARE(Read.Generation.PasswordSite, QStringLiteral("example.com"));
+    QCOMPARE(Read.Generation.ExcludedCharacters, QStringLiteral("0O'\""));
+    QVERIFY(Read.Generation.UseSymbols);
+    QVERIFY(Read.Generation.EveryClass);
+    const QString Name = Dir.filePath(QStringLiteral("Options.ini"));
+    QVERIFY(Read.SaveToFile(Name));
+    QCOMPARE(ReadTestFile(Name), File + "\r\n[Clipboard]\r\nClearAfterSeconds=30\r\n");
+
+    TOptions Fresh;
+    Fresh.Generation.ExcludedCharacters = QStringLiteral("#");
+    QVERIFY(QFile::remove(Name));
+    QVERIFY(Fresh.SaveToFile(Name));
+    QCOMPARE(ReadTestFile(Name), QByteArray("[Clipboard]\r\nClearAfterSeconds=30\r\n\r\n[Generator]\r\n"
+                                            "PasswordRules=\r\nPasswordSite=\r\nExcludedCharacters=#\r\n"));
+    // Cleared again, a newer key stays in the file with its new value.
+    QVERIFY(WriteTestFile(Name, File));
+    Read.Generation.UseSymbols = false;
+    QVERIFY(Read.SaveToFile(Name));
+    QVERIFY(ReadTestFile(Name).contains("\r\nUseSymbols=0\r\n"));
+}
+
 void tst_uOptions::UnchangedFileIsNotRewritten()
 {
     QTemporaryDir Dir;
     const QString Name = Dir.filePath(QStringLiteral("Options.ini"));
     TOptions First;
     First.Reset();
-    First.PasswordRules = QStringLiteral("required: digit");
+    First.Generation.PasswordRules = QStringLiteral("required: digit");
     QVERIFY(First.SaveToFile(Name));
     const QByteArray Written = ReadTestFile(Name);
     QVERIFY(Written.contains("PasswordRules=required: digit\r\n"));

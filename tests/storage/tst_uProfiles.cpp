@@ -44,6 +44,15 @@ void CompareKeys(const TGenerationKeys& Actual, const TGenerationKeys& Expected)
     QCOMPARE(QString::fromUtf8(A.SaveToBytes()), QString::fromUtf8(E.SaveToBytes()));
 }
 
+// A saved generation with its rules and their site.
+TSavedGeneration WithRules(const TGenerationKeys& Keys, const QString& Rules, const QString& Site)
+{
+    TSavedGeneration Saved{Keys, {}};
+    Saved.Beside.PasswordRules = Rules;
+    Saved.Beside.PasswordSite = Site;
+    return Saved;
+}
+
 QStringList Lines(const QByteArray& Bytes)
 {
     return QString::fromUtf8(Bytes).split(QStringLiteral("\r\n"));
@@ -71,25 +80,25 @@ void tst_uProfiles::RoundTripsThroughTheFile()
     const QString FileName = Folder.filePath(QStringLiteral("sub/Profiles.ini"));
     TProfiles Saved;
     Saved.Store(QStringLiteral("Büro & Bank 2"),
-                {Unusual(), QStringLiteral("minlength: 8; required: [-]]];"), QStringLiteral("example.com")});
+                WithRules(Unusual(), QStringLiteral("minlength: 8; required: [-]]];"), QStringLiteral("example.com")));
     TGenerationKeys Plain;
     Plain.PasswordLength = 12;
-    Saved.Store(QStringLiteral("plain"), {Plain, QString(), QString()});
+    Saved.Store(QStringLiteral("plain"), {Plain, {}});
     Saved.SaveToFile(FileName);
 
     TProfiles Loaded;
     Loaded.LoadFromFile(FileName);
     QCOMPARE(Loaded.Names(), QStringList({"Büro & Bank 2", "plain"}));
-    TSavedGeneration Generation{TGenerationKeys(), QStringLiteral("not kept"), QString()};
+    TSavedGeneration Generation = WithRules(TGenerationKeys(), QStringLiteral("not kept"), QString());
     Loaded.Apply(QStringLiteral("Büro & Bank 2"), Generation);
     CompareKeys(Generation.Keys, Unusual());
-    QCOMPARE(Generation.PasswordRules, QStringLiteral("minlength: 8; required: [-]]];"));
-    QCOMPARE(Generation.PasswordSite, QStringLiteral("example.com"));
+    QCOMPARE(Generation.Beside.PasswordRules, QStringLiteral("minlength: 8; required: [-]]];"));
+    QCOMPARE(Generation.Beside.PasswordSite, QStringLiteral("example.com"));
     // An empty rule is a value too: it turns a saved rule and its site off.
     Loaded.Apply(QStringLiteral("plain"), Generation);
     CompareKeys(Generation.Keys, Plain);
-    QCOMPARE(Generation.PasswordRules, QString());
-    QCOMPARE(Generation.PasswordSite, QString());
+    QCOMPARE(Generation.Beside.PasswordRules, QString());
+    QCOMPARE(Generation.Beside.PasswordSite, QString());
 }
 
 void tst_uProfiles::WritesTheKeysAsSettingsDoes()
@@ -101,9 +110,16 @@ void tst_uProfiles::WritesTheKeysAsSettingsDoes()
     General = General.mid(3, General.indexOf(QString()) - 3); // past [General], LanguageCode and BiDiCode
 
     TProfiles Profiles;
-    Profiles.Store(QStringLiteral("p"), {Unusual(), QStringLiteral("minlength: 8;"), QStringLiteral("example.com")});
-    const QStringList Expected = QStringList{"[p]"} + General +
-                                 QStringList{"PasswordRules=minlength: 8;", "PasswordSite=example.com", QString()};
+    Profiles.Store(QStringLiteral("p"), WithRules(Unusual(), QStringLiteral("minlength: 8;"), QStringLiteral("example.com")));
+    // The keys of Options.ini come in the order of the fields: the rules after the counts, the new
+    // classes beside the others.
+    const auto Insert = [&](const char* After, const QStringList& Keys) {
+        General = General.mid(0, General.indexOf(QLatin1String(After)) + 1) + Keys +
+                  General.mid(General.indexOf(QLatin1String(After)) + 1);
+    };
+    Insert("NumberOfPasswords=7", {"PasswordRules=minlength: 8;", "PasswordSite=example.com"});
+    Insert("UseDigits=1", {"UseSymbols=0", "EveryClass=0"});
+    const QStringList Expected = QStringList{"[p]"} + General + QStringList{"ExcludedCharacters=", QString()};
     QCOMPARE(Lines(Profiles.SaveToBytes()), Expected);
 }
 
@@ -117,22 +133,22 @@ void tst_uProfiles::HandWrittenProfileNamesOnlyWhatDiffers()
     QCOMPARE(Profiles.Find(QStringLiteral("Bankx")), QString());
 
     const TGenerationKeys Base = Unusual();
-    const TSavedGeneration Saved{Base, QStringLiteral("saved rule"), QStringLiteral("example.com")};
+    const TSavedGeneration Saved = WithRules(Base, QStringLiteral("saved rule"), QStringLiteral("example.com"));
     TSavedGeneration Generation = Saved;
     Profiles.Apply(QStringLiteral("bank"), Generation);
     TGenerationKeys Expected = Base;
     Expected.PasswordLength = 20;
     Expected.UseDigits = false; // an unusable value (NumberOfWords) keeps the base's
     CompareKeys(Generation.Keys, Expected);
-    QCOMPARE(Generation.PasswordRules, QStringLiteral("required: digit;"));
+    QCOMPARE(Generation.Beside.PasswordRules, QStringLiteral("required: digit;"));
     // Its own rules came without a site: the saved site's rules would have replaced them.
-    QCOMPARE(Generation.PasswordSite, QString());
+    QCOMPARE(Generation.Beside.PasswordSite, QString());
 
     Generation = Saved;
     Profiles.Apply(QStringLiteral("Mail"), Generation);
     CompareKeys(Generation.Keys, Base);
-    QCOMPARE(Generation.PasswordRules, QStringLiteral("saved rule"));
-    QCOMPARE(Generation.PasswordSite, QStringLiteral("example.com"));
+    QCOMPARE(Generation.Beside.PasswordRules, QStringLiteral("saved rule"));
+    QCOMPARE(Generation.Beside.PasswordSite, QStringLiteral("example.com"));
 }
 
 void tst_uProfiles::RenameAndRemoveKeepTheOthers()
@@ -145,7 +161,7 @@ void tst_uProfiles::RenameAndRemoveKeepTheOthers()
     QCOMPARE(Profiles.SaveToBytes(),
              QByteArray("[Alpha]\r\nPasswordLength=5\r\nComment=kept\r\n\r\n[C]\r\nPasswordRules=x\r\n"));
     // Storing under a listed name in another case replaces that profile in place.
-    Profiles.Store(QStringLiteral("ALPHA"), {Unusual(), QString(), QString()});
+    Profiles.Store(QStringLiteral("ALPHA"), {Unusual(), {}});
     QCOMPARE(Profiles.Names(), QStringList({"Alpha", "C"}));
 }
 

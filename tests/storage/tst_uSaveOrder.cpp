@@ -38,7 +38,7 @@ bool Save(const QString& Kind, const QString& FileName, int Round)
     }
     if (Kind == QLatin1String("Profiles.ini")) {
         TProfiles Profiles;
-        Profiles.Store(QStringLiteral("Bank"), TSavedGeneration{Settings, QString(), QString()});
+        Profiles.Store(QStringLiteral("Bank"), TSavedGeneration{Settings, {}});
         Profiles.SaveToFile(FileName);
         return true;
     }

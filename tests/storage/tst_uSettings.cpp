@@ -160,6 +160,8 @@ private Q_SLOTS:
     void ConstructorLeavesFieldsEmpty();
     void DefaultsWrittenForm();
     void LoadFromFileWithoutFile();
+    void LoadFromFileThatIsNoFile_data();
+    void LoadFromFileThatIsNoFile();
     void Load_data();
     void Load();
     void FileWithoutLocationClearsPlacement();
@@ -222,8 +224,50 @@ void tst_uSettings::LoadFromFileWithoutFile()
     S.PasswordLength = 33;
     const QVariantMap Before = Values(S);
     QVERIFY(!S.LoadFromFile(Dir.filePath(QStringLiteral("Settings.ini"))));
-    QVERIFY(!S.LoadFromFile(Dir.path())); // a folder of that name is no settings file
+#ifdef Q_OS_UNIX
+    // A link to nothing is a missing file too: the first save makes its target.
+    const QString Dangling = Dir.filePath(QStringLiteral("dangling.ini"));
+    QVERIFY(QFile::link(Dir.filePath(QStringLiteral("none.ini")), Dangling));
+    QVERIFY(!S.LoadFromFile(Dangling));
+#endif
     QCOMPARE(Values(S), Before);
+}
+
+void tst_uSettings::LoadFromFileThatIsNoFile_data()
+{
+    QTest::addColumn<QString>("Kind");
+    QTest::addColumn<QString>("Reason");
+    QTest::newRow("a folder") << "folder"
+                              << "Not a regular file";
+#ifdef Q_OS_UNIX
+    QTest::newRow("a link loop") << "loop"
+                                 << "Too many levels of symbolic links";
+#endif
+}
+
+void tst_uSettings::LoadFromFileThatIsNoFile()
+{
+    // Neither is taken for a missing file, whose defaults a save would then write over it.
+    QFETCH(QString, Kind);
+    QFETCH(QString, Reason);
+    QTemporaryDir Dir;
+    const QString Name = Dir.filePath(QStringLiteral("Settings.ini"));
+    if (Kind == QLatin1String("folder")) {
+        QVERIFY(QDir(Dir.path()).mkdir(QStringLiteral("Settings.ini")));
+    } else {
+        QVERIFY(QFile::link(QStringLiteral("loop.ini"), Name));
+        QVERIFY(QFile::link(QStringLiteral("Settings.ini"), Dir.filePath(QStringLiteral("loop.ini"))));
+    }
+    TSettings S;
+    S.Reset();
+    try {
+        S.LoadFromFile(Name);
+        QFAIL("no error");
+    } catch (const EVornakError& Error) {
+        QCOMPARE(
+            Error.Message(),
+            QStringLiteral("Cannot read the settings file \"%1\": %2").arg(QDir::toNativeSeparators(Name), Reason));
+    }
 }
 
 void tst_uSettings::Load_data()

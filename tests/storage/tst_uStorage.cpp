@@ -14,6 +14,9 @@
 #ifdef Q_OS_WIN
 #include <fcntl.h>
 #include <io.h>
+#else
+#include <pwd.h>
+#include <unistd.h>
 #endif
 
 namespace {
@@ -64,6 +67,8 @@ private Q_SLOTS:
     void ProgramFolderWithoutApplication();
     void InitializeStorage_data();
     void InitializeStorage();
+    void HomeFromUserDatabase_data();
+    void HomeFromUserDatabase();
     void XdgConfigFolder_data();
     void XdgConfigFolder();
     void DataFolder_data();
@@ -266,6 +271,41 @@ void tst_uStorage::InitializeStorage()
     QCOMPARE(Parts[1], Expected + "Settings.ini");
     // Kept from the first call, even when the storage folder is resolved again.
     QCOMPARE(Parts[2], Parts[1]);
+}
+
+void tst_uStorage::HomeFromUserDatabase_data()
+{
+    // Null: HOME is unset.
+    QTest::addColumn<QString>("Home");
+    Row("HOME unset", QString());
+    Row("HOME empty", QStringLiteral(""));
+    Row("HOME relative", QStringLiteral("some/folder"));
+}
+
+void tst_uStorage::HomeFromUserDatabase()
+{
+#ifdef Q_OS_WIN
+    QSKIP("Windows names the profile folder itself");
+#else
+    // Without a usable HOME the storage folder is still the user's, never under the current folder.
+    QFETCH(QString, Home);
+    const passwd* User = getpwuid(geteuid());
+    QVERIFY(User && User->pw_dir);
+    const QString Expected = IncludeTrailingPathDelimiter(QDir::cleanPath(QFile::decodeName(User->pw_dir)));
+    const QByteArray Saved = qgetenv("HOME");
+    if (Home.isNull())
+        qunsetenv("HOME");
+    else
+        qputenv("HOME", Home.toUtf8());
+    const QString Profile = UserProfileFolder();
+    const QString Documents = UserDocumentsFolder();
+    const QString Config = ExpandStorageToken(QStringLiteral("#XDGCONFIG#"), QString(), QString());
+    qputenv("HOME", Saved);
+    QCOMPARE(Profile, Expected);
+    QCOMPARE(Documents, Expected + QStringLiteral("Documents/"));
+    if (!qEnvironmentVariableIsSet("XDG_CONFIG_HOME"))
+        QCOMPARE(Config, Expected + QStringLiteral(".config/"));
+#endif
 }
 
 void tst_uStorage::XdgConfigFolder_data()

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The characters that no password may hold, one of each kind that reaches a generator: controls,
-// line breaks, format characters (invisible, or turning the text around), what broken input
-// decodes to, unassigned code points and lone surrogates.
+// line breaks, spaces other than U+0020, format characters (invisible, or turning the text
+// around), the other invisible ones (fillers, selectors, blank braille), private use, what broken
+// input decodes to, unassigned code points and lone surrogates.
 #pragma once
 
 #include <QString>
@@ -21,7 +22,7 @@ struct TNeverDrawn
     }
 };
 
-inline constexpr std::array<TNeverDrawn, 40> NeverDrawn{{
+inline constexpr std::array<TNeverDrawn, 58> NeverDrawn{{
     {"NUL", 0x0000},
     {"Tab", 0x0009},
     {"VT", 0x000B},
@@ -60,6 +61,24 @@ inline constexpr std::array<TNeverDrawn, 40> NeverDrawn{{
     {"unassigned plane 3", 0x3FFFD},
     {"musical format U+1D173", 0x1D173},
     {"language tag U+E0001", 0xE0001},
+    {"no-break space", 0x00A0},
+    {"en quad", 0x2000},
+    {"hair space", 0x200A},
+    {"narrow no-break space", 0x202F},
+    {"ideographic space", 0x3000},
+    {"combining grapheme joiner", 0x034F},
+    {"Hangul choseong filler", 0x115F},
+    {"Hangul jungseong filler", 0x1160},
+    {"Hangul filler", 0x3164},
+    {"halfwidth Hangul filler", 0xFFA0},
+    {"Mongolian free variation selector", 0x180B},
+    {"variation selector 16", 0xFE0F},
+    {"variation selector 17", 0xE0100},
+    {"braille pattern blank", 0x2800},
+    {"private use U+E000", 0xE000},
+    {"private use U+F0000", 0xF0000},
+    {"private use U+10FFFD", 0x10FFFD},
+    {"shorthand format U+1BCA0", 0x1BCA0},
     {"lone high surrogate", 0xD800},
     {"lone low surrogate", 0xDFFF},
 }};

@@ -109,7 +109,7 @@ private:
 };
 
 // While it lives, a stranger's link to the victim and a file or device (/dev/null made anew) of
-// the caller's take turns at the shared folder's entry, exchanged by rename as fast as can be:
+// the caller's take turns at the shared folder's entry, swapped in by rename as fast as can be:
 // the race a writer that looks before it opens would lose. A device needs root.
 class TEntrySwapper
 {
@@ -142,15 +142,28 @@ public:
 private:
     void Swap()
     {
-        // The two entries trade places with one call each time (RENAME_EXCHANGE): as fast as swaps go.
-        const bool Made = MakeOwn() && rename(FFile.constData(), FName.constData()) == 0 &&
-                          symlink(FVictim.constData(), FLink.constData()) == 0 &&
-                          lchown(FLink.constData(), TSharedFolder::Stranger, TSharedFolder::Stranger) == 0;
         while (!FStop) {
-            if (Made)
+            if (FOwn == EOwn::Device && FSwaps > 0) {
+                // The writer never replaces the device, so the two entries can trade places with
+                // one call each time (RENAME_EXCHANGE), as fast as swaps go.
                 renameat2(AT_FDCWD, FName.constData(), AT_FDCWD, FLink.constData(), RENAME_EXCHANGE);
+            } else {
+                // A file is replaced by each save, and the link with it: both are made anew.
+                if (MakeLink())
+                    rename(FLink.constData(), FName.constData());
+                if (MakeOwn())
+                    rename(FFile.constData(), FName.constData());
+                if (FOwn == EOwn::Device)
+                    MakeLink();
+            }
             ++FSwaps;
         }
+    }
+
+    bool MakeLink()
+    {
+        return symlink(FVictim.constData(), FLink.constData()) == 0 &&
+               lchown(FLink.constData(), TSharedFolder::Stranger, TSharedFolder::Stranger) == 0;
     }
 
     bool MakeOwn()

@@ -450,9 +450,9 @@ private slots:
     void ExcludedChars_NeverDrawnAndKeptInOptions()
     {
         Options.Reset();
-        Options.ExcludedCharacters = QStringLiteral("abcdefghijklm");
+        Options.Generation.ExcludedCharacters = QStringLiteral("abcdefghijklm");
         FForm->LoadFromSettings();
-        QCOMPARE(W<QLineEdit>("Edit_ExcludedChars")->text(), Options.ExcludedCharacters);
+        QCOMPARE(W<QLineEdit>("Edit_ExcludedChars")->text(), Options.Generation.ExcludedCharacters);
         SelectOnlySources(true, false, false, false, QString());
         W<QCheckBox>("CB_NoSimilarChars")->setChecked(false);
         W<QSpinBox>("SpinEdit_PasswordLength")->setValue(40);
@@ -464,7 +464,7 @@ private slots:
 
         W<QLineEdit>("Edit_ExcludedChars")->setText(QStringLiteral("#"));
         FForm->SaveToSettings();
-        QCOMPARE(Options.ExcludedCharacters, QStringLiteral("#"));
+        QCOMPARE(Options.Generation.ExcludedCharacters, QStringLiteral("#"));
         Generate();
         QCOMPARE(FMessages.size(), 1);
         QCOMPARE(FMessages[0].Kind, TMessageKind::Error);
@@ -556,13 +556,13 @@ private slots:
     {
         QTemporaryDir Dir;
         const QString FileName = Dir.filePath(QStringLiteral("out.txt"));
-        // A no-break space must reach the file as generated, not as a plain space.
-        SelectOnlySources(false, false, false, true, QString(QChar(0x00A0)));
+        // A letter beyond ASCII must reach the file as generated, in UTF-8.
+        SelectOnlySources(false, false, false, true, QString(QChar(0x00E9)));
         W<QSpinBox>("SpinEdit_PasswordLength")->setValue(2);
         W<QSpinBox>("SpinEdit_NumberOfPasswords")->setValue(3);
         W<QAction>("ActionGenerate")->trigger();
         QVERIFY(SaveLinesToFile(FForm->PasswordLines(), FileName));
-        QCOMPARE(ReadTestFile(FileName), QByteArray("\xC2\xA0\xC2\xA0\r\n").repeated(3));
+        QCOMPARE(ReadTestFile(FileName), QByteArray("\xC3\xA9\xC3\xA9\r\n").repeated(3));
     }
 
     void Actions_HaveTheirCaptionsCategoriesAndShortcuts_data()

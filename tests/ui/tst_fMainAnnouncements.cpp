@@ -71,10 +71,10 @@ private slots:
     void Generate_SaysHowManyPasswords()
     {
         W<QAction>("ActionGenerate")->trigger();
-        QCOMPARE(Said(), QStringLiteral("Passwords generated: 5"));
+        QCOMPARE(Said(), QStringLiteral("5 passwords generated"));
         W<QSpinBox>("SpinEdit_NumberOfPasswords")->setValue(1);
         W<QAction>("ActionGenerate")->trigger();
-        QCOMPARE(Said(), QStringLiteral("Passwords generated: 1"));
+        QCOMPARE(Said(), QStringLiteral("1 password generated"));
     }
 
     void Strength_SaidOnceItSettles()
@@ -104,13 +104,13 @@ private slots:
         auto* Progress = W<QWidget>("Panel_GenerationProgress");
         QVERIFY(Progress->isVisible());
         QVERIFY(!FForm->statusBar()->isAncestorOf(Progress));
-        QCOMPARE(Said(), QStringLiteral("Generating passwords (1000)…"));
+        QCOMPARE(Said(), QStringLiteral("Generating 1000 passwords…"));
         W<QAction>("ActionCancelGeneration")->trigger();
         QTRY_COMPARE_WITH_TIMEOUT(Said(), QStringLiteral("Generation cancelled; the list is as it was."), 10000);
 
         W<QSpinBox>("SpinEdit_NumberOfPasswords")->setValue(100);
         W<QAction>("ActionGenerate")->trigger();
-        QTRY_COMPARE_WITH_TIMEOUT(Said(), QStringLiteral("Passwords generated: 100"), 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(Said(), QStringLiteral("100 passwords generated"), 30000);
     }
 };
 

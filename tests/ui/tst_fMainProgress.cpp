@@ -169,7 +169,7 @@ private slots:
         FForm->close();
         QVERIFY(!ProgressShown());
         QCOMPARE(Settings.NumberOfPasswords, 1000);
-        QCOMPARE(Options.PasswordRules, FLongRule);
+        QCOMPARE(Options.Generation.PasswordRules, FLongRule);
         QTest::qWait(200);
         QCOMPARE(Memo()->toPlainText(), FOldList);
     }

@@ -116,8 +116,8 @@ private slots:
         QFETCH(QString, SavedRules);
         QFETCH(QString, Shown);
         QFETCH(QString, InForce);
-        Options.PasswordSite = SavedSite;
-        Options.PasswordRules = SavedRules;
+        Options.Generation.PasswordSite = SavedSite;
+        Options.Generation.PasswordRules = SavedRules;
         FForm = std::make_unique<TFormMain>();
         QCOMPARE(Field()->text(), Shown);
         QCOMPARE(FForm->GenerationParameters().PasswordRules, InForce);
@@ -146,8 +146,8 @@ private slots:
         // Typed rules replace the site in the file.
         Field()->setText(QStringLiteral("minlength: 9"));
         FForm->SaveToSettings();
-        QCOMPARE(Options.PasswordSite, QString());
-        QCOMPARE(Options.PasswordRules, QStringLiteral("minlength: 9"));
+        QCOMPARE(Options.Generation.PasswordSite, QString());
+        QCOMPARE(Options.Generation.PasswordRules, QStringLiteral("minlength: 9"));
     }
 
     void ParametersColumn_KeepsItsWidthWhileTyping()
@@ -221,12 +221,12 @@ private slots:
         QCOMPARE(Length->value(), 20);
         TSavedGeneration Profile = SavedGeneration();
         Profile.Keys.PasswordLength = 12;
-        Profile.PasswordRules.clear();
-        Profile.PasswordSite.clear();
+        Profile.Beside.PasswordRules.clear();
+        Profile.Beside.PasswordSite.clear();
         FForm->LoadFromKeys(Profile);
         QCOMPARE(Length->value(), 12);
         // And the same length with rules that hold it.
-        Profile.PasswordRules = QStringLiteral("minlength: 16");
+        Profile.Beside.PasswordRules = QStringLiteral("minlength: 16");
         FForm->LoadFromKeys(Profile);
         QCOMPARE(Length->value(), 16);
         Field()->clear();

@@ -2,7 +2,9 @@
 // The clipboard clearer driven directly on a private X server (Xvfb), where the clipboard has an
 // owner: the countdown it shows for each delay, the clearing when the delay is over, nothing
 // cleared once another text has taken the clipboard (also when no change was signalled), and the
-// clearing at exit only while the clipboard still holds the copy.
+// clearing at exit only while the clipboard still holds the copy. Clipboard managers are played
+// by xclip: one that takes the copy over (cleared all the same), one that brings it back after the
+// clear with other line ends (cleared again), one that never stops (said so).
 #include "support/ProgramFolder.h"
 
 #include "storage/uOptions.h"
@@ -77,6 +79,14 @@ private:
         QCOMPARE(ClipboardText(), OtherText);
     }
 
+    // Puts Text on the clipboard from another program, as a manager does.
+    void ServeFromOtherProgram(const QByteArray& Text)
+    {
+        FServer.Tool(QStringLiteral("xclip"), {QStringLiteral("-i"), QStringLiteral("-selection"), QStringLiteral("clipboard")},
+                     Text);
+        QTRY_VERIFY(!QGuiApplication::clipboard()->ownsClipboard());
+    }
+
 private slots:
     void initTestCase()
     {
@@ -144,6 +154,49 @@ private slots:
         QTest::qWait(1700);
         QCOMPARE(ClipboardText(), OtherText);
         QCOMPARE(FCountdown.text(), QString());
+    }
+
+    // A manager that takes the clipboard over with our text keeps it ours: cleared after the delay.
+    void ManagerTakesOver_StillCleared()
+    {
+        Options.ClearClipboardAfterSeconds = 1;
+        const TClipboardClearer Clearer(&FCountdown);
+        CopySecretText(Secret);
+        ServeFromOtherProgram(Secret.toUtf8());
+        QCOMPARE(Clearer.SecondsLeft(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(FCountdown.text(), QStringLiteral("Clipboard cleared"), 4000);
+        QCOMPARE(ClipboardText(), QString());
+        // An empty text of ours, marked as a secret like the passwords.
+        QVERIFY(QGuiApplication::clipboard()->ownsClipboard());
+        QVERIFY(IsSecretMimeData(QGuiApplication::clipboard()->mimeData()));
+    }
+
+    // A list brought back once after the clear, with LF where it had CR LF, is cleared again and
+    // only then said to be; one brought back every time is said not to be cleared.
+    void ManagerBringsItBack_data()
+    {
+        QTest::addColumn<int>("Returns");
+        QTest::addColumn<QString>("Said");
+        QTest::newRow("once") << 1 << QStringLiteral("Clipboard cleared");
+        QTest::newRow("always") << TClipboardLastingClear::MostClears
+                                << QStringLiteral("The clipboard could not be cleared: another program keeps putting "
+                                                  "the passwords back");
+    }
+    void ManagerBringsItBack()
+    {
+        QFETCH(int, Returns);
+        QFETCH(QString, Said);
+        Options.ClearClipboardAfterSeconds = 1;
+        const TClipboardClearer Clearer(&FCountdown);
+        const QString List = QStringLiteral("first-Passw0rd\r\nsecond-Passw0rd");
+        CopySecretText(List);
+        for (int Return = 0; Return < Returns; ++Return) {
+            QTRY_COMPARE_WITH_TIMEOUT(ClipboardText(), QString(), 3000);
+            ServeFromOtherProgram("first-Passw0rd\nsecond-Passw0rd");
+            QCOMPARE(FCountdown.text(), QStringLiteral("Clipboard cleared in 1 s"));
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(FCountdown.text(), Said, 3000);
+        QCOMPARE(ClipboardText().isEmpty(), Returns < TClipboardLastingClear::MostClears);
     }
 
     // At exit the copy goes at once, but only while the clipboard still holds it.

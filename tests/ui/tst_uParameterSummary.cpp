@@ -57,8 +57,8 @@ void tst_uParameterSummary::SaysWhatTheParametersMake_data()
                                               P.CustomFormat = QStringLiteral("4-*-4");
                                               P.ExcludedCharacters = QStringLiteral("O0");
                                           })
-                                  << "16 characters (lower letters, upper letters, digits twice as likely, custom "
-                                     "\"#$\", no look-alikes, format \"4-*-4\", never \"O0\")";
+                                  << "16 characters (lower letters, upper letters, digits twice as likely, no "
+                                     "look-alikes, custom \"#$\", format \"4-*-4\", never \"O0\")";
     // What is unticked or empty is not kept in force, so it is not named.
     QTest::newRow("unticked custom parts") << With(Characters(),
                                                    [](auto& P) {
@@ -66,26 +66,35 @@ void tst_uParameterSummary::SaysWhatTheParametersMake_data()
                                                        P.CustomFormat = QStringLiteral("4-*-4");
                                                    })
                                            << "16 characters (lower letters, digits)";
+    QTest::newRow("symbols, every kind") << With(Characters(), [](auto& P) { P.UseSymbols = P.EveryClass = true; })
+                                         << "16 characters (lower letters, digits, symbols, every chosen kind at least once)";
     QTest::newRow("nothing chosen") << With(Characters(), [](auto& P) { P.UseLowerLetters = P.UseDigits = false; })
                                     << "16 characters (none chosen)";
     QTest::newRow("rules replace the classes")
-        << With(Characters(), [](auto& P) { P.PasswordRules = QStringLiteral("  minlength: 20; required: digit "); })
-        << "Characters by the rules \"minlength: 20; required: digit\"";
+        << With(Characters(), [](auto& P) { P.PasswordRules = QStringLiteral("minlength: 20; required: digit"); })
+        << "16 characters (by the rules \"minlength: 20; required: digit\")";
     QTest::newRow("a site's rules by the site's name") << With(Characters(),
                                                               [](auto& P) {
                                                                   P.PasswordRules = QStringLiteral("minlength: 8");
                                                                   P.PasswordSite = QStringLiteral("example.com");
                                                               })
-                                                       << "Characters by the rules of example.com";
-    QTest::newRow("words") << Words() << "5 words of the list \"English\", joined by \"-\"";
+                                                       << "16 characters (by the rules of example.com)";
+    QTest::newRow("words without some characters")
+        << With(Words(), [](auto& P) { P.ExcludedCharacters = QStringLiteral("xyz"); })
+        << "5 words of the list \"English\" (joined by \"-\", never \"xyz\")";
+    QTest::newRow("words") << Words() << "5 words of the list \"English\" (joined by \"-\")";
+    QTest::newRow("one character") << With(Characters(), [](auto& P) { P.PasswordLength = 1; })
+                                   << "1 character (lower letters, digits)";
+    QTest::newRow("one word") << With(Words(), [](auto& P) { P.NumberOfWords = 1; })
+                              << "1 word of the list \"English\" (joined by \"-\")";
     QTest::newRow("words with case and extras") << With(Words(),
                                                         [](auto& P) {
                                                             P.WordCase = pgcCapitalize;
                                                             P.AddRandomDigitAndSymbol = true;
                                                             P.PasswordRules = QStringLiteral("minlength: 5");
                                                         })
-                                                << "5 words of the list \"English\", joined by \"-\", case: "
-                                                   "Capitalize words, a digit and a symbol added";
+                                                << "5 words of the list \"English\" (joined by \"-\", case: "
+                                                   "Capitalize words, a digit and a symbol added)";
 }
 
 void tst_uParameterSummary::SaysWhatTheParametersMake()
@@ -97,9 +106,9 @@ void tst_uParameterSummary::SaysWhatTheParametersMake()
 
 void tst_uParameterSummary::FollowsTheLanguage()
 {
-    FindResourceString(QStringLiteral("uparametersummary.ssummarycharacters"))->SetText(QStringLiteral("%s Zeichen (%s)"));
-    FindResourceString(QStringLiteral("uparametersummary.ssummarylower"))->SetText(QStringLiteral("Kleinbuchstaben"));
-    FindResourceString(QStringLiteral("uparametersummary.ssummarydigits"))->SetText(QStringLiteral("Ziffern"));
+    FindResourceString(QStringLiteral("ugenerationfields.ssummarylength"))->SetText(QStringLiteral("%s Zeichen"));
+    FindResourceString(QStringLiteral("ugenerationfields.ssummarylower"))->SetText(QStringLiteral("Kleinbuchstaben"));
+    FindResourceString(QStringLiteral("ugenerationfields.ssummarydigits"))->SetText(QStringLiteral("Ziffern"));
     QCOMPARE(ParameterSummary(Characters()), QStringLiteral("16 Zeichen (Kleinbuchstaben, Ziffern)"));
 }
 

@@ -120,15 +120,15 @@ void tst_uProfilesMenu::SaveAsProfile_StoresEveryParameterAndListsIt()
     FTextAnswer = QStringLiteral(" Bank & Card ");
     W<QAction>("ActionSaveProfile")->trigger();
     // The question says what the profile will hold: here the rules, which replace the classes.
-    QCOMPARE(FQuestions, QStringList{"The profile will hold: Characters by the rules \"required: [#]; allowed: "
-                                     "lower\".\n\nName of the profile:"});
+    QCOMPARE(FQuestions, QStringList{"The profile will hold: 17 characters (by the rules \"required: [#]; "
+                                     "allowed: lower\", no look-alikes).\n\nName of the profile:"});
     QVERIFY2(FMessages.isEmpty(), qPrintable(FMessages.join(u'\n')));
     const QByteArray Saved = ReadProfiles();
     QVERIFY2(Saved.startsWith("[Bank & Card]\r\nGeneratorType=1\r\nPasswordLength=17\r\nNumberOfPasswords=5\r\n"
-                              "UseLowerLetters=1\r\nUseUpperLetters=1\r\nUseDigits=0\r\n"),
+                              "PasswordRules=required: [#]; allowed: lower\r\nPasswordSite=\r\n"
+                              "UseLowerLetters=1\r\nUseUpperLetters=1\r\nUseDigits=0\r\nUseSymbols=0\r\nEveryClass=0\r\n"),
              Saved.constData());
-    QVERIFY(Saved.endsWith(
-        "AddRandomDigitAndSymbol=0\r\nPasswordRules=required: [#]; allowed: lower\r\nPasswordSite=\r\n"));
+    QVERIFY(Saved.endsWith("AddRandomDigitAndSymbol=0\r\nExcludedCharacters=\r\n"));
     QCOMPARE(ProfileItems(), QStringList{"&1 Bank && Card"});
 }
 
@@ -221,7 +221,7 @@ void tst_uProfilesMenu::Rules_AreKeptInTheOptions()
 {
     W<QLineEdit>("Edit_PasswordRules")->setText(QStringLiteral("minlength: 14; required: digit;"));
     FForm->SaveToSettings();
-    QCOMPARE(Options.PasswordRules, QStringLiteral("minlength: 14; required: digit;"));
+    QCOMPARE(Options.Generation.PasswordRules, QStringLiteral("minlength: 14; required: digit;"));
     NewWindow();
     QCOMPARE(W<QLineEdit>("Edit_PasswordRules")->text(), QStringLiteral("minlength: 14; required: digit;"));
 }
