@@ -136,6 +136,16 @@ def start_orca(folder):
     return orca, OrcaLog(log)
 
 
+def stop(process):
+    """Ends a process started in a group of its own, with the group; after ten seconds by force."""
+    os.killpg(process.pid, 15)
+    try:
+        process.wait(timeout=10)
+    except subprocess.TimeoutExpired:
+        os.killpg(process.pid, 9)
+        process.wait(timeout=10)
+
+
 def run_language(code, log):
     texts = catalogue(SOURCE, code)
     home = tempfile.mkdtemp(prefix="vornak-speech-")
@@ -243,8 +253,7 @@ def main():
                 for code in LANGUAGES:
                     failures += run_language(code, log)
             finally:
-                os.killpg(orca.pid, 15)
-                orca.wait(timeout=30)
+                stop(orca)
     finally:
         shutil.rmtree(folder, ignore_errors=True)
     for failure in failures:
