@@ -9,6 +9,7 @@
 #include "base/uConsole.h"
 #include "base/uError.h"
 #include "base/uFormat.h"
+#include "base/uSecretWipe.h"
 #include "base/uTextFile.h"
 #include "base/uTextUtils.h"
 #include "generator/uGenerationParameters.h"
@@ -63,6 +64,8 @@ TResourceString sClipboardKept("ubatch.sclipboardkept", "it is not cleared.");
 // How many passwords, then when the clipboard is cleared.
 TResourceString sClipboardNote("ubatch.sclipboardnote", "%s; %s");
 TResourceString sParametersUsed("ubatch.sparametersused", "Parameters: %s");
+TResourceString sWordsLeft("ubatch.swordsleft",
+                           "Words: %s of the %s words of the list hold none of the characters not to include.");
 TResourceString sStrengthOfRun("ubatch.sstrengthofrun", "Strength: %s");
 TResourceString
     sUnavailableLanguage("ubatch.sunavailablelanguage",
@@ -98,19 +101,24 @@ bool WritePasswords(TPwdGen& Generator, std::int64_t Count, const QByteArray& Li
     QByteArray Chunk;
     Chunk.reserve(ChunkSize + 4096);
     bool Written = true;
+    // The passwords written are wiped from the piece, which keeps its room for the next.
     const auto Flush = [&] {
         Written = Written && WriteAll(Device, Chunk, ErrorText);
-        Chunk.clear();
+        WipeInPlace(Chunk);
+        Chunk.resize(0);
     };
-    GeneratePasswords(
-        Generator, Count,
-        [&](const QString& Password) {
+    Generator.Prepare();
+    ForEachPassword(Count, Control, [&] {
+        // ASCII passwords, the usual ones, are drawn straight into the piece.
+        if (!Generator.AppendAscii(Chunk)) {
+            const QString Password = Generator.Generate();
             AppendUtf8(Chunk, Password);
-            Chunk += LineEnd;
-            if (Chunk.size() >= ChunkSize)
-                Flush();
-        },
-        Control);
+            WipeInPlace(Password);
+        }
+        Chunk += LineEnd;
+        if (Chunk.size() >= ChunkSize)
+            Flush();
+    });
     Flush();
     return Written;
 }
@@ -212,6 +220,8 @@ TGenerationParameters ParametersOfRun(const TCommandLine& CommandLine)
     if (Parameters.WordListName.trimmed().isEmpty())
         Parameters.WordListName = DefaultWordList;
     ApplyCommandLine(CommandLine, Parameters, DefaultWordList);
+    if (const QString Problem = ExclusionProblem(Parameters); !Problem.isEmpty())
+        throw EBadCommandLine(Problem);
     if (RulesApply(Parameters)) {
         ParseRulesOfRun(Parameters.PasswordRules);
         // The rules decide the characters, so a template would be silently ignored.
@@ -280,9 +290,14 @@ QString OptionWords(const TOptionSpec& Spec, const TGenerationField& Field, cons
     return LongOptionName(Spec) + u' ' + ShellWord(std::get<QString>(Value));
 }
 
-void ReportParameters(const TGenerationParameters& Parameters, const TPasswordStrength& Strength)
+void ReportParameters(const TGenerationParameters& Parameters, const TPwdGen& Generator,
+                      const TPasswordStrength& Strength)
 {
     PrintToStandardError(FormatMessage(sParametersUsed.Text(), {ParametersText(Parameters)}));
+    // The figure of few words left is no surprise when the user sees how few.
+    if (const auto* Words = dynamic_cast<const TPwdGenWords*>(&Generator); Words && Words->Words().size() < Words->ListedWords())
+        PrintToStandardError(FormatMessage(sWordsLeft.Text(), {QString::number(Words->Words().size()),
+                                                               QString::number(Words->ListedWords())}));
     PrintToStandardError(FormatMessage(sStrengthOfRun.Text(), {StrengthLine(Strength)}));
 }
 
@@ -315,7 +330,7 @@ void Generate(const TCommandLine& CommandLine)
     };
     ReportClampedLength(*Generator, Parameters, CommandLine);
     if (CommandLine.Verbose)
-        ReportParameters(Parameters, StrengthOnce());
+        ReportParameters(Parameters, *Generator, StrengthOnce());
     switch (CommandLine.Mode) {
     case TRunMode::Strength:
         WriteToStandardOutput(StrengthLine(StrengthOnce()) + u'\n');

@@ -145,8 +145,12 @@ int RunWaylandClearer(int& Argc, char** Argv, const TClipboardHandOver& HandOver
     if (!Expected || !ReportClipboardHelperReady())
         return 1;
     std::this_thread::sleep_for(std::chrono::seconds(HandOver.ClearAfterSeconds));
-    if (ClipboardMatches(*Expected))
+    // wl-copy can only give the clipboard up, after which a manager may bring the passwords back:
+    // looked at again and cleared again, a few times.
+    for (int Clears = 0; Clears < ClipboardMostClears && ClipboardMatches(*Expected); ++Clears) {
         ClearWaylandClipboard();
+        std::this_thread::sleep_for(std::chrono::milliseconds(ClipboardLookAgainMs));
+    }
     return 0;
 }
 

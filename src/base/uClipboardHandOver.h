@@ -40,6 +40,11 @@ QByteArray ClipboardHandOverPayload(const TClipboardHandOver& HandOver);
 // holder). A field that does not read as a number is 0.
 std::optional<TClipboardHandOver> ClipboardHandOverOfThisProcess();
 
+// A clear of our text looks again this long after it, for a clipboard manager that brings the
+// text back, and clears again, this many times at most.
+inline constexpr int ClipboardLookAgainMs = 1000;
+inline constexpr int ClipboardMostClears = 3;
+
 // A salted SHA-256 of a clipboard text, by which a clearer recognises the passwords of a run
 // without keeping a copy of them. Texts that differ only in their line ends (CR LF, LF) match: a
 // clipboard manager may serve ours back with the other ones.

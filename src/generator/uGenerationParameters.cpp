@@ -31,6 +31,36 @@ TResourceString sEveryClassExcluded("ugenerationparameters.severyclassexcluded",
                                     "No password can hold every chosen class at least once: the excluded "
                                     "characters take all characters of a chosen class.");
 
+TResourceString sExcludedInDelimiter("ugenerationparameters.sexcludedindelimiter",
+                                     "The word delimiter \"%s\" holds \"%s\", one of the characters not to include.");
+TResourceString sExcludedInTemplate("ugenerationparameters.sexcludedintemplate",
+                                    "The format template \"%s\" holds \"%s\", one of the characters not to include, "
+                                    "as a character of its own.");
+TResourceString sNoDigitLeft("ugenerationparameters.snodigitleft",
+                             "The characters not to include (\"%s\") leave no digit to add to the words.");
+TResourceString sNoSymbolLeft("ugenerationparameters.snosymbolleft",
+                              "The characters not to include (\"%s\") leave no symbol to add to the words.");
+
+// The first code point of Text that Excluded holds; empty for none.
+QString FirstExcluded(const QString& Text, const QString& Excluded)
+{
+    const QList<uint> Gone = Excluded.toUcs4();
+    for (const uint CodePoint : Text.toUcs4())
+        if (Gone.contains(CodePoint))
+            return QString::fromUcs4(reinterpret_cast<const char32_t*>(&CodePoint), 1);
+    return {};
+}
+
+// What a template copies into every password: all but its groups (digits and stars).
+QString TemplateLiterals(const QString& Template)
+{
+    QString Literals;
+    for (const QChar Ch : Template)
+        if (!Ch.isDigit() && Ch != u'*')
+            Literals += Ch;
+    return Literals;
+}
+
 std::int32_t WindowCount(std::int32_t Value)
 {
     return std::clamp(Value, 1, MaxWindowCount);
@@ -101,12 +131,50 @@ std::unique_ptr<TPwdGen> CreateWordGenerator(const TGenerationParameters& P)
     LoadWordList(WordListFileOf(P), Generator->Words());
     if (Generator->Words().isEmpty())
         throw EVornakError(sWordListIsEmpty.Text());
+    const qsizetype Listed = Generator->Words().size();
+    LeaveOutExcludedWords(Generator->Words(), P.ExcludedCharacters, Generator->WordCase());
+    Generator->SetListedWords(Listed);
+    if (Generator->Words().isEmpty())
+        throw EVornakError(NoWordLeftMessage(P.ExcludedCharacters));
     return Generator;
 }
 } // namespace
 
+TResourceString sNoWordLeft("ugenerationparameters.snowordleft",
+                            "Every word of the list holds one of the characters not to include (\"%s\"): "
+                            "no word is left to draw.");
+
+QString NoWordLeftMessage(const QString& Excluded)
+{
+    return FormatMessage(sNoWordLeft.Text(), {Excluded});
+}
+
+QString ExclusionProblem(const TGenerationParameters& P)
+{
+    const QString& Excluded = P.ExcludedCharacters;
+    if (Excluded.isEmpty())
+        return {};
+    if (P.GeneratorType == gtWords) {
+        const QString Delimiter = DrawableDelimiter(P.WordDelimiter);
+        if (const QString Found = FirstExcluded(Delimiter, Excluded); !Found.isEmpty())
+            return FormatMessage(sExcludedInDelimiter.Text(), {Delimiter, Found});
+        const std::unique_ptr<TPwdGenWords> Words = WordGeneratorWithoutList(P);
+        if (P.AddRandomDigitAndSymbol && Words->DigitSet().isEmpty())
+            return FormatMessage(sNoDigitLeft.Text(), {Excluded});
+        if (P.AddRandomDigitAndSymbol && Words->SymbolSet().isEmpty())
+            return FormatMessage(sNoSymbolLeft.Text(), {Excluded});
+    }
+    if (P.GeneratorType == gtCharacters && P.UseCustomFormat && !RulesApply(P)) {
+        if (const QString Found = FirstExcluded(TemplateLiterals(P.CustomFormat), Excluded); !Found.isEmpty())
+            return FormatMessage(sExcludedInTemplate.Text(), {P.CustomFormat, Found});
+    }
+    return {};
+}
+
 std::unique_ptr<TPwdGen> CreateGenerator(const TGenerationParameters& Parameters)
 {
+    if (const QString Problem = ExclusionProblem(Parameters); !Problem.isEmpty())
+        throw EVornakError(Problem);
     switch (Parameters.GeneratorType) {
     case gtCharacters:
         return RulesApply(Parameters) ? CreateRulesGenerator(Parameters) : CreateCharacterGenerator(Parameters);
@@ -125,6 +193,7 @@ std::unique_ptr<TPwdGenWords> WordGeneratorWithoutList(const TGenerationParamete
     Generator->SetDelimiter(Parameters.WordDelimiter);
     Generator->SetWordCase(Parameters.WordCase);
     Generator->SetAddRandomDigitAndSymbol(Parameters.AddRandomDigitAndSymbol);
+    Generator->SetExcludedChars(Parameters.ExcludedCharacters);
     return Generator;
 }
 
@@ -151,14 +220,7 @@ bool GeneratePasswords(TPwdGen& Generator, std::int64_t Count, const TPasswordSi
                        const TGenerationControl& Control)
 {
     Generator.Prepare();
-    for (std::int64_t Done = 0; Done < Count; ++Done) {
-        if (Control.Cancel && Control.Cancel->load(std::memory_order_relaxed))
-            return false;
-        Emit(Generator.Generate());
-        if (Control.Progress)
-            Control.Progress(Done + 1, Count);
-    }
-    return true;
+    return ForEachPassword(Count, Control, [&] { Emit(Generator.Generate()); });
 }
 
 bool RulesApply(const TGenerationParameters& Parameters)

@@ -68,10 +68,17 @@ struct TGenerationParameters
     bool operator==(const TGenerationParameters&) const = default;
 };
 
+// Why the excluded characters leave the parameters no password, or empty: a word delimiter or a
+// template's own character that holds one, or no digit or symbol left to add to words. A list
+// whose every word holds one is found only when it is read (NoWordLeftMessage).
+QString ExclusionProblem(const TGenerationParameters& Parameters);
+QString NoWordLeftMessage(const QString& Excluded);
+
 // The generator the parameters describe, ready for Prepare, or none for gtNone or an unknown type.
 // Lengths and word counts are held to 1..MaxWindowCount. Throws EVornakError when the parameters
-// cannot produce a password: no characters, no list chosen, a list that is missing or empty, or
-// password rules that do not parse or that no password can satisfy.
+// cannot produce a password: no characters, no list chosen, a list that is missing or empty (or
+// left empty by the excluded characters, whose words are left out for the run), ExclusionProblem,
+// or password rules that do not parse or that no password can satisfy.
 std::unique_ptr<TPwdGen> CreateGenerator(const TGenerationParameters& Parameters);
 // The word generator without its list, and the file of the chosen list (throws EVornakError when
 // none is chosen or the file does not exist): what the live strength figure needs without
@@ -99,6 +106,19 @@ bool GeneratePasswords(const TGenerationParameters& Parameters, std::int64_t Cou
 // The same with a generator made by CreateGenerator (Prepare is called here).
 bool GeneratePasswords(TPwdGen& Generator, std::int64_t Count, const TPasswordSink& Emit,
                        const TGenerationControl& Control = {});
+// The loop of GeneratePasswords over a generator already prepared: calls Emit() Count times with
+// the control's cancel and progress, without a function object per password.
+template <typename TEmit> bool ForEachPassword(std::int64_t Count, const TGenerationControl& Control, TEmit&& Emit)
+{
+    for (std::int64_t Done = 0; Done < Count; ++Done) {
+        if (Control.Cancel && Control.Cancel->load(std::memory_order_relaxed))
+            return false;
+        Emit();
+        if (Control.Progress)
+            Control.Progress(Done + 1, Count);
+    }
+    return true;
+}
 // Count passwords as one text, Separator between them and none after the last (so a password
 // that ends in a blank stays whole). A cancelled run gives the passwords made until then.
 QString GeneratePasswordText(TPwdGen& Generator, std::int64_t Count, QStringView Separator,

@@ -51,6 +51,11 @@ QString TPwdGen::Generate()
     return Password;
 }
 
+bool TPwdGen::AppendAscii(QByteArray&)
+{
+    return false;
+}
+
 void TPwdGenCharacters::SetSource(bool& Field, bool Value)
 {
     if (Field == Value)
@@ -194,6 +199,21 @@ const TEveryClassDraw& TPwdGenCharacters::EveryClassDraw() const
     return *FEveryClassDraw.Draw;
 }
 
+bool TPwdGenCharacters::AppendAscii(QByteArray& Bytes)
+{
+    if (UsePasswordFormat() || FEveryClass)
+        return false;
+    if (!FDraw)
+        FDraw.emplace(GetCharacters());
+    if (!FDraw->Ascii())
+        return false;
+    const std::int32_t Length = std::max<std::int32_t>(FPasswordLength, 0);
+    const qsizetype Start = Bytes.size();
+    Bytes.resize(Start + Length);
+    FDraw->DrawAscii(Length, Bytes.data() + Start);
+    return true;
+}
+
 QString TPwdGenCharacters::DoGenerate()
 {
     if (!FDraw)
@@ -222,9 +242,22 @@ QString WithoutCharacters(const QString& Text, const QString& Excluded)
 // and no password ever holds half a surrogate pair.
 TCharacterDraw::TCharacterDraw(const QString& Characters)
     : FSet(Characters.toUcs4()),
+      FAscii(!FSet.isEmpty() && std::all_of(FSet.begin(), FSet.end(), [](uint Ch) { return Ch < 0x80; })),
       FWide(std::any_of(FSet.begin(), FSet.end(), [](uint Ch) { return QChar::requiresSurrogates(Ch); })),
       FIndex(std::uint32_t(FSet.size()))
 {
+}
+
+template <typename TWrite> void TCharacterDraw::DrawIndices(std::int32_t Length, TWrite&& Write) const
+{
+    std::array<std::uint32_t, 1024> Indices;
+    for (std::int32_t Left = Length; Left > 0;) {
+        const std::int32_t Chunk = std::min<std::int32_t>(Left, Indices.size());
+        const std::span Drawn(Indices.data(), std::size_t(Chunk));
+        FIndex.Fill(Drawn);
+        Write(std::span<const std::uint32_t>(Drawn));
+        Left -= Chunk;
+    }
 }
 
 QString TCharacterDraw::Draw(std::int32_t Length) const
@@ -233,21 +266,29 @@ QString TCharacterDraw::Draw(std::int32_t Length) const
         return {};
     QString Result(qsizetype(Length) * (FWide ? 2 : 1), Qt::Uninitialized);
     QChar* Out = Result.data();
-    std::array<std::uint32_t, 1024> Indices;
-    for (std::int32_t Left = Length; Left > 0;) {
-        const std::int32_t Chunk = std::min<std::int32_t>(Left, Indices.size());
-        FIndex.Fill(std::span(Indices.data(), std::size_t(Chunk)));
+    DrawIndices(Length, [&](std::span<const std::uint32_t> Indices) {
         if (FWide) {
-            for (std::int32_t I = 0; I < Chunk; ++I)
-                Out = WriteCodePoint(Out, FSet[Indices[I]]);
+            for (const std::uint32_t Index : Indices)
+                Out = WriteCodePoint(Out, FSet[Index]);
         } else {
-            for (std::int32_t I = 0; I < Chunk; ++I)
-                *Out++ = QChar(char16_t(FSet[Indices[I]]));
+            for (const std::uint32_t Index : Indices)
+                *Out++ = QChar(char16_t(FSet[Index]));
         }
-        Left -= Chunk;
-    }
+    });
     Result.truncate(Out - Result.constData());
     return Result;
+}
+
+void TCharacterDraw::DrawAscii(std::int32_t Length, char* Out) const
+{
+    // Set and Next live in registers: through the captured references, every byte written would
+    // make them read again.
+    DrawIndices(Length, [&Out, Set = FSet.constData()](std::span<const std::uint32_t> Indices) {
+        char* Next = Out;
+        for (const std::uint32_t Index : Indices)
+            *Next++ = char(Set[Index]);
+        Out = Next;
+    });
 }
 
 void AppendWordCase(QString& Text, QStringView Word, TPwdGenCase Case)
@@ -319,13 +360,30 @@ QString TPwdGenWords::DoGenerate()
                                           : ApplyWordCase(Word, FWordCase));
     }
     if (FAddRandomDigitAndSymbol) {
-        const QString DigitSet = RandomDigits.toString();
-        const QString SymbolSet = RandomSymbols.toString();
+        const QString Digits = DigitSet();
+        const QString Symbols = SymbolSet();
         const bool DigitFirst = RandomBoolean();
-        InsertRandomCharacter(Drawn, DigitFirst ? DigitSet : SymbolSet);
-        InsertRandomCharacter(Drawn, DigitFirst ? SymbolSet : DigitSet);
+        InsertRandomCharacter(Drawn, DigitFirst ? Digits : Symbols);
+        InsertRandomCharacter(Drawn, DigitFirst ? Symbols : Digits);
     }
     return JoinWords(Drawn, FDelimiter);
+}
+
+void LeaveOutExcludedWords(TWordList& Words, const QString& Excluded, TPwdGenCase Case)
+{
+    if (Excluded.isEmpty())
+        return;
+    const QList<uint> Gone = Excluded.toUcs4();
+    const auto Shows = [&](const QString& Form) {
+        const QList<uint> CodePoints = Form.toUcs4();
+        return std::any_of(CodePoints.begin(), CodePoints.end(), [&](uint Ch) { return Gone.contains(Ch); });
+    };
+    // Random case draws lower or upper case for the whole word.
+    const QList<TPwdGenCase> Forms = Case == pgcRandom ? QList<TPwdGenCase>{pgcLower, pgcUpper} : QList{Case};
+    Words.Filter([&](QStringView Word) {
+        return std::none_of(Forms.begin(), Forms.end(), [&](TPwdGenCase Form) { return Shows(ApplyWordCase(Word, Form)); });
+    });
+    Words.Squeeze();
 }
 
 void TPwdGenWords::InsertRandomCharacter(QStringList& List, const QString& Characters)

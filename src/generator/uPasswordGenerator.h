@@ -32,6 +32,10 @@ public:
     void Prepare();
     // One raw password, reshaped by PasswordFormat when UsePasswordFormat is set.
     QString Generate();
+    // The password Generate would give, drawn alike, appended to Bytes as ASCII without a string
+    // of its own; false, leaving Bytes and the random source as they were, where this generator
+    // cannot (its password may be other than ASCII, or needs more than one draw).
+    virtual bool AppendAscii(QByteArray& Bytes);
 
 protected:
     virtual void DoPrepare();
@@ -51,9 +55,17 @@ public:
     // the set. A character outside the Basic Multilingual Plane is drawn whole. Empty when Length
     // is below 1 or the set is empty.
     QString Draw(std::int32_t Length) const;
+    // Whether the set has characters and every one is ASCII.
+    bool Ascii() const { return FAscii; }
+    // What Draw(Length) gives, drawn alike, into Out as ASCII (Length bytes): only for an Ascii() set.
+    void DrawAscii(std::int32_t Length, char* Out) const;
 
 private:
+    // Calls Write(Indices) for the drawn indices of Length characters, a block at a time.
+    template <typename TWrite> void DrawIndices(std::int32_t Length, TWrite&& Write) const;
+
     QList<uint> FSet;
+    bool FAscii;
     bool FWide;
     TRandomIndexDraw FIndex;
 };
@@ -111,6 +123,8 @@ public:
     // often. Built on first use after a change and cached; empty when no source is on.
     QString GetCharacters() const;
     void InvalidateCharacters();
+
+    bool AppendAscii(QByteArray& Bytes) override;
 
 protected:
     QString DoGenerate() override;
@@ -190,6 +204,16 @@ public:
     void SetWordCase(TPwdGenCase Value) { FWordCase = Value; }
     bool AddRandomDigitAndSymbol() const { return FAddRandomDigitAndSymbol; }
     void SetAddRandomDigitAndSymbol(bool Value) { FAddRandomDigitAndSymbol = Value; }
+    // Characters the random digit and symbol are never drawn from (the words are left out of the
+    // list by LeaveOutExcludedWords).
+    QString ExcludedChars() const { return FExcludedChars; }
+    void SetExcludedChars(const QString& Value) { FExcludedChars = Value; }
+    // How many words the list held before the excluded ones were left out.
+    qsizetype ListedWords() const { return FListedWords; }
+    void SetListedWords(qsizetype Value) { FListedWords = Value; }
+    // RandomDigits and RandomSymbols without the excluded characters.
+    QString DigitSet() const { return WithoutCharacters(RandomDigits.toString(), FExcludedChars); }
+    QString SymbolSet() const { return WithoutCharacters(RandomSymbols.toString(), FExcludedChars); }
 
     // The sets that AddRandomDigitAndSymbol draws from. The symbols are all ASCII punctuation but
     // the double quote and the apostrophe, so a password can be quoted as it stands.
@@ -211,4 +235,10 @@ private:
     QString FDelimiter;
     TPwdGenCase FWordCase = pgcNone;
     bool FAddRandomDigitAndSymbol = false;
+    QString FExcludedChars;
+    qsizetype FListedWords = 0;
 };
+
+// Leaves out of Words, in place, every word that would show one of the Excluded characters in the
+// word case Case: in random case, in either of its two forms.
+void LeaveOutExcludedWords(TWordList& Words, const QString& Excluded, TPwdGenCase Case);

@@ -92,15 +92,6 @@ qsizetype LongestPrefixChain(const std::vector<QStringView>& Words, QStringView 
     return Longest;
 }
 
-std::vector<QStringView> WordViews(const TWordList& Words)
-{
-    std::vector<QStringView> Views;
-    Views.reserve(std::size_t(Words.size()));
-    for (const QStringView Word : Words)
-        Views.push_back(Word);
-    return Views;
-}
-
 QString Reversed(QStringView Text)
 {
     QString Result = Text.toString();
@@ -115,9 +106,9 @@ double BinaryEntropy(double P)
     return -P * std::log2(P) - (1.0 - P) * std::log2(1.0 - P);
 }
 
-double DigitAndSymbolBits()
+double DigitAndSymbolBits(const QString& Digits, const QString& Symbols)
 {
-    return std::log2(double(TPwdGenWords::RandomDigits.size())) + std::log2(double(TPwdGenWords::RandomSymbols.size()));
+    return std::log2(double(Digits.size())) + std::log2(double(Symbols.size()));
 }
 
 bool IsInsertable(QChar Ch)
@@ -185,8 +176,8 @@ TWordListStrength::TWordListStrength(const TWordList& Words, TPwdGenCase Case)
 {
     // Random case is a coin per word: each word stands for its lower and its upper case form,
     // which merge where they are equal. The words after the case rule go into one text, and are
-    // counted as views of it.
-    QString CaseText;
+    // counted as views of it (of the list itself when the case rule keeps them as they are).
+    QString& CaseText = FCaseText;
     QList<qsizetype> CaseEnds;
     const QList<TPwdGenCase> Cases =
         Case == pgcRandom ? QList<TPwdGenCase>{pgcLower, pgcUpper} : QList<TPwdGenCase>{Case};
@@ -201,7 +192,8 @@ TWordListStrength::TWordListStrength(const TWordList& Words, TPwdGenCase Case)
     QHash<QStringView, std::int64_t> Counts;
     Counts.reserve(Words.size());
     if (Case == pgcNone) {
-        for (const QStringView Word : Words)
+        FList = Words;
+        for (const QStringView Word : FList)
             ++Counts[Word];
     } else {
         qsizetype Start = 0;
@@ -212,9 +204,10 @@ TWordListStrength::TWordListStrength(const TWordList& Words, TPwdGenCase Case)
     }
     const std::int64_t Total = Words.size() * Cases.size();
     QHash<qsizetype, std::int64_t> LengthCounts;
+    FWords.reserve(std::size_t(Counts.size()));
     for (auto It = Counts.cbegin(); It != Counts.cend(); ++It) {
         const QStringView Word = It.key();
-        FWords.Append(Word);
+        FWords.push_back(Word);
         LengthCounts[Word.size()] += It.value();
         if (Word.isEmpty()) {
             FProfile.NoEmptyWord = false;
@@ -269,7 +262,7 @@ bool TWordListStrength::InWords(QChar Ch) const
 qsizetype TWordListStrength::PrefixChain(const QString& Delimiter) const
 {
     if (!FPrefixChain.Valid || FPrefixChain.Delimiter != Delimiter)
-        FPrefixChain = {true, Delimiter, LongestPrefixChain(WordViews(FWords), Delimiter)};
+        FPrefixChain = {true, Delimiter, LongestPrefixChain(FWords, Delimiter)};
     return FPrefixChain.Length;
 }
 
@@ -279,7 +272,7 @@ qsizetype TWordListStrength::SuffixChain(const QString& Delimiter) const
         // A delimiter followed by a word, reversed: the words reversed in one text.
         QString Text;
         std::vector<qsizetype> Ends;
-        Ends.reserve(std::size_t(FWords.size()));
+        Ends.reserve(FWords.size());
         for (const QStringView Word : FWords) {
             for (qsizetype At = Word.size(); At-- > 0;)
                 Text.append(Word[At]);
@@ -321,7 +314,7 @@ bool TWordListStrength::SplitsWithInsertions(const QString& Delimiter) const
 }
 
 TPasswordStrength TWordListStrength::Strength(std::int32_t NumWords, const QString& Delimiter,
-                                              bool AddRandomDigitAndSymbol) const
+                                              bool AddRandomDigitAndSymbol, const QString& Excluded) const
 {
     if (FProfile.DistinctWords == 0 || NumWords < 1)
         return {};
@@ -331,10 +324,12 @@ TPasswordStrength TWordListStrength::Strength(std::int32_t NumWords, const QStri
     if (!AddRandomDigitAndSymbol)
         return {Words * FProfile.WordBits - SplitLoss, SplitLoss == 0.0};
 
+    const QString DigitSet = WithoutCharacters(TPwdGenWords::RandomDigits.toString(), Excluded);
+    const QString SymbolSet = WithoutCharacters(TPwdGenWords::RandomSymbols.toString(), Excluded);
     const bool Marked = DelimiterMarksWordEnds(Delimiter);
     if (Marked && FProfile.PlainEnds) {
         // Every word end is marked, and the digit and the symbol are what a word begins or ends with.
-        return {Words * FProfile.WordBits + DigitAndSymbolBits() + PlaceBits(Words, true), true};
+        return {Words * FProfile.WordBits + DigitAndSymbolBits(DigitSet, SymbolSet) + PlaceBits(Words, true), true};
     }
     // A digit or symbol found nowhere else in the password (in no word, and in no delimiter when
     // there is one) can be picked out, and whether it is such a one shows in the password.
@@ -343,10 +338,10 @@ TPasswordStrength TWordListStrength::Strength(std::int32_t NumWords, const QStri
         return std::count_if(Set.begin(), Set.end(),
                              [&](QChar Ch) { return !InWords(Ch) && !Between.contains(Ch); });
     };
-    const double Digits = TPwdGenWords::RandomDigits.size();
-    const double Symbols = TPwdGenWords::RandomSymbols.size();
-    const double DigitsFound = double(CountFound(TPwdGenWords::RandomDigits));
-    const double SymbolsFound = double(CountFound(TPwdGenWords::RandomSymbols));
+    const double Digits = DigitSet.size();
+    const double Symbols = SymbolSet.size();
+    const double DigitsFound = double(CountFound(DigitSet));
+    const double SymbolsFound = double(CountFound(SymbolSet));
     // Both picked out: the words are what is left, split as without them, and their places show
     // (unless an empty word makes its start and end one place).
     const double BothFound = -SplitLoss + (FProfile.NoEmptyWord ? PlaceBits(Words, !Delimiter.isEmpty()) : 0.0);
@@ -374,5 +369,6 @@ TPasswordStrength WordsStrength(const TPwdGenWords& Generator)
     if (Generator.UsePasswordFormat())
         return {0.0, false};
     return TWordListStrength(Generator.Words(), Generator.WordCase())
-        .Strength(Generator.NumWords(), Generator.Delimiter(), Generator.AddRandomDigitAndSymbol());
+        .Strength(Generator.NumWords(), Generator.Delimiter(), Generator.AddRandomDigitAndSymbol(),
+                  Generator.ExcludedChars());
 }

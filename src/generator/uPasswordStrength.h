@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <bitset>
 #include <cstdint>
+#include <vector>
 
 // How the figure is counted. It is the Shannon entropy of the password the generator produces,
 // never more: where one password could come from several sets of choices, the figure is lowered.
@@ -108,7 +109,9 @@ public:
     TWordChains Chains(const QString& Delimiter) const;
     // The entropy of one drawn word after the case rule.
     double WordBits() const { return FProfile.WordBits; }
-    TPasswordStrength Strength(std::int32_t NumWords, const QString& Delimiter, bool AddRandomDigitAndSymbol) const;
+    // The digit and symbol are drawn from their sets without the Excluded characters.
+    TPasswordStrength Strength(std::int32_t NumWords, const QString& Delimiter, bool AddRandomDigitAndSymbol,
+                               const QString& Excluded = QString()) const;
 
 private:
     qsizetype PrefixChain(const QString& Delimiter) const;
@@ -125,8 +128,11 @@ private:
     bool InWords(QChar Ch) const;
 
     TWordListProfile FProfile;
-    // The distinct words after the case rule; none in a kept figure.
-    TWordList FWords;
+    // The distinct words after the case rule, views of the list (shared, never changed) or of
+    // the text of its words after the case rule; none in a kept figure.
+    TWordList FList;
+    QString FCaseText;
+    std::vector<QStringView> FWords;
     // FProfile.Characters, one flag per code unit.
     std::bitset<65536> FCharacters;
 

@@ -166,7 +166,7 @@ TPasswordStrength KeptGeneratorStrength(const TPwdGen& Generator, const QString&
         return GeneratorStrength(Generator);
     const QString& Delimiter = Words->Delimiter();
     const auto StrengthOf = [&](const TWordListStrength& List) {
-        return List.Strength(Words->NumWords(), Delimiter, Words->AddRandomDigitAndSymbol());
+        return List.Strength(Words->NumWords(), Delimiter, Words->AddRandomDigitAndSymbol(), Words->ExcludedChars());
     };
     const QByteArray OfProfile = ProfileKey(*Words);
     const QByteArray OfChains = ChainsKey(OfProfile, Delimiter);

@@ -4,7 +4,6 @@
 #ifdef VORNAK_WAYLAND_DATA_CONTROL
 #include "base/uClipboardHandOver.h"
 #include "base/uSecretWipe.h"
-#include "ui/uClipboardLastingClear.h"
 
 #include <wayland-client.h>
 
@@ -318,7 +317,7 @@ private:
             }
             if (!FSource && (wl_display_roundtrip(FDisplay) < 0 || !HoldsOurs()))
                 return;
-            if (++Clears > TClipboardLastingClear::MostClears)
+            if (++Clears > ClipboardMostClears)
                 return;
             SetSource(QByteArray());
         }

@@ -198,7 +198,7 @@ public:
 private:
     void ClearWhileOurs()
     {
-        if (!ClipboardHolds(QClipboard::Clipboard, FOurs) || ++FClears > TClipboardLastingClear::MostClears)
+        if (!ClipboardHolds(QClipboard::Clipboard, FOurs) || ++FClears > ClipboardMostClears)
             QCoreApplication::quit();
         else
             FClear.Start();

@@ -23,7 +23,7 @@ TClipboardLastingClear::TClipboardLastingClear(QClipboard::Mode Mode, TClipboard
     : QObject(Parent), FMode(Mode), FOurs(std::move(Ours))
 {
     FLook.setSingleShot(true);
-    FLook.setInterval(LookAgainMs);
+    FLook.setInterval(ClipboardLookAgainMs);
     connect(&FLook, &QTimer::timeout, this, &TClipboardLastingClear::LookAgain);
 }
 
@@ -38,7 +38,7 @@ void TClipboardLastingClear::LookAgain()
 {
     if (!ClipboardHolds(FMode, FOurs)) {
         emit Finished(true);
-    } else if (FClears == MostClears) {
+    } else if (FClears == ClipboardMostClears) {
         emit Finished(false);
     } else {
         ++FClears;

@@ -22,10 +22,6 @@ class TClipboardLastingClear : public QObject
     Q_OBJECT
 
 public:
-    // How long a manager is given to bring the text back, and how often it is cleared at most.
-    static constexpr int LookAgainMs = 1000;
-    static constexpr int MostClears = 3;
-
     TClipboardLastingClear(QClipboard::Mode Mode, TClipboardFingerprint Ours, QObject* Parent = nullptr);
 
     // Clears now, then looks again until the text stays away or MostClears have not been enough.

@@ -24,6 +24,7 @@ namespace {
 // Part of the main window's texts, so they sit with its other resource strings.
 TResourceString sStrengthBits("fmain.sstrengthbits", "Strength: ≈ %s bits (%s)");
 TResourceString sStrengthOfSite("fmain.sstrengthofsite", "%s — rules of %s");
+TResourceString sStrengthWordsLeft("fmain.sstrengthwordsleft", "%s — %s of %s words left");
 TResourceString sStrengthUnknown("fmain.sstrengthunknown", "Strength: unknown");
 TResourceString sStrengthWorking("fmain.sstrengthworking", "Strength: working it out…");
 TResourceString sStrengthWorkingHint("fmain.sstrengthworkinghint",
@@ -79,6 +80,9 @@ public:
     // Throws EVornakError when there is no usable list.
     TPasswordStrength Strength(const TGenerationParameters& Parameters);
     int Reads() const { return FReads.load(); }
+    // The words of the last figure, and those of its list before the excluded ones were left out.
+    qsizetype WordsLeft() const { return FWordsLeft; }
+    qsizetype WordsListed() const { return FWords.size(); }
 
 private:
     // The list last read: its file with size and time, so an edited file is read again.
@@ -86,8 +90,11 @@ private:
     TWordList FWords;
     QString FListError;
     TWordListStrength FProfile;
-    // The word case FProfile is for; none before the first profile of the list.
+    // The word case and the excluded characters FProfile is for; no case before the first profile
+    // of the list.
     std::optional<TPwdGenCase> FProfileCase;
+    QString FProfileExcluded;
+    qsizetype FWordsLeft = 0;
     std::atomic<int> FReads = 0;
 };
 
@@ -111,12 +118,23 @@ TPasswordStrength TWordListFigure::Strength(const TGenerationParameters& Paramet
         throw EVornakError(FListError);
     if (FWords.isEmpty())
         throw EVornakError(sWordListIsEmpty.Text());
+    if (const QString Problem = ExclusionProblem(Parameters); !Problem.isEmpty())
+        throw EVornakError(Problem);
     const std::unique_ptr<TPwdGenWords> Generator = WordGeneratorWithoutList(Parameters);
-    if (FProfileCase != Generator->WordCase()) {
-        FProfile = TWordListStrength(FWords, Generator->WordCase());
+    const QString& Excluded = Generator->ExcludedChars();
+    if (FProfileCase != Generator->WordCase() || FProfileExcluded != Excluded) {
+        // The words a run draws from: those that hold no excluded character.
+        TWordList Words = FWords;
+        LeaveOutExcludedWords(Words, Excluded, Generator->WordCase());
+        if (Words.isEmpty())
+            throw EVornakError(NoWordLeftMessage(Excluded));
+        FWordsLeft = Words.size();
+        FProfile = TWordListStrength(Words, Generator->WordCase());
         FProfileCase = Generator->WordCase();
+        FProfileExcluded = Excluded;
     }
-    return FProfile.Strength(Generator->NumWords(), Generator->Delimiter(), Generator->AddRandomDigitAndSymbol());
+    return FProfile.Strength(Generator->NumWords(), Generator->Delimiter(), Generator->AddRandomDigitAndSymbol(),
+                             Excluded);
 }
 
 double StrengthBarFill(double Bits)
@@ -251,10 +269,15 @@ void TStrengthIndicator::WordFigureEnded(const TGenerationParameters& Parameters
             StartWordFigure();
         return;
     }
-    if (Strength)
-        ShowStrength(*Strength);
-    else
+    if (!Strength) {
         ShowUnknown(Error);
+        return;
+    }
+    ShowStrength(*Strength);
+    // A figure of few words is no surprise when the user sees how few the exclusion left.
+    if (FWordFigure->WordsLeft() < FWordFigure->WordsListed())
+        setText(FormatMessage(sStrengthWordsLeft.Text(), {text(), QString::number(FWordFigure->WordsLeft()),
+                                                          QString::number(FWordFigure->WordsListed())}));
 }
 
 void TStrengthIndicator::ShowWorking()

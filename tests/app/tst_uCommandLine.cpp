@@ -511,6 +511,27 @@ private slots:
                  Folder.ReadFile(QStringLiteral("Options.ini")).constData());
     }
 
+    // -x goes with -W: words that hold one are left out, -v says how many are left, and a
+    // delimiter that holds one is a bad command line.
+    void Exclusion_OfWordPasswords()
+    {
+        TProgramFolder Folder;
+        const TRunResult Run = Folder.Run({"--stdout", "-W", "3", "-w", "Test", "-x", "l", "-d", ".", "-v", "-N", "20"});
+        QCOMPARE(Run.ExitCode, 0);
+        for (const QByteArray& Line : Run.Out.split('\n'))
+            QVERIFY2(Line.isEmpty() || Line == "bravo.bravo.bravo", Line.constData());
+        QVERIFY2(Run.Err.contains("Parameters: --count 20 --words 3 --delimiter . --wordlist Test --case none "
+                                  "--no-digit-and-symbol --exclude l") &&
+                     Run.Err.contains("Words: 1 of the 2 words of the list hold none of the characters not to include."),
+                 Run.Err.constData());
+        const TRunResult Delimiter = Folder.Run({"--stdout", "-W", "3", "-w", "Test", "-x", "#", "-d", " # "});
+        QCOMPARE(Delimiter.ExitCode, 2);
+        QVERIFY2(Delimiter.Err.contains("The word delimiter \" # \" holds \"#\""), Delimiter.Err.constData());
+        const TRunResult None = Folder.Run({"--stdout", "-W", "3", "-w", "Test", "-x", "a"});
+        QCOMPARE(None.ExitCode, 1);
+        QVERIFY2(None.Err.contains("no word is left to draw"), None.Err.constData());
+    }
+
     // Exclusion holds under rules also where the look-alikes go: a required class that exclusion
     // leaves with look-alikes only keeps those, never the excluded characters.
     void Exclusion_UnderRulesWithoutLookAlikes()

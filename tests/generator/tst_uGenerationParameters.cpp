@@ -3,6 +3,9 @@
 
 #include "base/uError.h"
 
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 
 class tst_uGenerationParameters : public QObject
@@ -16,7 +19,28 @@ private slots:
     void EveryClass_data();
     void EveryClass();
     void SymbolsAlone();
+    void ExclusionLeavesOutWords_data();
+    void ExclusionLeavesOutWords();
+    void ExclusionRefusesWhatWouldShowIt_data();
+    void ExclusionRefusesWhatWouldShowIt();
 };
+
+namespace {
+// Word parameters over a list file with these words.
+TGenerationParameters WordsOf(const QTemporaryDir& Dir, const QByteArray& Words)
+{
+    const QString File = Dir.filePath(QStringLiteral("List.txt"));
+    QFile Out(File);
+    if (Out.open(QIODevice::WriteOnly))
+        Out.write(Words);
+    TGenerationParameters Parameters;
+    Parameters.GeneratorType = gtWords;
+    Parameters.WordListName = File;
+    Parameters.NumberOfWords = 3;
+    Parameters.WordDelimiter = QStringLiteral(" ");
+    return Parameters;
+}
+} // namespace
 
 void tst_uGenerationParameters::ReportsProgressAndStopsWhenCancelled()
 {
@@ -176,6 +200,103 @@ void tst_uGenerationParameters::SymbolsAlone()
     for (const QChar Ch : Password)
         QVERIFY2(Ch.isPunct() || Ch.isSymbol(), qPrintable(Password));
     QCOMPARE(GeneratorStrength(*Generator).Bits, 200.0 * 5.0);
+}
+
+void tst_uGenerationParameters::ExclusionLeavesOutWords_data()
+{
+    QTest::addColumn<int>("Case");
+    QTest::addColumn<QString>("Excluded");
+    QTest::addColumn<QStringList>("Left");
+    const QByteArray List = "apple\nBerry\ncherry\nfig\nkiwi\n";
+    QTest::newRow("as the words stand") << int(pgcNone) << "r" << QStringList{"apple", "fig", "kiwi"};
+    QTest::newRow("in upper case") << int(pgcUpper) << "B" << QStringList{"APPLE", "CHERRY", "FIG", "KIWI"};
+    QTest::newRow("in random case, either form") << int(pgcRandom) << "a" << QStringList{"berry", "cherry", "fig", "kiwi"};
+    QTest::newRow("random case, capital") << int(pgcRandom) << "F" << QStringList{"apple", "berry", "cherry", "kiwi"};
+}
+
+void tst_uGenerationParameters::ExclusionLeavesOutWords()
+{
+    QFETCH(int, Case);
+    QFETCH(QString, Excluded);
+    QFETCH(QStringList, Left);
+    QTemporaryDir Dir;
+    TGenerationParameters Parameters = WordsOf(Dir, "apple\nBerry\ncherry\nfig\nkiwi\n");
+    Parameters.WordCase = TPwdGenCase(Case);
+    Parameters.ExcludedCharacters = Excluded;
+    Parameters.AddRandomDigitAndSymbol = true;
+    const std::unique_ptr<TPwdGen> Generator = CreateGenerator(Parameters);
+    const QString Passwords = GeneratePasswordText(*Generator, 300, u"\n");
+    for (const QString& Word : Passwords.split(QRegularExpression(QStringLiteral("[\\s\\d\\p{P}\\p{S}]+")),
+                                               Qt::SkipEmptyParts))
+        QVERIFY2(Left.contains(Word, Qt::CaseInsensitive), qPrintable(Word));
+    for (const QChar Ch : Excluded)
+        QVERIFY2(!Passwords.contains(Ch), qPrintable(Passwords.left(200)));
+
+    // The figure counts the words that are left, as a list of only them would give it.
+    const auto& Words = dynamic_cast<const TPwdGenWords&>(*Generator);
+    QCOMPARE(Words.Words().size(), Left.size());
+    QCOMPARE(Words.ListedWords(), 5);
+    QByteArray LeftLines;
+    for (const QStringView Word : Words.Words())
+        LeftLines += Word.toUtf8() + '\n';
+    QTemporaryDir Other;
+    TGenerationParameters Only = WordsOf(Other, LeftLines);
+    Only.WordCase = Parameters.WordCase;
+    Only.AddRandomDigitAndSymbol = true;
+    Only.ExcludedCharacters = Excluded;
+    QCOMPARE(GeneratorStrength(*Generator).Bits, GeneratorStrength(*CreateGenerator(Only)).Bits);
+    Parameters.ExcludedCharacters.clear();
+    QVERIFY(GeneratorStrength(*Generator).Bits < GeneratorStrength(*CreateGenerator(Parameters)).Bits);
+}
+
+void tst_uGenerationParameters::ExclusionRefusesWhatWouldShowIt_data()
+{
+    QTest::addColumn<QString>("Excluded");
+    QTest::addColumn<QString>("Delimiter");
+    QTest::addColumn<bool>("DigitAndSymbol");
+    QTest::addColumn<QString>("Error");
+    QTest::newRow("in the delimiter") << "x-" << "-" << false
+                                      << "The word delimiter \"-\" holds \"-\", one of the characters not to include.";
+    QTest::newRow("every digit") << "0123456789" << " " << true
+                                 << "The characters not to include (\"0123456789\") leave no digit to add to the words.";
+    QTest::newRow("every word") << "ae" << " " << false
+                                << "Every word of the list holds one of the characters not to include (\"ae\"): no "
+                                   "word is left to draw.";
+    QTest::newRow("some digits") << "012345678" << " " << true << "";
+}
+
+void tst_uGenerationParameters::ExclusionRefusesWhatWouldShowIt()
+{
+    QFETCH(QString, Excluded);
+    QFETCH(QString, Delimiter);
+    QFETCH(bool, DigitAndSymbol);
+    QFETCH(QString, Error);
+    QTemporaryDir Dir;
+    TGenerationParameters Parameters = WordsOf(Dir, "tree\nleaf\n");
+    Parameters.ExcludedCharacters = Excluded;
+    Parameters.WordDelimiter = Delimiter;
+    Parameters.AddRandomDigitAndSymbol = DigitAndSymbol;
+    QString Message;
+    try {
+        const QString Password = GeneratePasswordText(*CreateGenerator(Parameters), 50, u"\n");
+        QVERIFY2(!Password.contains(QRegularExpression(QStringLiteral("[0-8]"))) && Password.contains(u'9'),
+                 qPrintable(Password));
+    } catch (const EVornakError& Failure) {
+        Message = Failure.Message();
+    }
+    QCOMPARE(Message, Error);
+    QCOMPARE(ExclusionProblem(Parameters).isEmpty(), Error.isEmpty() || Error.startsWith(QLatin1String("Every word")));
+
+    // A template's own character that is excluded would be in every password.
+    TGenerationParameters Characters;
+    Characters.UseLowerLetters = true;
+    Characters.PasswordLength = 8;
+    Characters.UseCustomFormat = true;
+    Characters.CustomFormat = QStringLiteral("{4-4}");
+    Characters.ExcludedCharacters = QStringLiteral("}");
+    QVERIFY(!ExclusionProblem(Characters).isEmpty());
+    Characters.ExcludedCharacters = QStringLiteral("4*");
+    QVERIFY(ExclusionProblem(Characters).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(tst_uGenerationParameters)

@@ -90,6 +90,10 @@ private Q_SLOTS:
     void CacheFollowsTheSetters();
     void DrawCharacters_data();
     void DrawCharacters();
+    void DrawAsciiIsDraw_data();
+    void DrawAsciiIsDraw();
+    void AppendAsciiIsGenerateInPlace_data();
+    void AppendAsciiIsGenerateInPlace();
     void GenerateAppliesTheFormat();
     void Kinds_data();
     void Kinds();
@@ -294,6 +298,76 @@ void tst_uPasswordGenerator::DrawCharacters()
     TScriptedRandom Random(Script);
     QCOMPARE(TCharacterDraw(Characters).Draw(Length), Expected);
     QVERIFY(Random.UsedExactly());
+}
+
+void tst_uPasswordGenerator::DrawAsciiIsDraw_data()
+{
+    DrawCharacters_data();
+}
+
+void tst_uPasswordGenerator::DrawAsciiIsDraw()
+{
+    QFETCH(int, Length);
+    QFETCH(QString, Characters);
+    QFETCH(TBytes, Script);
+    QFETCH(QString, Expected);
+    const TCharacterDraw Draw(Characters);
+    const bool Ascii = !Characters.isEmpty() && std::all_of(Characters.begin(), Characters.end(),
+                                                            [](QChar Ch) { return Ch.unicode() < 0x80; });
+    QCOMPARE(Draw.Ascii(), Ascii);
+    if (!Ascii)
+        return;
+    TScriptedRandom Random(Script);
+    QByteArray Bytes(std::max(Length, 0), '\0');
+    Draw.DrawAscii(Length, Bytes.data());
+    QCOMPARE(Bytes, Expected.toLatin1());
+    QVERIFY(Random.UsedExactly());
+}
+
+void tst_uPasswordGenerator::AppendAsciiIsGenerateInPlace_data()
+{
+    QTest::addColumn<TChange>("Change");
+    QTest::addColumn<bool>("InPlace");
+    const auto Row = [](const char* Name, bool InPlace, TChange Change) { QTest::newRow(Name) << Change << InPlace; };
+    Row("letters", true, [](TPwdGenCharacters&) {});
+    Row("a template", false, [](TPwdGenCharacters& G) {
+        G.SetPasswordFormat(QStringLiteral("4-*"));
+        G.SetUsePasswordFormat(true);
+    });
+    Row("every class", false, [](TPwdGenCharacters& G) {
+        G.SetUseDigits(true);
+        G.SetEveryClass(true);
+    });
+    Row("a character beyond ASCII", false, [](TPwdGenCharacters& G) {
+        G.SetCustomChars(QStringLiteral("\u00e9"));
+        G.SetUseCustomChars(true);
+    });
+    Row("no characters", false, [](TPwdGenCharacters& G) { G.SetUseLowerLetters(false); });
+}
+
+void tst_uPasswordGenerator::AppendAsciiIsGenerateInPlace()
+{
+    // Drawn in place where it can be, the password is the one Generate gives from the same bytes;
+    // where it cannot, nothing is drawn and nothing appended.
+    QFETCH(TChange, Change);
+    QFETCH(bool, InPlace);
+    TPwdGenCharacters Gen;
+    Gen.SetPasswordLength(16);
+    Gen.SetUseLowerLetters(true);
+    Change(Gen);
+    Gen.Prepare();
+    QByteArray Bytes("before:");
+    {
+        TScriptedRandom Random(InPlace ? Counting(16) : TBytes{});
+        QCOMPARE(Gen.AppendAscii(Bytes), InPlace);
+        QVERIFY(Random.UsedExactly());
+    }
+    if (!InPlace) {
+        QCOMPARE(Bytes, QByteArray("before:"));
+        return;
+    }
+    TScriptedRandom Random(Counting(16));
+    QCOMPARE(Bytes, "before:" + Gen.Generate().toLatin1());
 }
 
 void tst_uPasswordGenerator::GenerateAppliesTheFormat()

@@ -178,7 +178,7 @@ private slots:
         QTest::addColumn<int>("Returns");
         QTest::addColumn<QString>("Said");
         QTest::newRow("once") << 1 << QStringLiteral("Clipboard cleared");
-        QTest::newRow("always") << TClipboardLastingClear::MostClears
+        QTest::newRow("always") << ClipboardMostClears
                                 << QStringLiteral("The clipboard could not be cleared: another program keeps putting "
                                                   "the passwords back");
     }
@@ -196,7 +196,7 @@ private slots:
             QCOMPARE(FCountdown.text(), QStringLiteral("Clipboard cleared in 1 s"));
         }
         QTRY_COMPARE_WITH_TIMEOUT(FCountdown.text(), Said, 3000);
-        QCOMPARE(ClipboardText().isEmpty(), Returns < TClipboardLastingClear::MostClears);
+        QCOMPARE(ClipboardText().isEmpty(), Returns < ClipboardMostClears);
     }
 
     // At exit the copy goes at once, but only while the clipboard still holds it.
