@@ -7,9 +7,6 @@ cd "$(dirname "$0")"
 vornak_install_packages "${VORNAK_BUILD_PACKAGES[@]}" \
     xvfb xauth xclip xdotool gettext desktop-file-utils appstream dpkg-dev file lintian devscripts \
     dbus-daemon dbus-bin dbus-x11 at-spi2-core python3-pyatspi
-# The speech test runs Orca beside the window, with speech-dispatcher's dummy voice.
-vornak_install_packages orca speech-dispatcher ||
-    echo "orca or speech-dispatcher could not be installed: the speech test is skipped." >&2
 # The Wayland clipboard tests (a headless sway) run where these install, and are skipped otherwise.
 vornak_install_packages sway weston wtype wl-clipboard qt6-wayland ||
     echo "sway, weston, wtype, wl-clipboard or qt6-wayland could not be installed: the Wayland tests are skipped." >&2

@@ -8,6 +8,9 @@ rule field's mistake (and none while a site's name is on its way), and the progr
 cancelling of a long run. Run it under dbus-run-session; exit 77 when a part is missing.
 
     dbus-run-session -- speech.py PROGRAM SOURCE_DIR
+
+Not yet among the ctest tests: Orca's log holds every line looked for in all three languages, but
+the check of a long run's end misses the German and French line it holds, for a reason not found.
 """
 import os
 import re
@@ -40,14 +43,26 @@ class OrcaLog:
 
     def __init__(self, path):
         self.path = path
+        self.offset = 0
+        self.utterances = []
         self.mark()
 
     def lines(self):
+        """Every utterance so far; the log is read on from where the last read ended (it grows by
+        megabytes)."""
         try:
-            with open(self.path, encoding="utf-8", errors="replace") as log:
-                return [line.split("SPEECH OUTPUT:", 1)[1].strip() for line in log if "SPEECH OUTPUT:" in line]
+            with open(self.path, "rb") as log:
+                log.seek(self.offset)
+                chunk = log.read()
         except FileNotFoundError:
-            return []
+            return self.utterances
+        # Only whole lines: the rest is read again next time.
+        whole = chunk[:chunk.rfind(b"\n") + 1]
+        self.offset += len(whole)
+        for line in whole.decode("utf-8", errors="replace").splitlines():
+            if "SPEECH OUTPUT:" in line:
+                self.utterances.append(line.split("SPEECH OUTPUT:", 1)[1].strip())
+        return self.utterances
 
     def mark(self):
         """What was said so far no longer counts."""
