@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Every chosen class at least once: batches of passwords at the lengths where plain draws are
-// rejected, where ranks are drawn instead, and with rare kinds among thousands of characters;
-// and the exact figure that the window works out on every change.
+// Every chosen class at least once: batches of passwords at lengths where kinds are planted and
+// where they are left to the draw, and with rare kinds among thousands of characters; and the
+// exact figure that the window works out on every change.
 #include "generator/uEveryClass.h"
 #include "generator/uPasswordGenerator.h"
 #include "generator/uPasswordStrength.h"
@@ -40,7 +40,7 @@ void RunBatch(benchmark::State& State, TPwdGenCharacters& Gen, int Count)
         for (int I = 0; I < Count; ++I)
             benchmark::DoNotOptimize(Gen.Generate());
     }
-    State.counters["ranked"] = Gen.EveryClassDraw().Ranked() ? 1 : 0;
+    State.counters["planted"] = Gen.EveryClassDraw().PlantedKinds();
     State.counters["time_per_password"] = TimePer(Count);
 }
 

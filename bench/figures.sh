@@ -60,9 +60,12 @@ import os, shlex, statistics, subprocess, sys, time
 
 def run(command):
     """Wall seconds and peak memory (MB) of one run, its output thrown away."""
+    # Spawned, not forked: a forked child would count this interpreter's memory as its peak.
+    arguments = shlex.split(command)
+    quiet = [(os.POSIX_SPAWN_OPEN, 1, os.devnull, os.O_WRONLY, 0), (os.POSIX_SPAWN_OPEN, 2, os.devnull, os.O_WRONLY, 0)]
     start = time.perf_counter()
-    process = subprocess.Popen(shlex.split(command), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    _, status, usage = os.wait4(process.pid, 0)
+    pid = os.posix_spawnp(arguments[0], arguments, os.environ, file_actions=quiet)
+    _, status, usage = os.wait4(pid, 0)
     if status != 0:
         sys.exit("failed: " + command)
     return time.perf_counter() - start, usage.ru_maxrss / 1024

@@ -24,13 +24,17 @@ function(vornak_add_test NAME)
         # Wine keeps the Unix side's QT_ variables from Windows programs; WINEQT_ ones arrive as QT_.
         list(TRANSFORM ENVIRONMENT REPLACE "^QT_" "WINEQT_")
     endif()
-    # A process start under Wine costs about ten times a native one; the fault tests start hundreds,
-    # so Qt Test's own limit per test function (five minutes) grows with ctest's.
+    # Qt Test's own limit per test function, below ctest's for the whole program: a function that
+    # never ends (a rejection loop, a run that never finishes, a window that should not have
+    # opened) fails with its name instead of the program being killed without a word. A process
+    # start under Wine costs about ten times a native one and the fault tests start hundreds, so
+    # both limits grow there.
     if(WIN32 AND CMAKE_CROSSCOMPILING)
         set(TIMEOUT 900)
         list(APPEND ENVIRONMENT "QTEST_FUNCTION_TIMEOUT=850000")
     else()
         set(TIMEOUT 300)
+        list(APPEND ENVIRONMENT "QTEST_FUNCTION_TIMEOUT=120000")
     endif()
     set_tests_properties(${NAME} PROPERTIES ENVIRONMENT "${ENVIRONMENT}" TIMEOUT ${TIMEOUT})
 endfunction()

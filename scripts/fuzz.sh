@@ -49,10 +49,12 @@ if [ ${#TARGETS[@]} -eq 0 ]; then
     done
 fi
 
-# AddressSanitizer keeps freed memory for itself, never giving it back: a target that allocates
-# much and in changing sizes (fuzz_StorageTokens reads the special folders for every token)
-# grew to 2 GB over a few million runs with 24 MB live. Given back every second, it stays small.
-ASAN="detect_leaks=1:allocator_release_to_os_interval_ms=1000:${ASAN_OPTIONS:-}"
+# AddressSanitizer keeps what is freed: 256 MB of quarantine by default, and the memory behind it
+# is not given back to the system. A target that allocates much per run in changing sizes
+# (fuzz_StorageTokens and fuzz_Settings read the special folders, files and environment for every
+# input) grew so to the 2 GB limit within ten minutes with 24 MB live. A smaller quarantine, still
+# far beyond one run's allocations, and memory given back every second keep it under a gigabyte.
+ASAN="detect_leaks=1:quarantine_size_mb=32:allocator_release_to_os_interval_ms=1000:${ASAN_OPTIONS:-}"
 UBSAN="print_stacktrace=1:halt_on_error=1:${UBSAN_OPTIONS:-}"
 FIXED_ADDRESSES=()
 if setarch "$(uname -m)" -R true 2>/dev/null; then

@@ -215,15 +215,13 @@ vornak_windows_pack_zip()
         TZ=UTC zip -q -X -D "$zip" -@)
 }
 
-# Builds the installer $2 from the staged folder $1 (cmake/vornak.nsi): the file lists in sorted
-# order, the version and publisher of the build $3.
+# Builds the installer $2 from the staged folder $1 (cmake/vornak.nsi) and the facts of the build
+# $3 (its generated/installer/build.nsh): the file lists in sorted order.
 vornak_windows_pack_installer()
 {
-    local stage=$1 installer=$2 build=$3 lists file dir last="" version publisher
+    local stage=$1 installer=$2 build=$3 lists file dir last=""
     lists=$(mktemp -d)
-    version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
-    publisher=$(sed -n 's/^VORNAK_AUTHOR:STRING=//p' "$build/CMakeCache.txt")
-    cp "$build/generated/icons/vornak.ico" "$lists/"
+    cp "$build/generated/icons/vornak.ico" "$build/generated/installer/build.nsh" "$stage/LICENSE.txt" "$lists/"
     while read -r file; do
         dir=$(dirname "$file")
         if [ "$dir" != "$last" ]; then
@@ -232,14 +230,15 @@ vornak_windows_pack_installer()
         fi
         echo "File \"$stage/${file#./}\""
     done < <(cd "$stage" && find . -type f | LC_ALL=C sort) >"$lists/install.nsh"
-    {
-        (cd "$stage" && find . -type f | LC_ALL=C sort) | sed 's|^\./\(.*\)$|Delete "$INSTDIR\\\1"|' | tr / '\\'
-        (cd "$stage" && find . -mindepth 1 -type d | LC_ALL=C sort -r) | sed 's|^\./\(.*\)$|RMDir "$INSTDIR\\\1"|' | tr / '\\'
-    } >"$lists/uninstall.nsh"
+    (cd "$stage" && find . -type f | LC_ALL=C sort) | sed 's|^\./\(.*\)$|${EACH_FILE} "\1"|' | tr / '\\' >"$lists/files.nsh"
+    (cd "$stage" && find . -mindepth 1 -type d | LC_ALL=C sort -r) | sed 's|^\./\(.*\)$|RMDir "$INSTDIR\\\1"|' |
+        tr / '\\' >"$lists/folders.nsh"
     rm -f "$installer"
-    makensis -V2 -NOCD -DVERSION="$version" -DPUBLISHER="$publisher" -DOUTFILE="$installer" -DFILES="$lists" \
-        "$ROOT/cmake/vornak.nsi" >/dev/null
+    local sign=()
+    [ "${VORNAK_SIGN:-0}" = 1 ] && sign=(-DSIGN_COMMAND="\"$ROOT/scripts/windows-sign.sh\"")
+    makensis -V2 -NOCD -DOUTFILE="$installer" -DFILES="$lists" "${sign[@]}" "$ROOT/cmake/vornak.nsi" >/dev/null
     rm -rf "$lists"
+    [ "${VORNAK_SIGN:-0}" != 1 ] || "$ROOT/scripts/windows-sign.sh" "$installer"
 }
 
 # The portable zip and the installer of the build $1; prints their paths. Both are packed a second
@@ -264,6 +263,31 @@ vornak_windows_package()
     rm -rf "$build/repack"
     echo "$build/$name.zip"
     echo "$build/$name-setup.exe"
+}
+
+# The signed zip and installer of the build $1 in the folder $2 (made afresh), under the same names
+# as the unsigned ones; prints their paths. What is ours is signed (the programs, our DLLs, the
+# installer and the uninstaller it writes), not Qt's or the runtime's DLLs, which are theirs.
+# VORNAK_SIGN_PKCS12 and the rest as scripts/windows-sign.sh reads them.
+vornak_windows_package_signed()
+{
+    local build=$1 out=$2 version name
+    vornak_windows_source_date
+    version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+    name="vornak-$version-windows-x64"
+    export VORNAK_SIGN_URL=${VORNAK_SIGN_URL:-$(sed -n 's/^!define WEBSITE "\(.*\)"$/\1/p' "$build/generated/installer/build.nsh")}
+    rm -rf "$out"
+    vornak_windows_stage "$build" "$out/stage/$name"
+    "$ROOT/scripts/windows-sign.sh" "$out/stage/$name"/vornak.exe "$out/stage/$name"/vornak.com \
+        "$out/stage/$name"/vornak-core.dll "$out/stage/$name"/vornak-window.dll
+    # Signed files are new files: the same mode and time as every other one.
+    chmod 644 "$out/stage/$name"/*.exe "$out/stage/$name"/*.com "$out/stage/$name"/*.dll
+    touch --date="@$SOURCE_DATE_EPOCH" "$out/stage/$name"/*
+    vornak_windows_pack_zip "$out/stage/$name" "$out/$name.zip"
+    VORNAK_SIGN=1 vornak_windows_pack_installer "$out/stage/$name" "$out/$name-setup.exe" "$build"
+    rm -rf "$out/stage"
+    echo "$out/$name.zip"
+    echo "$out/$name-setup.exe"
 }
 
 # Unpacks the zip $1 into a fresh folder and runs the program from it the way a user would from

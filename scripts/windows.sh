@@ -3,7 +3,9 @@
 # The Windows pass: cross-builds Vornak with MinGW-w64 into build-windows/, runs the test suite
 # under Wine and packs the portable vornak-<version>-windows-x64.zip and the installer
 # vornak-<version>-windows-x64-setup.exe (both reproducible: file times from SOURCE_DATE_EPOCH, else
-# the last commit's), then tries both as a user would.
+# the last commit's), then tries both as a user would. With VORNAK_SIGN_PKCS12 (a PKCS#12 file of a
+# code-signing certificate; see scripts/windows-sign.sh) it also makes signed ones in
+# build-windows/signed/, after the unsigned ones were compared.
 #   scripts/windows.sh              everything
 #   scripts/windows.sh --no-tests   build, zip and installer only
 #   scripts/windows.sh --if-qt      everything, or one line saying why not when no Qt tree is at
@@ -29,7 +31,7 @@ case "${1:-}" in
 esac
 
 vornak_install_packages cmake ninja-build g++-mingw-w64-x86-64-posix wine wine64 qt6-base-dev \
-    librsvg2-bin icoutils xvfb xauth xz-utils gettext nsis zip
+    librsvg2-bin icoutils xvfb xauth xz-utils gettext nsis zip osslsigncode openssl
 vornak_windows_qt
 trap vornak_windows_stop EXIT
 
@@ -53,7 +55,14 @@ fi
 vornak_windows_smoke "$ZIP"
 if [ "$RUN_TESTS" = 1 ]; then
     tests/windows/installer_test.sh "$INSTALLER"
+    tests/windows/signing_test.sh "$BUILD"
 fi
-for FILE in "$ZIP" "$INSTALLER"; do
+PACKAGES=("$ZIP" "$INSTALLER")
+if [ -n "${VORNAK_SIGN_PKCS12:-}" ]; then
+    { read -r SIGNED_ZIP; read -r SIGNED_INSTALLER; } < <(vornak_windows_package_signed "$BUILD" "$BUILD/signed")
+    [ -f "$SIGNED_INSTALLER" ] || exit 1
+    PACKAGES+=("$SIGNED_ZIP" "$SIGNED_INSTALLER")
+fi
+for FILE in "${PACKAGES[@]}"; do
     echo "$FILE: $(($(stat -c %s "$FILE") / 1024)) KiB, sha256 $(sha256sum "$FILE" | cut -d' ' -f1)"
 done

@@ -7,6 +7,7 @@
 #include "app/uClipboard.h"
 #include "app/uCommandLine.h"
 #include "app/uWindowLoader.h"
+#include "base/uCommandLineHelp.h"
 #include "base/uConfig.h"
 #include "base/uConsole.h"
 #include "base/uCoreDump.h"
@@ -69,6 +70,26 @@ int RunBatchMode(const TCommandLine& CommandLine, int& Argc, char** Argv)
         PrintToStandardError(ErrorText);
     return Status;
 }
+
+#ifdef VORNAK_GUI_SUBSYSTEM
+// cmd does not wait for a GUI-subsystem program: a batch of vornak.exe typed at its prompt would
+// write after the next prompt, and its exit status would never be seen. One line, in the chosen
+// language, names the console program instead; nothing runs and nothing is saved.
+int PointToConsoleProgram(int& Argc, char** Argv)
+{
+    {
+        const QCoreApplication App(Argc, Argv);
+        try {
+            LoadProgramState();
+        } catch (const EVornakError&) {
+            // Unreadable settings: the line comes in English.
+        }
+        PrintToStandardError(ConsoleProgramHint());
+        ReleaseProgramState();
+    }
+    return 1;
+}
+#endif
 } // namespace
 
 int main(int Argc, char** Argv)
@@ -76,13 +97,17 @@ int main(int Argc, char** Argv)
     // Before anything holds a password: the window, a batch and the clipboard holder all start here.
     TurnOffCoreDumps();
 #ifdef VORNAK_GUI_SUBSYSTEM
-    AttachParentConsole();
+    const bool AtConsolePrompt = AttachParentConsole();
 #endif
     try {
         if (IsClipboardHolder())
             return RunClipboardHolderProcess(Argc, Argv);
         const QStringList Arguments = CommandLineArguments(Argc, Argv);
         const TCommandLine CommandLine = ParseCommandLine(Arguments);
+#ifdef VORNAK_GUI_SUBSYSTEM
+        if (AtConsolePrompt && (CommandLine.IsBatch() || CommandLine.Error))
+            return PointToConsoleProgram(Argc, Argv);
+#endif
         if (CommandLine.Mode == TRunMode::Version) {
             WriteConsoleText(stdout, QLatin1String(Config::ApplicationName) + u' ' + GetVersionString() + u'\n');
             return 0;

@@ -9,9 +9,11 @@
 #include "base/uConsole.h"
 #include "base/uError.h"
 #include "base/uFormat.h"
+#include "base/uMemoryUse.h"
 #include "base/uSecretWipe.h"
 #include "base/uTextFile.h"
 #include "base/uTextUtils.h"
+#include "base/uWindowsPath.h"
 #include "generator/uGenerationParameters.h"
 #include "generator/uPasswordRules.h"
 #include "generator/uRuleGenerator.h"
@@ -26,11 +28,14 @@
 #include "storage/uStorage.h"
 #include "storage/uWordListStrength.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <new>
 #include <optional>
 
 #ifdef Q_OS_WIN
@@ -40,13 +45,11 @@
 #undef FormatMessage // windows.h's macro would rename ours
 #endif
 
-
 TResourceString sWindowNeedsDesktop(
     "ubatch.swindowneedsdesktop",
     "The Vornak window needs a desktop session, and there is none here (neither DISPLAY nor WAYLAND_DISPLAY "
     "is set).\r\n%s NAME generates passwords into the file NAME without one.");
-TResourceString sWeakPasswords("ubatch.sweakpasswords",
-                               "Warning: these settings make weak passwords (%s bits each).");
+TResourceString sWeakPasswords("ubatch.sweakpasswords", "Warning: these settings make weak passwords (%s bits each).");
 
 namespace {
 TResourceString sStrengthLine("ubatch.sstrengthline", "bits (%s)");
@@ -70,6 +73,11 @@ TResourceString sStrengthOfRun("ubatch.sstrengthofrun", "Strength: %s");
 TResourceString
     sUnavailableLanguage("ubatch.sunavailablelanguage",
                          "Warning: there is no translation for the language \"%s\"; the texts are in English.");
+TResourceString sWordListTooBig("ubatch.swordlisttoobig",
+                                "The word list %s (%s MB) needs at least %s MB of memory, and %s MB are left.");
+TResourceString sTheWordList("ubatch.sthewordlist", "the word list %s");
+TResourceString sPasswordsOfLength("ubatch.spasswordsoflength", "%s passwords of %s characters");
+TResourceString sPasswords("ubatch.spasswords", "%s passwords");
 TResourceString sCannotReadInput("ubatch.scannotreadinput", "The passwords could not be read from standard input.");
 
 // Written in pieces of about this size, so memory does not grow with the number of passwords.
@@ -134,6 +142,9 @@ void WriteToFile(TPwdGen& Generator, std::int64_t Count, const QString& FileName
         &ErrorText);
     if (!Saved)
         throw EVornakError(ErrorText);
+    // The list is where Windows put it, which is not quite the name typed: say so.
+    if (const TWindowsPath Written = WindowsPathForWriting(FileName); Written.Trimmed)
+        PrintToStandardError(TrimmedPathNote(Written.Path));
 }
 
 void WriteToStandardOutput(TPwdGen& Generator, std::int64_t Count, const TGenerationControl& Control)
@@ -176,17 +187,33 @@ void WarnWhenWeak(const TPasswordStrength& Strength)
             FormatMessage(sWeakPasswords.Text(), {QString::number(std::floor(Strength.Bits + 1e-9), 'f', 0)}));
 }
 
+// A list is read whole and then held as text of two bytes a character: one that cannot fit twice
+// in the memory left is refused before any work, with its size, not after minutes of loading.
+void CheckWordListFits(const QString& FileName)
+{
+    constexpr qint64 BytesPerListByte = 2;
+    constexpr qint64 Megabyte = 1024 * 1024;
+    const qint64 Size = QFileInfo(FileName).size();
+    const qint64 Available = AvailableMemory();
+    if (Available >= 0 && Size * BytesPerListByte > Available)
+        throw EVornakError(
+            FormatMessage(sWordListTooBig.Text(), {QDir::toNativeSeparators(FileName), QString::number(Size / Megabyte),
+                                                   QString::number(Size * BytesPerListByte / Megabyte),
+                                                   QString::number(Available / Megabyte)}));
+}
+
 // A word list the command line names that is not there is a bad command line: a path is named as the
 // missing file, a name with the lists there are. A saved list that has gone is a fault of the run, and
 // its message names the file, as in the window.
 void CheckWordList(const TGenerationParameters& Parameters, const TCommandLine& CommandLine)
 {
     if (!CommandLine.WordList) {
-        WordListFileOf(Parameters);
+        CheckWordListFits(WordListFileOf(Parameters));
         return;
     }
+    QString FileName;
     try {
-        WordListFileOf(Parameters);
+        FileName = WordListFileOf(Parameters);
     } catch (const EVornakError& Error) {
         if (IsWordListPath(*CommandLine.WordList))
             throw EBadCommandLine(Error.Message());
@@ -195,6 +222,7 @@ void CheckWordList(const TGenerationParameters& Parameters, const TCommandLine& 
         throw EBadCommandLine(FormatMessage(sUnknownWordList.Text(),
                                             {TrimBlanks(Parameters.WordListName), Names.join(QStringLiteral(", "))}));
     }
+    CheckWordListFits(FileName);
 }
 
 // Rules that do not parse are a mistake on the command line (or in the profile it names).
@@ -317,7 +345,12 @@ void Generate(const TCommandLine& CommandLine)
 {
     const TGenerationParameters Parameters = ParametersOfRun(CommandLine);
     const std::int64_t Count = CommandLine.Count.value_or(Parameters.NumberOfPasswords);
-    const std::unique_ptr<TPwdGen> Generator = CreateGenerator(Parameters);
+    const std::unique_ptr<TPwdGen> Generator = [&] {
+        const TMemoryUse Use(Parameters.GeneratorType == gtWords
+                                 ? FormatMessage(sTheWordList.Text(), {TrimBlanks(Parameters.WordListName)})
+                                 : QString());
+        return CreateGenerator(Parameters);
+    }();
     if (!Generator)
         return;
     // One figure for the report, the answer of --strength and the warning: working it out may read
@@ -342,11 +375,15 @@ void Generate(const TCommandLine& CommandLine)
         break;
     case TRunMode::Stdout:
         // Passwords on the terminal itself show how far the run is.
-        WithProgressLine(!CommandLine.Quiet && !IsTerminal(stdout), [&](const TGenerationControl& Control) {
-            WriteToStandardOutput(*Generator, Count, Control);
-        });
+        WithProgressLine(!CommandLine.Quiet && !IsTerminal(stdout),
+                         [&](const TGenerationControl& Control) { WriteToStandardOutput(*Generator, Count, Control); });
         break;
     case TRunMode::Clipboard: {
+        // Every password is in memory at once before the clipboard gets them.
+        const TMemoryUse Use(Parameters.GeneratorType == gtWords
+                                 ? FormatMessage(sPasswords.Text(), {QString::number(Count)})
+                                 : FormatMessage(sPasswordsOfLength.Text(),
+                                                 {QString::number(Count), QString::number(Parameters.PasswordLength)}));
         QString Text;
         WithProgressLine(!CommandLine.Quiet, [&](const TGenerationControl& Control) {
             Text = GeneratePasswordText(*Generator, Count, u"\r\n", Control);
@@ -441,6 +478,8 @@ int RunBatch(const TCommandLine& CommandLine, QString& ErrorText)
         return 2;
     } catch (const EVornakError& Error) {
         ErrorText = Error.Message();
+    } catch (const std::bad_alloc&) {
+        ErrorText = OutOfMemoryMessage();
     } catch (const std::exception& Error) {
         ErrorText = QString::fromLocal8Bit(Error.what());
     }

@@ -30,6 +30,9 @@ TResourceString sHelpLanguage("uconfig.shelplanguage",
 TResourceString sHelpFileDash("uconfig.shelpfiledash", "%s is the same as %s.");
 TResourceString sHelpWindowsPrograms("uconfig.shelpwindowsprograms",
                                      "%s opens no console window; %s is the program for the command line.");
+TResourceString sUseConsoleProgram("uconfig.suseconsoleprogram",
+                                    "The console does not wait for %s, so its output and exit status would be "
+                                    "lost: type %s (the console program %s) instead.");
 TResourceString sHelpOptions("uconfig.shelpoptions",
                              "Options after a switch change that run only and are never saved; what they do not "
                              "give comes from the saved settings (or the profile):");
@@ -136,3 +139,11 @@ QString FullCommandLineHelp(int Width)
     }
     return Lines.join(QStringLiteral("\r\n"));
 }
+
+#ifdef Q_OS_WIN
+QString ConsoleProgramHint()
+{
+    return FormatMessage(sUseConsoleProgram.Text(),
+                         {QStringLiteral("vornak.exe"), QStringLiteral("vornak"), QStringLiteral("vornak.com")});
+}
+#endif

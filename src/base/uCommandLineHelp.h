@@ -9,5 +9,10 @@
 // usage, CommandLineHelp and the other switches, the options of a run, the exit statuses, the
 // template syntax and examples.
 QString FullCommandLineHelp(int Width);
+#ifdef Q_OS_WIN
+// The one line for vornak.exe given a command line at a console prompt: the console program is
+// the one to type.
+QString ConsoleProgramHint();
+#endif
 // The width of the help in the window's Help menu.
 inline constexpr int CommandLineHelpWidth = 100;

@@ -17,10 +17,21 @@
 
 namespace {
 #ifdef Q_OS_WIN
+// The standard handles themselves for the standard streams: a GUI-subsystem program that attached
+// to a console later has them, while its C runtime streams may still have no file behind them.
+HANDLE StreamHandle(std::FILE* Stream)
+{
+    if (Stream == stdout)
+        return GetStdHandle(STD_OUTPUT_HANDLE);
+    if (Stream == stderr)
+        return GetStdHandle(STD_ERROR_HANDLE);
+    return HANDLE(_get_osfhandle(_fileno(Stream)));
+}
+
 // A console shows every character written as UTF-16; bytes in any code page would lose some.
 bool WriteToConsole(std::FILE* Stream, const QString& Text)
 {
-    const HANDLE Handle = HANDLE(_get_osfhandle(_fileno(Stream)));
+    const HANDLE Handle = StreamHandle(Stream);
     DWORD Mode = 0;
     if (Handle == INVALID_HANDLE_VALUE || !GetConsoleMode(Handle, &Mode))
         return false;
@@ -54,18 +65,28 @@ void WriteConsoleText(std::FILE* Stream, const QString& Text)
     std::fflush(Stream);
 }
 
-void AttachParentConsole()
+bool AttachParentConsole()
 {
 #ifdef Q_OS_WIN
     const bool Out = HasStandardHandle(STD_OUTPUT_HANDLE);
     const bool Err = HasStandardHandle(STD_ERROR_HANDLE);
-    if ((Out && Err) || !AttachConsole(ATTACH_PARENT_PROCESS))
-        return;
-    // The standard handles too: they tell the later writes that there is somewhere to write.
-    if (!Out && std::freopen("CONOUT$", "w", stdout))
-        SetStdHandle(STD_OUTPUT_HANDLE, HANDLE(_get_osfhandle(_fileno(stdout))));
-    if (!Err && std::freopen("CONOUT$", "w", stderr))
-        SetStdHandle(STD_ERROR_HANDLE, HANDLE(_get_osfhandle(_fileno(stderr))));
+    if (Out && Err)
+        return false;
+    // A console of its own already (its creator gave it the one it runs in) serves as well.
+    if (!AttachConsole(ATTACH_PARENT_PROCESS) && GetLastError() != ERROR_ACCESS_DENIED)
+        return false;
+    // The standard handles that are missing: the console's own, which every later write uses.
+    const HANDLE Console = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                       nullptr, OPEN_EXISTING, 0, nullptr);
+    if (Console == INVALID_HANDLE_VALUE)
+        return false;
+    if (!Out)
+        SetStdHandle(STD_OUTPUT_HANDLE, Console);
+    if (!Err)
+        SetStdHandle(STD_ERROR_HANDLE, Console);
+    return true;
+#else
+    return false;
 #endif
 }
 
@@ -101,7 +122,7 @@ bool IsTerminal(std::FILE* Stream)
 {
 #ifdef Q_OS_WIN
     DWORD Mode = 0;
-    return GetConsoleMode(HANDLE(_get_osfhandle(_fileno(Stream))), &Mode) != 0;
+    return GetConsoleMode(StreamHandle(Stream), &Mode) != 0;
 #else
     return isatty(fileno(Stream)) == 1;
 #endif
@@ -117,7 +138,7 @@ int ConsoleColumns(std::FILE* Stream)
         return std::max(Columns, Narrowest);
 #ifdef Q_OS_WIN
     CONSOLE_SCREEN_BUFFER_INFO Info;
-    if (GetConsoleScreenBufferInfo(HANDLE(_get_osfhandle(_fileno(Stream))), &Info))
+    if (GetConsoleScreenBufferInfo(StreamHandle(Stream), &Info))
         return std::max(int(Info.srWindow.Right - Info.srWindow.Left + 1), Narrowest);
 #else
     winsize Size{};

@@ -12,8 +12,9 @@ void PrintToStandardError(const QString& Text);
 // Text as it is onto Stream (stdout or stderr), flushed.
 void WriteConsoleText(std::FILE* Stream, const QString& Text);
 // For a program without a console of its own (the Windows GUI subsystem) started from a console:
-// messages go to that console unless standard output or error is redirected already.
-void AttachParentConsole();
+// messages go to that console unless standard output or error is redirected already. Whether it
+// attached to the caller's console.
+bool AttachParentConsole();
 // Bytes pass unchanged from now on: on Windows no LF becomes CR LF on the way.
 void SetBinaryOutput(std::FILE* Stream);
 // Whether Stream is a terminal (on Windows: a console).

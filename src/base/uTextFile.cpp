@@ -4,6 +4,7 @@
 #include "base/uEndingSignals.h"
 #include "base/uResourceStrings.h"
 #include "base/uTextUtils.h"
+#include "base/uWindowsPath.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -771,8 +772,10 @@ bool WriteThroughLinks(const QString& FileName, const TContentWriter& Write, QSt
 
 bool WriteFileStream(const QString& FileName, const TContentWriter& Write, QString* ErrorText)
 {
-    QString Error;
-    if (WriteThroughLinks(FileName, Write, Error))
+    // Windows' own readings of a name (a data stream, a device, dropped trailing dots) come first.
+    const TWindowsPath Target = WindowsPathForWriting(FileName);
+    QString Error = Target.Refusal;
+    if (Error.isEmpty() && WriteThroughLinks(Target.Path, Write, Error))
         return true;
     if (ErrorText)
         *ErrorText = QStringLiteral("%1: %2").arg(FileName, Error);

@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Every kind at least once: counted and drawn by the rules counter, one demand per kind.
+// Every kind at least once: counted by the rules counter, one demand per kind, and drawn by
+// planting the kinds a password would often lack.
 #include "generator/uEveryClass.h"
 
 #include "base/uTextUtils.h"
+#include "generator/uRandom.h"
 
 #include <QHash>
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace {
@@ -25,16 +28,6 @@ std::vector<std::uint32_t> Signatures(const std::vector<std::uint32_t>& KindOf, 
     return Result;
 }
 
-// Rejection tries 2^Miss times on average, Length draws each; ranking takes about as many steps as
-// there are entries at every position, each over the digits of the count. Rejection while it
-// takes a handful of tries or is the cheaper one.
-bool RanksFaster(const TBigCount& Count, std::size_t Entries, std::int32_t Length)
-{
-    const double MissBits = double(Length) * std::log2(double(Entries)) - Count.Log2();
-    const double RankBits = std::log2(double(Entries) * (double(Count.BitLength()) / 32.0 + 1.0));
-    return MissBits > std::max(4.0, RankBits);
-}
-
 } // namespace
 
 TEveryClassDraw::TEveryClassDraw(const QStringList& Kinds, std::int32_t Length)
@@ -51,8 +44,21 @@ TEveryClassDraw::TEveryClassDraw(const QStringList& Kinds, std::int32_t Length)
         return;
     FCounter.emplace(Signatures(FKindOf), FKinds, FLength, FLength);
     FIndex = TRandomIndexDraw(std::uint32_t(FEntries.size()));
-    // The counter numbers passwords of at most MaxRuleNumber characters; longer ones are rejected.
-    FRanked = FLength <= MaxRuleNumber && RanksFaster(FCounter->Count(), FEntries.size(), FLength);
+    // Whichever keeps more of the tries, with the places drawn from the whole set taken as if
+    // every kind were planted: a planted kind held n times keeps 1 / n of them, on average
+    // (1 - (1 - p)^(F + 1)) / ((F + 1) p) for a share p of the set and F such places; a kind left
+    // to the draw keeps those that hold it, 1 - (1 - p)^F.
+    const double Free = double(FLength - FKinds);
+    std::uint32_t First = 0;
+    for (int Kind = 0; Kind < FKinds; ++Kind) {
+        const std::uint32_t Size = std::uint32_t(Kinds[Kind].toUcs4().size());
+        const double Share = double(Size) / double(FEntries.size());
+        const double Planted = (1.0 - std::pow(1.0 - Share, Free + 1.0)) / ((Free + 1.0) * Share);
+        const double Drawn = 1.0 - std::pow(1.0 - Share, Free);
+        if (Planted > Drawn)
+            FPlanted.push_back({std::uint32_t(Kind), First, TRandomIndexDraw(Size)});
+        First += Size;
+    }
 }
 
 TBigCount TEveryClassDraw::Count() const
@@ -64,17 +70,10 @@ QString TEveryClassDraw::Draw() const
 {
     if (!FCounter)
         return {};
-    std::vector<std::uint32_t> Indices;
-    if (FRanked) {
-        Indices = FCounter->UnrankIndices(TBigCount::RandomBelow(FCounter->Count()));
-    } else {
-        // Every entry sequence is equally likely, so the first one that qualifies is uniform
-        // among those that do.
-        Indices.resize(std::size_t(FLength));
-        do
-            FIndex.Fill(Indices);
-        while (!FCounter->Complies(Indices));
-    }
+    std::vector<std::uint32_t> Indices(static_cast<std::size_t>(FLength));
+    // A try that is not kept is simply made again: what is kept is uniform (see the class).
+    while (!Try(Indices))
+        continue;
     // Room for a surrogate pair each; what a narrower password leaves is cut off.
     QString Password(qsizetype(Indices.size()) * 2, Qt::Uninitialized);
     QChar* Out = Password.data();
@@ -82,6 +81,30 @@ QString TEveryClassDraw::Draw() const
         Out = WriteCodePoint(Out, FEntries[Index]);
     Password.truncate(Out - Password.constData());
     return Password;
+}
+
+bool TEveryClassDraw::Try(std::vector<std::uint32_t>& Indices) const
+{
+    FIndex.Fill(Indices);
+    // The planted kinds at distinct places, uniform among all such choices.
+    std::array<std::int32_t, MaxRuleDemands> Places;
+    for (std::size_t Planted = 0; Planted < FPlanted.size(); ++Planted) {
+        do
+            Places[Planted] = RandomBetween(0, FLength - 1);
+        while (std::find(Places.begin(), Places.begin() + std::ptrdiff_t(Planted), Places[Planted]) !=
+               Places.begin() + std::ptrdiff_t(Planted));
+        std::uint32_t Entry = 0;
+        FPlanted[Planted].Entry.Fill(std::span(&Entry, 1));
+        Indices[std::size_t(Places[Planted])] = FPlanted[Planted].First + Entry;
+    }
+    std::array<std::int32_t, MaxRuleDemands> Held{};
+    for (const std::uint32_t Index : Indices)
+        ++Held[FKindOf[Index]];
+    if (std::find(Held.begin(), Held.begin() + FKinds, 0) != Held.begin() + FKinds)
+        return false;
+    // Kept with probability 1 / n for each planted kind held n times.
+    return std::all_of(FPlanted.begin(), FPlanted.end(),
+                       [&](const TPlanted& Planted) { return RandomBetween(0, Held[Planted.Kind] - 1) == 0; });
 }
 
 double TEveryClassDraw::Bits() const

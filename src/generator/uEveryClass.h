@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Passwords that hold every kind of a character set at least once: their exact number, their
-// entropy and a draw uniform among them, counted by the rules counter with one demand per kind.
+// Passwords that hold every kind of a character set at least once: their exact number and their
+// entropy, counted by the rules counter with one demand per kind, and a draw uniform among them.
 #pragma once
 
 #include "generator/uRandom.h"
@@ -15,6 +15,14 @@
 // A password is a sequence of entries of the set (a character occurring k times in its kind is k
 // entries), and every sequence that holds an entry of each kind is equally likely: so the
 // distribution is the plain draw's, restricted to the passwords that qualify.
+//
+// Drawing: a kind that a password would often lack is planted, one entry of it at a place of its
+// own, uniform; every other place is drawn from the whole set. A sequence s then comes out with
+// odds proportional to the product of n_k(s), the number of entries of each planted kind k it
+// holds (any one of them may be the planted one), so s is kept with probability 1 / that product
+// and when it holds every other kind too: what is kept is uniform. Each kind is planted or left
+// to the draw, whichever keeps more of the tries, so that a try is kept often whatever the length
+// and the sizes of the kinds.
 class TEveryClassDraw
 {
 public:
@@ -33,20 +41,28 @@ public:
     // The entropy of one drawn password in bits, exact: log2 of the count, less what the equal
     // entries of one character hide.
     double Bits() const;
-    // True when passwords are drawn by rank rather than by rejecting plain draws.
-    bool Ranked() const { return FRanked; }
+    // How many kinds are planted.
+    int PlantedKinds() const { return int(FPlanted.size()); }
 
 private:
+    // One try at the entries of a password; false when it is not kept.
+    bool Try(std::vector<std::uint32_t>& Indices) const;
     // The expected bits that the entries of one drawn character hide (log2 of how often it occurs).
     double HiddenBitsPerCharacter() const;
 
     std::int32_t FLength;
     int FKinds;
-    // Per entry: its code point and its kind.
+    // Per entry: its code point and its kind; the entries of a kind lie together.
     QList<uint> FEntries;
     std::vector<std::uint32_t> FKindOf;
     std::optional<TRuleCounter> FCounter;
     TRandomIndexDraw FIndex;
-    // Drawn by rank when plain draws would qualify too rarely to be the cheaper way.
-    bool FRanked = false;
+    // The planted kinds: where their entries begin, and a draw among them.
+    struct TPlanted
+    {
+        std::uint32_t Kind;
+        std::uint32_t First;
+        TRandomIndexDraw Entry;
+    };
+    std::vector<TPlanted> FPlanted;
 };

@@ -310,17 +310,8 @@ TBigCount TRuleCounter::CountCompletions(std::uint32_t Met, std::uint32_t Signat
 
 QString TRuleCounter::Unrank(TBigCount Rank) const
 {
-    const std::vector<std::uint32_t> Indices = UnrankIndices(std::move(Rank));
-    QString Password(qsizetype(Indices.size()), Qt::Uninitialized);
-    std::transform(Indices.begin(), Indices.end(), Password.begin(),
-                   [&](std::uint32_t Index) { return FSpace.Pool[Index]; });
-    return Password;
-}
-
-std::vector<std::uint32_t> TRuleCounter::UnrankIndices(TBigCount Rank) const
-{
-    std::vector<std::uint32_t> Indices;
-    Indices.reserve(std::size_t(FSpace.Length));
+    QString Password;
+    Password.reserve(FSpace.Length);
     std::uint32_t Met = 0;
     std::int64_t Last = -1;
     std::int32_t Run = 0;
@@ -361,9 +352,9 @@ std::vector<std::uint32_t> TRuleCounter::UnrankIndices(TBigCount Rank) const
         Run = Chosen == Last ? Run + 1 : 1;
         Last = Chosen;
         Met |= FSignatures[std::size_t(Chosen)];
-        Indices.push_back(std::uint32_t(Chosen));
+        Password.append(FSpace.Pool[Chosen]);
     }
-    return Indices;
+    return Password;
 }
 
 bool TRuleCounter::Complies(const std::vector<std::uint32_t>& Indices) const

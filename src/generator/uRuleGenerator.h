@@ -51,10 +51,9 @@ class TRuleCounter
 public:
     // Throws EVornakError when no password complies: the demands cannot all fit in the length.
     explicit TRuleCounter(TRuleSpace Space);
-    // The same over a pool known only by what each entry meets (bit d of Signatures[i] when entry
-    // i meets demand d; entries may stand for equal characters): Space().Pool stays empty, and
-    // UnrankIndices names a password by its entries. Unrank and UnrankIndices take lengths of at
-    // most MaxRuleNumber.
+    // The same count over a pool known only by what each entry meets (bit d of Signatures[i] when
+    // entry i meets demand d; entries may stand for equal characters). Space().Pool stays empty,
+    // so such a counter counts but does not Unrank.
     TRuleCounter(std::vector<std::uint32_t> Signatures, int Demands, std::int32_t Length, std::int32_t MaxConsecutive);
 
     const TRuleSpace& Space() const { return FSpace; }
@@ -64,8 +63,6 @@ public:
     // The password at Rank (below Count()) in a fixed order of all compliant passwords: a uniform
     // rank gives a uniform password.
     QString Unrank(TBigCount Rank) const;
-    // The same password as indices into the pool; empty for a rank beyond the count.
-    std::vector<std::uint32_t> UnrankIndices(TBigCount Rank) const;
     // True when the password, given as indices into the pool, meets every demand and the run limit.
     bool Complies(const std::vector<std::uint32_t>& Indices) const;
 

@@ -146,22 +146,44 @@ void TWordList::Clear()
     FEnds.clear();
 }
 
+namespace {
+// Qt's own squeeze does not check its new allocation in a release build: where memory runs out it
+// copies the content to a null pointer. Here a copy that cannot be had leaves the container as
+// it is, with its spare room.
+template <typename TContainer> void SqueezeWhereMemoryAllows(TContainer& Container)
+{
+    if (Container.capacity() == Container.size())
+        return;
+    TContainer Exact;
+    Exact.reserve(Container.size());
+    if (Exact.capacity() < Container.size())
+        return;
+    Exact.append(Container);
+    Container = std::move(Exact);
+}
+} // namespace
+
 void TWordList::Squeeze()
 {
-    FText.squeeze();
-    FEnds.squeeze();
+    SqueezeWhereMemoryAllows(FText);
+    SqueezeWhereMemoryAllows(FEnds);
 }
 
 QByteArray TWordList::ContentDigest() const
 {
-    QCryptographicHash Hash(QCryptographicHash::Sha256);
-    // The ends first, in a fixed width: they tell "ab" + "c" from "a" + "bc". A block at a time.
-    std::array<quint64, 4096> Block;
+    // BLAKE2b: as collision-resistant as SHA-256 and more than twice as fast here, which a list of
+    // a million words pays on every run.
+    QCryptographicHash Hash(QCryptographicHash::Blake2b_256);
+    // The word lengths first, in a fixed width and a block at a time: they tell "ab" + "c" from
+    // "a" + "bc".
+    std::array<quint32, 4096> Block;
     for (qsizetype At = 0; At < FEnds.size(); At += qsizetype(Block.size())) {
         const qsizetype Count = std::min(FEnds.size() - At, qsizetype(Block.size()));
-        for (qsizetype I = 0; I < Count; ++I)
-            Block[std::size_t(I)] = qToLittleEndian(quint64(FEnds[At + I]));
-        Hash.addData(QByteArrayView(reinterpret_cast<const char*>(Block.data()), Count * qsizetype(sizeof(quint64))));
+        for (qsizetype I = 0; I < Count; ++I) {
+            const qsizetype Word = At + I;
+            Block[std::size_t(I)] = qToLittleEndian(quint32(FEnds[Word] - (Word == 0 ? 0 : FEnds[Word - 1])));
+        }
+        Hash.addData(QByteArrayView(reinterpret_cast<const char*>(Block.data()), Count * qsizetype(sizeof(quint32))));
     }
     Hash.addData(AsBytes(FText));
     return Hash.result();

@@ -34,8 +34,8 @@ public:
     void Clear();
     // Gives back the room that dropped words held.
     void Squeeze();
-    // The SHA-256 of the words in order (not of how they were read): what is kept about a list is
-    // found by it, and no list can be made to take another's.
+    // A cryptographic hash (BLAKE2b-256) of the words in order (not of how they were read): what is
+    // kept about a list is found by it, and no list can be made to take another's.
     QByteArray ContentDigest() const;
     // Keeps, in order, the words for which Keep(Word) returns true, in one pass in place. Keep may
     // narrow Word to a part of itself (never to other text): the part is what stays.

@@ -42,6 +42,13 @@ bool IsPlainFileNamePart(const QString& Name)
 {
     return !Name.isEmpty() && !Name.contains(u'/') && !Name.contains(u'\\');
 }
+
+// English in any of its forms (en, en_GB, en-US.UTF-8), the language built into the program.
+bool IsEnglish(const QString& LanguageID)
+{
+    return LanguageID.size() >= 2 && SameText(LanguageID.left(2), u"en") &&
+           (LanguageID.size() == 2 || QStringView(u"-_.@").contains(LanguageID[2]));
+}
 } // namespace
 
 void TFileSearcher::Search(const QString& Folder, const QString& NameSuffix)
@@ -190,12 +197,6 @@ QString ExtractLanguagePart(const QString& LanguageID)
 {
     const qsizetype Underscore = LanguageID.indexOf(u'_');
     return Underscore < 0 ? QString() : LanguageID.left(Underscore);
-}
-
-bool IsEnglish(const QString& LanguageID)
-{
-    return LanguageID.size() >= 2 && SameText(LanguageID.left(2), u"en") &&
-           (LanguageID.size() == 2 || QStringView(u"-_.@").contains(LanguageID[2]));
 }
 
 bool IsRightToLeftLanguage(const QString& LanguageID)

@@ -94,8 +94,6 @@ QString ExtractLanguagePart(const QString& LanguageID);
 // True for the languages written right to left (ar, he, fa, ur, ...), by the part of the ID before
 // its first "-", "_", "." or "@" (ar_SA.UTF-8 is Arabic).
 bool IsRightToLeftLanguage(const QString& LanguageID);
-// True for English in any of its forms (en, en_GB, en-US.UTF-8), the language built into the program.
-bool IsEnglish(const QString& LanguageID);
 
 // The texts of the Language menu and of the notice after a choice.
 extern TResourceString sOriginalEnglish;

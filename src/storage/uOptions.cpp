@@ -18,6 +18,7 @@ TOptions Options;
 namespace {
 constexpr QStringView Clipboard = u"Clipboard";
 constexpr QStringView Generator = u"Generator";
+constexpr QStringView Files = u"Files";
 
 // Visit(Field) for every generation field kept in [Generator].
 template <typename TVisitor> void ForEachOptionsField(TVisitor&& Visit)
@@ -72,6 +73,7 @@ void TOptions::LoadFromIni(const TIniFile& Ini)
         SetParameterValue(Field, Generation,
                           ReadFieldValue(Ini, Generator, Field, ParameterValue(Field, Generation)));
     });
+    SaveFolder = Ini.ReadString(Files, u"SaveFolder", SaveFolder);
 }
 
 void TOptions::SaveToIni(TIniFile& Ini) const
@@ -82,6 +84,8 @@ void TOptions::SaveToIni(TIniFile& Ini) const
         if (Field.WrittenWhenDefault || Value != Field.Default || Ini.Keys(Generator).contains(QStringView(Field.Key), Qt::CaseInsensitive))
             WriteFieldValue(Ini, Generator, Field, Value);
     });
+    if (!SaveFolder.isEmpty() || Ini.Keys(Files).contains(QStringLiteral("SaveFolder"), Qt::CaseInsensitive))
+        Ini.WriteString(Files, u"SaveFolder", SaveFolder);
 }
 
 TGenerationParameters TOptions::DefaultGeneration()

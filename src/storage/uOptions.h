@@ -32,6 +32,9 @@ public:
     // of GenerationFields: PasswordRules, PasswordSite, ExcludedCharacters, ...), at their
     // defaults until loaded; its other fields are not read.
     TGenerationParameters Generation = DefaultGeneration();
+    // [Files] SaveFolder: where the window's Save dialog opens, the folder of the last list the
+    // user saved; blank for the user's Documents folder.
+    QString SaveFolder;
 
 private:
     static TGenerationParameters DefaultGeneration();

@@ -2,7 +2,7 @@
 // The store of what word password strengths are worked out from, the newest line first. A list in
 // one word case has a profile, "<key> <distinct> <drawn> <word bits> <length bits> <flags>
 // <characters>", and one line of chains per delimiter, "<key>:<delimiter> <prefix> <suffix>"; the key
-// names the list by the SHA-256 of its words. The number of words and the digit option are not part
+// names the list by a cryptographic hash of its words. The number of words and the digit option are not part
 // of either: a figure for any of them is worked out from the two lines at once.
 #include "storage/uWordListStrength.h"
 
@@ -17,7 +17,7 @@
 namespace {
 
 // Raised whenever what is kept or how it is worked out changes, so that nothing of an older one is used.
-constexpr QByteArrayView FormatTag = "3";
+constexpr QByteArrayView FormatTag = "4";
 // Enough for the lists and delimiters one person switches between; the file stays a few kilobytes.
 constexpr qsizetype MaxEntries = 64;
 

@@ -15,6 +15,7 @@
 #include "i18n/uLanguages.h"
 #include "i18n/uTranslationKit.h"
 #include "storage/uGenerationSettings.h"
+#include "storage/uOptions.h"
 #include "storage/uSettings.h"
 #include "storage/uStorage.h"
 #include "ui/fAbout.h"
@@ -51,6 +52,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QLabel>
 #include <QScreen>
 #include <QScrollBar>
@@ -84,6 +86,15 @@ TResourceString sGeneratingPasswords("fmain.sgeneratingpasswords", "Generating %
 TResourceString sGenerationCancelled("fmain.sgenerationcancelled", "Generation cancelled; the list is as it was.");
 
 namespace {
+// Where the Save dialog opens when this window has saved nothing yet: the folder of the last list
+// saved, else the user's Documents folder, never the current folder (from the Start menu, the
+// program folder, where an uninstall would take the user's list with it).
+QString SaveDialogFolder()
+{
+    if (!Options.SaveFolder.isEmpty() && QFileInfo(Options.SaveFolder).isDir())
+        return Options.SaveFolder;
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+}
 const QString HistoryFileName = QStringLiteral("History.txt");
 // How long Generate waits for a background run before it shows the run's progress: one done by
 // then fills the list with the status bar and the actions as they were.
@@ -139,6 +150,9 @@ TFormMain::~TFormMain()
     // The children are destroyed after this body, and their focus changes must not reach the
     // Select All update of a window that is gone.
     disconnect(qApp, nullptr, this, nullptr);
+    // The file dialogs write Qt's shared state as they go; FQtDialogSettings then puts it back.
+    delete FOpenDialog;
+    delete FSaveDialog;
 }
 
 void TFormMain::ConnectActions()
@@ -414,7 +428,8 @@ void TFormMain::GeneratePasswords(QPlainTextEdit* Lines)
     // The actions that start a run are disabled meanwhile; this also holds for a direct call.
     if (FGenerationRun->IsRunning())
         return;
-    const int Count = std::clamp(FUi->SpinEdit_NumberOfPasswords->value(), 1, MaxWindowCount);
+    // The spin edit holds it to its field's range.
+    const int Count = FUi->SpinEdit_NumberOfPasswords->value();
     const TBusyCursor Busy;
     // Built here, so that its refusals show at once; without a generator nothing is made, and
     // the list stays as it is.
@@ -554,9 +569,16 @@ void TFormMain::closeEvent(QCloseEvent* Event)
     Event->accept();
 }
 
+void TFormMain::KeepQtDialogSettings()
+{
+    if (!FQtDialogSettings)
+        FQtDialogSettings.emplace();
+}
+
 QFileDialog* TFormMain::OpenDialog()
 {
     if (!FOpenDialog) {
+        KeepQtDialogSettings();
         FOpenDialog = new QFileDialog(this);
         FOpenDialog->setObjectName(QStringLiteral("OpenDialog"));
         FOpenDialog->setAcceptMode(QFileDialog::AcceptOpen);
@@ -568,6 +590,7 @@ QFileDialog* TFormMain::OpenDialog()
 QFileDialog* TFormMain::SaveDialog()
 {
     if (!FSaveDialog) {
+        KeepQtDialogSettings();
         FSaveDialog = new QFileDialog(this);
         FSaveDialog->setObjectName(QStringLiteral("SaveDialog"));
         FSaveDialog->setAcceptMode(QFileDialog::AcceptSave);
@@ -657,9 +680,12 @@ void TFormMain::ActionSavePasswordsExecute()
                                              {QStringLiteral("*.txt"), QStringLiteral("*.*")}));
     if (!FSaveFileName.isEmpty())
         Dialog->selectFile(FSaveFileName);
+    else
+        Dialog->setDirectory(SaveDialogFolder());
     if (Dialog->exec() != QDialog::Accepted || Dialog->selectedFiles().isEmpty())
         return;
     FSaveFileName = Dialog->selectedFiles().first();
+    Options.SaveFolder = QDir::toNativeSeparators(QFileInfo(FSaveFileName).absolutePath());
     // The same saving as --file: replaced in one step, so a failed save leaves the old file whole.
     QString ErrorText;
     if (!SaveLinesToFile(PasswordLines(), FSaveFileName, &ErrorText))

@@ -6,11 +6,13 @@
 #include "base/uResourceStrings.h"
 #include "generator/uGenerationParameters.h"
 #include "ui/uImageList.h"
+#include "ui/uQtDialogSettings.h"
 
 #include <QMainWindow>
 #include <QPointer>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 class QFileDialog;
 class QPlainTextEdit;
@@ -138,9 +140,12 @@ private:
     // The Language menu's handlers: a new choice is stored for the next start, with a notice.
     void LanguageSelected(const QString& LangCode);
     void HowToTranslate(QObject* Sender);
+    void KeepQtDialogSettings();
 
     std::unique_ptr<Ui::TFormMain> FUi;
     TImageList ImageList_Languages{16, 11};
+    // Made with the first file dialog; the dialogs are destroyed before it puts Qt's state back.
+    std::optional<TQtDialogSettingsKeeper> FQtDialogSettings;
     QFileDialog* FOpenDialog = nullptr;
     QFileDialog* FSaveDialog = nullptr;
     bool FOpenDialogHasFolder = false;

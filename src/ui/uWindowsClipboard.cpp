@@ -17,9 +17,11 @@ using QNativeInterface::Private::QWindowsApplication;
 using QNativeInterface::Private::QWindowsMime;
 
 // The names Windows documents. The first works by being there at all; the other two carry a
-// DWORD 0, "not allowed". Every one of them gets a zero DWORD.
+// DWORD 0, "not allowed". The last is the older convention that clipboard managers such as CopyQ
+// and Ditto honour, also by being there. Every one of them gets a zero DWORD.
 constexpr const wchar_t* SecretFormatNames[] = {L"ExcludeClipboardContentFromMonitorProcessing",
-                                                L"CanIncludeInClipboardHistory", L"CanUploadToCloudClipboard"};
+                                                L"CanIncludeInClipboardHistory", L"CanUploadToCloudClipboard",
+                                                L"Clipboard Viewer Ignore"};
 
 class TSecretFormats final : public QWindowsMime
 {

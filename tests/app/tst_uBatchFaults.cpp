@@ -45,6 +45,8 @@ private Q_SLOTS:
     void StorageFolderCannotBeCreated();
     void UnreadableWordList();
     void JunkLanguagesFolder();
+    void OutOfMemory_data();
+    void OutOfMemory();
     void UnusableOptionsFile_data();
     void UnusableOptionsFile();
 };
@@ -259,6 +261,62 @@ void tst_uBatchFaults::JunkLanguagesFolder()
     QVERIFY(Refused.ExitCode != 0);
     QVERIFY2(QString::fromUtf8(Refused.Err).contains(QStringLiteral("Mit den gewählten Einstellungen")),
              Refused.Err.constData());
+}
+
+void tst_uBatchFaults::OutOfMemory_data()
+{
+    // The run under an address space limit (ulimit -v, in KiB), and what the message must name.
+    QTest::addColumn<int>("Limit");
+    QTest::addColumn<QStringList>("Arguments");
+    QTest::addColumn<QString>("Named");
+    const QStringList BigList{"--stdout", "-w", "Big", "-q"};
+    QTest::newRow("word list refused before loading")
+        << 130000 << BigList << "Big.wordlist (40 MB) needs at least 80 MB";
+    QTest::newRow("word list while loading") << 200000 << BigList << "Not enough memory for the word list Big.";
+    QTest::newRow("passwords for the clipboard")
+        << 2000000 << QStringList{"--clipboard", "-N", "10000000", "-L", "1000"}
+        << "Not enough memory for 10000000 passwords of 1000 characters.";
+}
+
+void tst_uBatchFaults::OutOfMemory()
+{
+    // Whatever runs out, the run ends with a message naming it and status 1, never a crash, and
+    // writes nothing.
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("AddressSanitizer reserves more address space than the limit allows");
+#endif
+    QFETCH(int, Limit);
+    QFETCH(QStringList, Arguments);
+    QFETCH(QString, Named);
+    TProgramFolder Folder;
+    // 40 MiB of distinct six-letter words.
+    QByteArray List = "### big\r\n";
+    List.reserve(42 * 1024 * 1024);
+    char Word[] = "aaaaaa\r\n";
+    while (List.size() < 40 * 1024 * 1024 + 64) {
+        List.append(Word, 8);
+        for (int I = 5; I >= 0 && ++Word[I] > 'z'; --I)
+            Word[I] = 'a';
+    }
+    Folder.WriteFile(QStringLiteral("Words/Big.wordlist"), List);
+    List.clear();
+    QProcess Shell;
+    Shell.setWorkingDirectory(Folder.Path(QStringLiteral(".")));
+    QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();
+    Environment.remove(QStringLiteral("DISPLAY"));
+    Environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    Shell.setProcessEnvironment(Environment);
+    Shell.start(QStringLiteral("/bin/sh"),
+                QStringList{QStringLiteral("-c"), QStringLiteral("ulimit -v %1; exec \"$0\" \"$@\"").arg(Limit),
+                            Folder.Program()} +
+                    Arguments);
+    QVERIFY2(Shell.waitForFinished(60000), "the run did not end within a minute");
+    const QString Err = QString::fromUtf8(Shell.readAllStandardError());
+    QCOMPARE(Shell.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(Shell.exitCode() == 1, qPrintable(Err));
+    QVERIFY2(Err.contains(Named), qPrintable(Err));
+    QVERIFY(Shell.readAllStandardOutput().isEmpty());
+    QVERIFY(!QFile::exists(Folder.Path(QStringLiteral("Settings.ini"))));
 }
 
 void tst_uBatchFaults::UnusableOptionsFile_data()

@@ -7,6 +7,8 @@
 #include "base/uFormat.h"
 #include "i18n/uPOFile.h"
 
+#include <QDir>
+
 namespace {
 // The message of Key in Language ("en": the English text), with Arguments put in.
 QString Message(const QString& Language, const char* Key, const char* English, const QStringList& Arguments)
@@ -72,7 +74,7 @@ private slots:
         const TRunResult Run = Folder.Run({"--LANG", Language, "--file", "out.txt"});
         // The command line was fine: a fault of the run, not a bad command line.
         QCOMPARE(Run.ExitCode, 1);
-        const QString Path = Resolved.startsWith(u'/') ? Resolved : Folder.Path(Resolved);
+        const QString Path = Resolved.startsWith(u'/') ? Resolved : QDir::toNativeSeparators(Folder.Path(Resolved));
         const QString Expected =
             Message(Language, "fmain.swordlistfilenotfound", "Word list file not found: %s", {Path});
         QVERIFY2(QString::fromUtf8(Run.Err).contains(Expected), Run.Err.constData());
@@ -97,8 +99,11 @@ private slots:
             // A bare file name names a list of the Words folder, whatever the current folder holds.
             QTest::addRow("%s, a bare file name is a name", L.constData())
                 << Language << "w.txt" << 2 << UnknownList(Language, "w.txt");
+#ifndef Q_OS_WIN
+            // Windows' file systems cannot hold two such files in one folder.
             QTest::addRow("%s, two lists that differ in case only", L.constData())
                 << Language << "Test2" << 2 << UnknownList(Language, "Test2");
+#endif
         }
     }
     void NamedOnTheCommandLine()

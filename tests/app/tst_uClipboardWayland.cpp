@@ -332,8 +332,10 @@ private slots:
         // clipman serves text only.
         QVERIFY(BesideClipman || Types.contains("x-kde-passwordManagerHint"));
         // The window's Qt 6.4 Wayland clipboard reads nothing of the offer clipman makes when it
-        // takes the copy over, so the window cannot tell that the text is still ours.
-        QEXPECT_FAIL("beside clipman", "Qt 6.4 on Wayland cannot read clipman's offer back", Abort);
+        // takes the copy over (most likely because a Wayland client gets the selection only while
+        // it has the keyboard focus, which goes here with wtype's keyboard), so the window cannot
+        // tell that the text is still ours. Reading it through data-control would.
+        QEXPECT_FAIL("beside clipman", "the window cannot read clipman's offer back", Abort);
         QVERIFY(Cleared);
         QCOMPARE(Later, QByteArray());
     }

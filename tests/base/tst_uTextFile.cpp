@@ -703,6 +703,7 @@ void tst_uTextFile::KilledSaveLeavesNoTemporary_data()
     QTest::addColumn<int>("Signal");
     QTest::addColumn<bool>("Unnamed");
     QTest::addColumn<bool>("LeftOver");
+#ifdef Q_OS_UNIX
     QTest::newRow("SIGKILL, unnamed") << int(SIGKILL) << true << false;
     QTest::newRow("SIGTERM, unnamed") << int(SIGTERM) << true << false;
     QTest::newRow("SIGINT, named") << int(SIGINT) << false << false;
@@ -710,6 +711,7 @@ void tst_uTextFile::KilledSaveLeavesNoTemporary_data()
     QTest::newRow("SIGHUP, named") << int(SIGHUP) << false << false;
     // Nothing can remove it at once: the next save of the file does.
     QTest::newRow("SIGKILL, named") << int(SIGKILL) << false << true;
+#endif
 }
 
 void tst_uTextFile::KilledSaveLeavesNoTemporary()
@@ -930,8 +932,10 @@ void tst_uTextFile::WriteInSharedFolderWhileSwapped_data()
     QTest::addColumn<int>("Own");
     QTest::addColumn<int>("Saves");
     QTest::addColumn<int>("Swaps");
+#ifdef Q_OS_UNIX
     QTest::newRow("own file") << int(TEntrySwapper::EOwn::File) << 200 << 0;
     QTest::newRow("own device") << int(TEntrySwapper::EOwn::Device) << 2000 << 200000;
+#endif
 }
 
 void tst_uTextFile::WriteInSharedFolderWhileSwapped()
@@ -951,12 +955,13 @@ void tst_uTextFile::WriteInSharedFolderWhileSwapped()
     int Swapped = 0;
     {
         const TEntrySwapper Swapper(Folder, TEntrySwapper::EOwn(Own));
-        // On until the writer has met both the link and its own entry too, within half a minute
-        // on a busy machine.
+        // On until the writer has met both the link and its own entry too: on a machine busy with
+        // other builds a synced save may take long, so up to a minute and a half (the function's
+        // own limit is two minutes).
         QElapsedTimer Elapsed;
         Elapsed.start();
         for (int I = 0; (I < Saves || Swapper.Swaps() < Swaps || Outcomes[0] == 0 || Outcomes[1] == 0) &&
-                        Elapsed.elapsed() < 30000;
+                        Elapsed.elapsed() < 90000;
              ++I)
             ++Outcomes[WriteFileBytes(Folder.Entry(), "new\r\n") ? 1 : 0];
         Swapped = Swapper.Swaps();

@@ -13,6 +13,7 @@ private slots:
     void RaisesToPowers_data();
     void RaisesToPowers();
     void DrawsLazilyFromTheTop();
+    void DrawsTheTopBitOfAWholeDigit();
 };
 
 void tst_uBigCount::RaisesToPowers_data()
@@ -57,6 +58,27 @@ void tst_uBigCount::DrawsLazilyFromTheTop()
     QVERIFY(!Value.IsBelow(TBigCount(std::uint64_t(1) << 32) + Low32 - TBigCount(1)));
     QVERIFY(Value.IsBelow(TBigCount(std::uint64_t(1) << 32) + Low32));
     QVERIFY(Script.UsedExactly());
+}
+
+void tst_uBigCount::DrawsTheTopBitOfAWholeDigit()
+{
+    // A bound of 32 bits (as a pool just below 2^32 gives) keeps the whole top digit: a draw with
+    // its top bit set is as likely as any other, lazily and at once.
+    const TBigCount Bound(0xFFFFFFFFu);
+    const TBigCount Drawn(0xFFFFFFFEu);
+    {
+        TScriptedRandom Script({0xFF, 0xFF, 0xFF, 0xFE});
+        TLazyRandomBelow Value;
+        Value.Draw(Bound);
+        QVERIFY(!Value.IsBelow(Drawn));
+        QVERIFY(Value.IsBelow(Bound));
+        QVERIFY(Script.UsedExactly());
+    }
+    {
+        TScriptedRandom Script({0xFF, 0xFF, 0xFF, 0xFE});
+        QCOMPARE(TBigCount::RandomBelow(Bound), Drawn);
+        QVERIFY(Script.UsedExactly());
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_uBigCount)

@@ -101,21 +101,23 @@ void tst_uEveryClass::DrawsUniformly_data()
 {
     QTest::addColumn<QStringList>("Kinds");
     QTest::addColumn<int>("Length");
-    QTest::addColumn<bool>("Ranked");
-    QTest::newRow("rejection, repeated characters") << QStringList{"aab", "11"} << 3 << false;
-    QTest::newRow("rejection, outside the BMP") << QStringList{"ab", QString::fromUcs4(U"\U0001D11Ex")} << 3 << false;
-    QTest::newRow("ranked, every kind once") << QStringList{"ab", "A", "1212", "x"} << 4 << true;
-    QTest::newRow("ranked, repeated characters") << QStringList{"abcdefghij", "A", "1", "xx"} << 5 << true;
+    QTest::addColumn<int>("Planted");
+    QTest::newRow("none planted, repeated characters") << QStringList{"aab", "cd"} << 5 << 0;
+    QTest::newRow("the rarer planted") << QStringList{"ab", "1"} << 4 << 1;
+    QTest::newRow("all planted, repeated characters") << QStringList{"aab", "11"} << 3 << 2;
+    QTest::newRow("all planted, outside the BMP") << QStringList{"ab", QString::fromUcs4(U"\U0001D11Ex")} << 3 << 2;
+    QTest::newRow("all planted, every kind once") << QStringList{"ab", "A", "1212", "x"} << 4 << 4;
+    QTest::newRow("three of four planted, repeated characters") << QStringList{"abcdefghij", "A", "1", "xx"} << 5 << 3;
 }
 
 void tst_uEveryClass::DrawsUniformly()
 {
     QFETCH(QStringList, Kinds);
     QFETCH(int, Length);
-    QFETCH(bool, Ranked);
+    QFETCH(int, Planted);
     const TBruteForce Expected(Kinds, Length);
     const TEveryClassDraw Draw(Kinds, Length);
-    QCOMPARE(Draw.Ranked(), Ranked);
+    QCOMPARE(Draw.PlantedKinds(), Planted);
     // At least 50 expected of the rarest password.
     const qint64 Rarest = *std::min_element(Expected.Ways.begin(), Expected.Ways.end());
     const qint64 Draws = 50 * Expected.Count / Rarest;
@@ -157,16 +159,16 @@ void tst_uEveryClass::NothingQualifies()
 
 void tst_uEveryClass::LongPasswordsWithRareKinds()
 {
-    // One character of each small kind among thousands: a plain draw of 1000 almost never holds
-    // all three, and a plain draw of 10 nearly never.
+    // One character of each small kind among twenty thousand: a plain draw of ten nearly never
+    // holds all three, nor one of a thousand often.
     QString Large;
     for (char32_t CodePoint = 0x4E00; CodePoint < 0x4E00 + 20000; ++CodePoint)
         Large.append(QChar(char16_t(CodePoint)));
     const QStringList Kinds{Large, "1", "#", "A"};
-    for (const int Length : {10, 1000}) {
+    for (const int Length : {4, 10, 1000}) {
         const TEveryClassDraw Draw(Kinds, Length);
-        QVERIFY(Draw.Possible());
-        for (int I = 0; I < 3; ++I) {
+        QCOMPARE(Draw.PlantedKinds(), Length == 4 ? 4 : 3);
+        for (int I = 0; I < 20; ++I) {
             const QString Password = Draw.Draw();
             QCOMPARE(Password.size(), Length);
             for (const QChar Needed : {u'1', u'#', u'A'})

@@ -110,6 +110,7 @@ private slots:
     void RareCompliancePicksRanking();
     void RefusesImpossibleRules_data();
     void RefusesImpossibleRules();
+    void TakesAsManyDemandsAsItCounts();
 };
 
 void tst_uRuleGenerator::CountsAndRanksEveryCompliantPassword_data()
@@ -364,6 +365,26 @@ void tst_uRuleGenerator::RefusesImpossibleRules()
     } catch (const EVornakError& Error) {
         QCOMPARE(Error.Message(), Message);
     }
+}
+
+// Twelve different demands are the most the counter keeps apart, and they are all taken: only a
+// thirteenth is refused.
+void tst_uRuleGenerator::TakesAsManyDemandsAsItCounts()
+{
+    const QString Letters = QStringLiteral("abcdefghijkm");
+    QStringList Demands;
+    for (const QChar Letter : Letters)
+        Demands.append(QStringLiteral("required: [%1]").arg(Letter));
+    QCOMPARE(Demands.size(), MaxRuleDemands);
+    const QString Text = Demands.join(QStringLiteral("; "));
+    const TRuleCounter Counter(MakeRuleSpace(ParsePasswordRules(Text), 12, false));
+    // Each of the 12! orders of the twelve letters.
+    QCOMPARE(Counter.Count(), TBigCount(std::uint64_t(479001600)));
+    TPwdGenRules Gen = Generator(Text, 12);
+    Gen.Prepare();
+    QString Password = Gen.Generate();
+    std::sort(Password.begin(), Password.end());
+    QCOMPARE(Password, Letters);
 }
 
 QTEST_GUILESS_MAIN(tst_uRuleGenerator)

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The list tools and the dialogs on the real main window (offscreen): uniqueness messages, case
-// conversion with undo, Select All by focused control, saving, and the About and Settings actions.
+// conversion with undo, Select All by focused control, saving (where the Save dialog opens, and
+// Qt's shared dialog state left as it was), and the About and Settings actions.
+#include "storage/uOptions.h"
 #include "storage/uSettings.h"
 #include "support/TestFiles.h"
 #include "ui/fAbout.h"
@@ -8,6 +10,7 @@
 #include "ui/fSettings.h"
 #include "ui/uMessages.h"
 #include "ui/uPasswordMemo.h"
+#include "ui/uQtDialogSettings.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -19,7 +22,9 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
+#include <QSettings>
 #include <QSpinBox>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocumentFragment>
@@ -51,6 +56,8 @@ private Q_SLOTS:
     void SaveAddsExtensionAndRemembersName();
     void FailedSaveKeepsFileAndListAndShowsError();
     void SaveCancelledWritesNothing();
+    void SaveDialogOpensInDocumentsThenWhereTheLastListWent_data();
+    void SaveDialogOpensInDocumentsThenWhereTheLastListWent();
     void AboutIsNotModalAndComesBack();
     void SettingsIsModal();
     void CopiedPasswordsAreMarkedSecret();
@@ -354,6 +361,80 @@ void tst_fMainListTools::SaveCancelledWritesNothing()
     W<QAction>("ActionSavePasswords")->trigger();
     QVERIFY(FMessages.isEmpty());
     QVERIFY(QDir(FDir->path()).isEmpty());
+}
+
+namespace {
+// Everything of Qt's shared settings (QtProject), with its values.
+QMap<QString, QVariant> QtSharedSettings()
+{
+    QSettings Store(QSettings::UserScope, QStringLiteral("QtProject"));
+    QMap<QString, QVariant> Values;
+    for (const QString& Key : Store.allKeys())
+        Values.insert(Key, Store.value(Key));
+    return Values;
+}
+
+// The user's Documents folder: on Windows the shell's; elsewhere a folder of the test that the
+// XDG user folders of the test's configuration name, removed with the test's folder.
+QString DocumentsFolder(const QTemporaryDir& Dir)
+{
+#ifdef Q_OS_WIN
+    Q_UNUSED(Dir);
+#else
+    QDir().mkpath(Dir.filePath(QStringLiteral("Documents")));
+    WriteTestFile(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                      QLatin1String("/user-dirs.dirs"),
+                  "XDG_DOCUMENTS_DIR=\"" + QFile::encodeName(Dir.filePath(QStringLiteral("Documents"))) + "\"\n");
+#endif
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).absolutePath();
+}
+} // namespace
+
+void tst_fMainListTools::SaveDialogOpensInDocumentsThenWhereTheLastListWent_data()
+{
+    QTest::addColumn<bool>("OtherProgramState");
+    QTest::newRow("nothing of Qt's before, nothing after") << false;
+    QTest::newRow("another program's dialog state kept") << true;
+}
+
+// The Save dialog opens neither in the current folder (the program folder, from the Start menu)
+// nor where Qt's shared state says, but in Documents, then where the user saved last, also in the
+// next window; and the dialogs leave Qt's shared state, which names that folder, as it was.
+void tst_fMainListTools::SaveDialogOpensInDocumentsThenWhereTheLastListWent()
+{
+    QFETCH(bool, OtherProgramState);
+    const TQtDialogSettingsKeeper TestLeavesNothing;
+    if (OtherProgramState) {
+        QSettings Store(QSettings::UserScope, QStringLiteral("QtProject"));
+        Store.setValue(QStringLiteral("FileDialog/lastVisited"), QStringLiteral("file:///elsewhere"));
+        Store.setValue(QStringLiteral("FileDialog/viewMode"), QStringLiteral("Detail"));
+    }
+    const QMap<QString, QVariant> Before = QtSharedSettings();
+    const QString Documents = DocumentsFolder(*FDir);
+    Options.SaveFolder.clear();
+    Memo()->setPlainText(QStringLiteral("one"));
+    QString Opened;
+    QTimer::singleShot(0, this, [this, &Opened] { Opened = FForm->SaveDialog()->directory().absolutePath(); });
+    AnswerSaveDialog(QStringLiteral("list.txt"));
+    W<QAction>("ActionSavePasswords")->trigger();
+    QCOMPARE(Opened, Documents);
+    QVERIFY(QFile::exists(FDir->filePath(QStringLiteral("list.txt"))));
+    QCOMPARE(QDir::fromNativeSeparators(Options.SaveFolder), QDir(FDir->path()).absolutePath());
+
+    FForm = std::make_unique<TFormMain>();
+    QCOMPARE(QtSharedSettings(), Before);
+    Opened.clear();
+    QTimer::singleShot(0, this, [this, &Opened] { Opened = FForm->SaveDialog()->directory().absolutePath(); });
+    AnswerSaveDialog(QString());
+    W<QAction>("ActionSavePasswords")->trigger();
+    QCOMPARE(Opened, QDir(FDir->path()).absolutePath());
+    FForm.reset();
+    QCOMPARE(QtSharedSettings(), Before);
+    Options.SaveFolder.clear();
+#ifndef Q_OS_WIN
+    QFile::remove(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                  QLatin1String("/user-dirs.dirs"));
+#endif
 }
 
 void tst_fMainListTools::AboutIsNotModalAndComesBack()

@@ -160,6 +160,9 @@ private slots:
         Rules->SetPasswordLength(10);
         QTest::newRow("5 x 10 characters") << std::shared_ptr<TPwdGen>(Characters) << 5 << false;
         QTest::newRow("1000 x 10 characters") << std::shared_ptr<TPwdGen>(Characters) << 1000 << true;
+        // A moment is 1000 characters: a run of exactly that many is still one.
+        QTest::newRow("100 x 10 characters, exactly a moment") << std::shared_ptr<TPwdGen>(Characters) << 100 << false;
+        QTest::newRow("101 x 10 characters") << std::shared_ptr<TPwdGen>(Characters) << 101 << true;
         QTest::newRow("5 passwords of 1000 words") << std::shared_ptr<TPwdGen>(Words) << 5 << true;
         QTest::newRow("5 x 10 characters under a rule of 1000") << std::shared_ptr<TPwdGen>(Rules) << 5 << true;
     }

@@ -145,7 +145,9 @@ private Q_SLOTS:
         const QMap<QString, QByteArray> Formats = Clipboard.NamedFormats();
         const QString Names = QStringList(Formats.keys()).join(QLatin1String(", "));
         // Windows documents the first as working by being there; the others as a DWORD 0, "no".
+        // Clipboard managers skip a change that carries the last one.
         QVERIFY2(Formats.contains(QStringLiteral("ExcludeClipboardContentFromMonitorProcessing")), qPrintable(Names));
+        QVERIFY2(Formats.contains(QStringLiteral("Clipboard Viewer Ignore")), qPrintable(Names));
         const QByteArray Zero(4, '\0');
         QCOMPARE(Formats.value(QStringLiteral("CanIncludeInClipboardHistory")).left(4), Zero);
         QCOMPARE(Formats.value(QStringLiteral("CanUploadToCloudClipboard")).left(4), Zero);

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What only Windows has, checked on Windows itself (or Wine): the shell's special folders behind
 // the Storage.ini tokens, backslash paths, the executable's version resource as the program's
-// version (this test program carries 7.6.5.4), and the system's random generator.
+// version (this test program carries 7.6.5.4), the system's random generator, and what Windows
+// makes of the name of a file to write (data streams, devices, long paths, trailing dots).
 #include "support/ProgramFolder.h"
 #include "base/uRunningProgram.h"
 #include "base/uTextUtils.h"
 #include "base/uVersionInfo.h"
+#include "base/uWindowsPath.h"
 #include "generator/uRandom.h"
 #include "generator/uWordLists.h"
 #include "storage/uStorage.h"
@@ -30,6 +32,9 @@ private Q_SLOTS:
     void VersionComesFromTheResource();
     void SystemRandomFillsEveryByte();
     void FileSwitchTakesAnyName();
+    void WindowsReadingOfNames_data();
+    void WindowsReadingOfNames();
+    void FileSwitchWithWindowsNames();
 };
 
 void tst_WindowsPlatform::StorageTokensAreTheShellFolders_data()
@@ -122,6 +127,76 @@ void tst_WindowsPlatform::FileSwitchTakesAnyName()
     const TRunResult Run = Folder.Run({QStringLiteral("--file"), Name});
     QVERIFY2(Run.ExitCode == 0, Run.Err.constData());
     QCOMPARE(Folder.ReadFile(Name).count("\r\n"), 5);
+}
+
+void tst_WindowsPlatform::WindowsReadingOfNames_data()
+{
+    QTest::addColumn<QString>("Name");
+    QTest::addColumn<QString>("Path");
+    QTest::addColumn<QString>("Refusal");
+    QTest::addColumn<bool>("Trimmed");
+    const QString Stream = QStringLiteral("alternate data stream");
+    const QString Device = QStringLiteral("device path");
+    QTest::newRow("plain") << "C:\\dir\\list.txt" << "C:\\dir\\list.txt" << "" << false;
+    QTest::newRow("slashes") << "C:/dir/list.txt" << "C:\\dir\\list.txt" << "" << false;
+    QTest::newRow("relative to the drive's folder") << "C:list.txt" << "C:list.txt" << "" << false;
+    QTest::newRow("parent folder") << "..\\list.txt" << "..\\list.txt" << "" << false;
+    QTest::newRow("stream") << "list.txt:secret" << "" << Stream << false;
+    QTest::newRow("stream with its type") << "C:\\dir\\list.txt:secret:$DATA" << "" << Stream << false;
+    QTest::newRow("device namespace") << "\\\\.\\C:\\list.txt" << "" << Device << false;
+    QTest::newRow("a disk") << "//./PhysicalDrive0" << "" << Device << false;
+    QTest::newRow("long path of a device") << "\\\\?\\GLOBALROOT\\Device\\Null" << "" << Device << false;
+    QTest::newRow("long path") << "\\\\?\\C:\\dir\\list.txt" << "C:\\dir\\list.txt" << "" << false;
+    QTest::newRow("long path of a share") << "\\\\?\\UNC\\server\\share\\list.txt"
+                                          << "\\\\server\\share\\list.txt" << "" << false;
+    QTest::newRow("trailing dot") << "list.txt." << "list.txt" << "" << true;
+    QTest::newRow("trailing spaces and dots in folder and name") << "dir. \\list.txt . "
+                                                                 << "dir\\list.txt" << "" << true;
+}
+
+void tst_WindowsPlatform::WindowsReadingOfNames()
+{
+    QFETCH(QString, Name);
+    QFETCH(QString, Path);
+    QFETCH(QString, Refusal);
+    QFETCH(bool, Trimmed);
+    const TWindowsPath Read = WindowsPathForWriting(Name);
+    QCOMPARE(Read.Path, Path);
+    QVERIFY2(Refusal.isEmpty() ? Read.Refusal.isEmpty() : Read.Refusal.contains(Refusal), qPrintable(Read.Refusal));
+    QCOMPARE(Read.Trimmed, Trimmed);
+}
+
+// Through the program: our words name the path and nothing is written; a long path is written
+// where the file system allows it; a trailing dot is dropped, and the run says where the list went.
+void tst_WindowsPlatform::FileSwitchWithWindowsNames()
+{
+    TProgramFolder Folder;
+    const TRunResult Stream = Folder.Run({QStringLiteral("--file"), QStringLiteral("list.txt:secret")});
+    QCOMPARE(Stream.ExitCode, 1);
+    QVERIFY2(Stream.Err.contains("list.txt:secret: The colon names an alternate data stream"), Stream.Err.constData());
+    QVERIFY(!QFile::exists(Folder.Path(QStringLiteral("list.txt"))));
+
+    const TRunResult Device = Folder.Run({QStringLiteral("--file"), QStringLiteral("\\\\.\\C:\\list.txt")});
+    QCOMPARE(Device.ExitCode, 1);
+    QVERIFY2(Device.Err.contains("\\\\.\\C:\\list.txt: This is a device path"), Device.Err.constData());
+
+    // Deeper than MAX_PATH (260 characters).
+    QString Deep = QDir::toNativeSeparators(Folder.Path(QStringLiteral("deep")));
+    while (Deep.size() < 300)
+        Deep += QStringLiteral("\\folder-of-a-long-path");
+    QVERIFY(QDir().mkpath(Deep));
+    const QString LongName = QStringLiteral("\\\\?\\") + Deep + QStringLiteral("\\list.txt");
+    const TRunResult Long = Folder.Run({QStringLiteral("--file"), LongName});
+    QVERIFY2(Long.ExitCode == 0, Long.Err.constData());
+    QFile Written(Deep + QStringLiteral("\\list.txt"));
+    QVERIFY(Written.open(QIODevice::ReadOnly));
+    QCOMPARE(Written.readAll().count("\r\n"), 5);
+
+    const TRunResult Dot = Folder.Run({QStringLiteral("--file"), QStringLiteral("dotted.txt.")});
+    QVERIFY2(Dot.ExitCode == 0, Dot.Err.constData());
+    QCOMPARE(Folder.ReadFile(QStringLiteral("dotted.txt")).count("\r\n"), 5);
+    QVERIFY2(Dot.Err.contains("Windows drops trailing dots and spaces from names: the list was written to dotted.txt."),
+             Dot.Err.constData());
 }
 
 QTEST_MAIN(tst_WindowsPlatform)
