@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The --clipboard holder under X11 (Xvfb): it clears the clipboard after the delay of Options.ini
 // while it still owns it, keeps none of the caller's descriptors, cannot be read by another process
-// of the same user, and ends at once with its display, also many at a time under load; a display
+// of the same user, keeps the text once in its memory and the run that started it none in UTF-8,
+// and ends at once with its display, also many at a time under load; a display
 // that never answers holds up no run, and no start of the window.
 #include "support/ProgramFolder.h"
 
@@ -86,6 +87,44 @@ QByteArrayList TargetsOf(const TXvfb& Server)
 {
     return Server.Tool("xclip", {"-o", "-selection", "clipboard", "-t", "TARGETS"}).Out.split('\n');
 }
+
+// The readable and writable memory of process Pid (heap, stacks, data), one region after another.
+QByteArray WritableMemoryOf(qint64 Pid)
+{
+    QByteArray Memory;
+    const QByteArray Proc = "/proc/" + QByteArray::number(Pid);
+    const int Mem = open((Proc + "/mem").constData(), O_RDONLY | O_CLOEXEC);
+    if (Mem < 0)
+        return Memory;
+    for (const QByteArray& Line : ReadTestFile(QString::fromLatin1(Proc + "/maps")).split('\n')) {
+        const QList<QByteArray> Fields = Line.split(' ');
+        if (Fields.size() < 2 || !Fields[1].startsWith("rw"))
+            continue;
+        const QList<QByteArray> Range = Fields[0].split('-');
+        const quint64 Start = Range.value(0).toULongLong(nullptr, 16);
+        const quint64 End = Range.value(1).toULongLong(nullptr, 16);
+        QByteArray Region(qsizetype(End - Start), '\0');
+        const ssize_t Read = pread(Mem, Region.data(), size_t(Region.size()), off_t(Start));
+        if (Read > 0)
+            Memory += Region.first(Read);
+    }
+    close(Mem);
+    return Memory;
+}
+
+// Whether process Pid is stopped (by a signal).
+bool IsStopped(qint64 Pid)
+{
+    const QByteArray Stat = ReadTestFile(QStringLiteral("/proc/%1/stat").arg(Pid));
+    return Stat.mid(Stat.lastIndexOf(')') + 2, 1) == "T";
+}
+
+// Text as Qt holds it, two bytes a character.
+QByteArray Utf16Of(const QByteArray& Utf8)
+{
+    const QString Text = QString::fromUtf8(Utf8);
+    return QByteArray(reinterpret_cast<const char*>(Text.utf16()), Text.size() * qsizetype(sizeof(char16_t)));
+}
 } // namespace
 
 class tst_uClipboardHolder : public QObject
@@ -160,6 +199,67 @@ private slots:
         QCOMPARE(Shell.exitCode(), 0);
         // The holder, once the process that started it is gone (under load that takes a moment).
         QVERIFY(WaitFor([&] { return Folder.RunningCopies().size() == 1; }));
+    }
+
+    // Right after it reports ready the holder keeps the text once, in the form the clipboard serves
+    // it from (UTF-16); the UTF-8 it was handed on standard input is gone from its memory.
+    void Ready_KeepsNoCopyOfItsInput()
+    {
+        REQUIRE_X_TOOLS();
+        if (geteuid() != 0)
+            QSKIP("reading the memory of the holder, which is not dumpable, needs root");
+        TXvfb Server;
+        TProgramFolder Folder;
+        Folder.WriteFile("Options.ini", "[Clipboard]\r\nClearAfterSeconds=0\r\n");
+        QCOMPARE(Folder.Run({"--clipboard"}, OnDisplay(Server)).ExitCode, 0);
+        QVERIFY(WaitFor([&] { return Folder.RunningCopies().size() == 1; }));
+        // Scanned before the paste below, which makes and wipes copies of its own.
+        const QByteArray Memory = WritableMemoryOf(Folder.RunningCopies().first());
+        const QByteArray Password = Server.Tool("xclip", {"-o", "-selection", "clipboard"}).Out;
+        QVERIFY2(Password.size() >= 8, Password.constData());
+        QVERIFY2(Memory.count(Utf16Of(Password)) >= 1, "the held text is not in the scanned memory: the scan missed it");
+        QVERIFY2(Memory.count(Password) == 0,
+                 qPrintable(QStringLiteral("%1 copies of the text in UTF-8").arg(Memory.count(Password))));
+    }
+
+    // The --clipboard run hands the holder the text in UTF-8 and wipes that copy: stopped as it
+    // ends, it has the text in UTF-8 nowhere in its memory.
+    void Run_LeavesNoUtf8CopyBehind()
+    {
+        REQUIRE_X_TOOLS();
+        if (geteuid() != 0)
+            QSKIP("reading the memory of the run, which is not dumpable, needs root");
+        TXvfb Server;
+        TProgramFolder Folder;
+        Folder.WriteFile("Options.ini", "[Clipboard]\r\nClearAfterSeconds=0\r\n");
+        // A text too long for the allocator's caches of small blocks, which reuse them at once.
+        constexpr int Passwords = 1000;
+        QProcess Run;
+        Folder.Start(Run, {"--clipboard", "--count", QString::number(Passwords)},
+                     OnDisplay(Server) + QStringList{
+                                             QStringLiteral("LD_PRELOAD=" VORNAK_STOP_AT_EXIT_SHIM_NAME),
+                                             QStringLiteral("LD_LIBRARY_PATH=" VORNAK_STOP_AT_EXIT_SHIM_DIR),
+                                             QStringLiteral("VORNAK_STOP_AT_EXIT=1"),
+                                             QStringLiteral("ASAN_OPTIONS=%1:verify_asan_link_order=0")
+                                                 .arg(qEnvironmentVariable("ASAN_OPTIONS"))});
+        QVERIFY2(Run.waitForStarted(5000), "the run did not start");
+        const qint64 Pid = Run.processId();
+        QVERIFY2(WaitFor([&] { return IsStopped(Pid) || Run.state() == QProcess::NotRunning; }, 10000),
+                 "the run did not reach its end within 10 s");
+        QVERIFY2(IsStopped(Pid), Run.readAllStandardError().constData());
+        const QByteArray Memory = WritableMemoryOf(Pid);
+        kill(pid_t(Pid), SIGCONT);
+        QVERIFY2(Run.waitForFinished(10000), "the run did not end within 10 s of going on");
+        QCOMPARE(Run.exitCode(), 0);
+        const QByteArray Password = Server.Tool("xclip", {"-o", "-selection", "clipboard"}).Out;
+        QVERIFY2(Password.size() >= 8, Password.constData());
+        QVERIFY2(Password.count("\r\n") == Passwords - 1, Password.left(200).constData());
+        QVERIFY2(!Memory.isEmpty(), "the memory of the run could not be read");
+        // A copy that was freed unwiped is found by its end: the allocator writes over the
+        // beginning of a freed block.
+        const QByteArray End = Password.right(256);
+        QVERIFY2(Memory.count(End) == 0,
+                 qPrintable(QStringLiteral("%1 copies of the text in UTF-8").arg(Memory.count(End))));
     }
 
     void IsNotDumpable()
