@@ -37,7 +37,7 @@ int main(int Argc, char** Argv)
             return;
         Windows.insert(QString::fromLatin1(Window->metaObject()->className()));
         for (const TTranslatableText& Text : ListTranslatableTexts(Window))
-            Entries.append({Text.Key.toLower(), Text.Text});
+            Entries.append({Text.Key.toLower(), Text.Text, QString()});
     });
     Settings.Reset();
     {

@@ -2,7 +2,8 @@
 // The generation keys of Settings.ini (section "General"), which the profiles of Profiles.ini
 // use too, and a generation as saved: those keys with what is kept beside them. Every key is
 // described once, as a field of GenerationFields (uGenerationFields) that loading, saving and
-// resetting walk, so every file spells the keys and writes their values the same way.
+// resetting walk, so every file spells the keys and writes their values the same way; those
+// functions are written with the fields, in uGenerationFields.cpp.
 #pragma once
 
 #include "generator/uGenerationParameters.h"

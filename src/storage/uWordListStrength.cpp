@@ -120,11 +120,14 @@ std::optional<TWordListProfile> FindProfile(const QByteArrayList& Entries, const
         return std::nullopt;
     const qsizetype Drawn = Generator.Words().size() * (Generator.WordCase() == pgcRandom ? 2 : 1);
     const std::optional<qsizetype> Distinct = ReadCount((*Fields)[0], 1, Drawn);
+    if (!Distinct)
+        return std::nullopt;
     const std::optional<qsizetype> KeptDrawn = ReadCount((*Fields)[1], Drawn, Drawn);
     // A hair above log2: the entropy of equal counts sums to it with rounding.
-    const std::optional<double> WordBits =
-        Distinct ? ReadBits((*Fields)[2], std::log2(double(*Distinct)) + 1e-9) : std::nullopt;
-    const std::optional<double> LengthBits = WordBits ? ReadBits((*Fields)[3], *WordBits + 1e-9) : std::nullopt;
+    const std::optional<double> WordBits = ReadBits((*Fields)[2], std::log2(double(*Distinct)) + 1e-9);
+    if (!WordBits)
+        return std::nullopt;
+    const std::optional<double> LengthBits = ReadBits((*Fields)[3], *WordBits + 1e-9);
     const QByteArray& Flags = (*Fields)[4];
     const std::optional<QString> Characters = ReadCharacters((*Fields)[5]);
     if (!KeptDrawn || !LengthBits || !Characters || Flags.size() != 4 || Flags.count('0') + Flags.count('1') != 4)

@@ -22,6 +22,7 @@
 #include "ui/fCommandLineHelp.h"
 #include "ui/fSettings.h"
 #include "ui/uAccessibleNames.h"
+#include "ui/uAnnouncer.h"
 #include "ui/uClearButton.h"
 #include "ui/uDesktopOpener.h"
 #include "ui/uActionShortcuts.h"
@@ -55,6 +56,7 @@
 #include <QLabel>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStackedLayout>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTextDocumentFragment>
@@ -64,6 +66,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -77,6 +80,10 @@ TResourceString sPasswordListName("fmain.spasswordlistname", "Password list");
 TResourceString sCustomCharsName("fmain.scustomcharsname", "Custom characters");
 TResourceString sCustomFormatName("fmain.scustomformatname", "Custom format template");
 TResourceString sParameterPagesName("fmain.sparameterpagesname", "Kind of password");
+// Said to screen readers.
+TResourceString sPasswordsGenerated("fmain.spasswordsgenerated", "%s password generated", "%s passwords generated");
+TResourceString sGeneratingPasswords("fmain.sgeneratingpasswords", "Generating %s password…", "Generating %s passwords…");
+TResourceString sGenerationCancelled("fmain.sgenerationcancelled", "Generation cancelled; the list is as it was.");
 
 namespace {
 // Where the Save dialog opens when this window has saved nothing yet: the folder of the last list
@@ -92,6 +99,8 @@ const QString HistoryFileName = QStringLiteral("History.txt");
 // How long Generate waits for a background run before it shows the run's progress: one done by
 // then fills the list with the status bar and the actions as they were.
 constexpr std::chrono::milliseconds GenerationMoment{100};
+// How long the strength figure must rest before it is said.
+constexpr int StrengthAnnouncementPause = 800;
 } // namespace
 
 TFormMain::TFormMain(QWidget* Parent) : QMainWindow(Parent), FUi(std::make_unique<Ui::TFormMain>())
@@ -130,6 +139,7 @@ TFormMain::TFormMain(QWidget* Parent) : QMainWindow(Parent), FUi(std::make_uniqu
     ConnectGenerationRun();
     ConnectClipboardClearer();
     FormCreate();
+    ConnectAnnouncements();
 }
 
 TFormMain::~TFormMain()
@@ -226,9 +236,55 @@ void TFormMain::ConnectGenerationRun()
 {
     FGenerationRun = new TGenerationRun(this);
     FGenerationProgress = new TGenerationProgress(FGenerationRun, this);
-    // Before the clipboard countdown, away from the strength figure.
-    statusBar()->addPermanentWidget(FGenerationProgress);
+    PlaceGenerationProgress();
     connect(FGenerationRun, &TGenerationRun::Ended, this, [this] { RunGuarded([this] { GenerationEnded(); }, this); });
+}
+
+void TFormMain::ConnectAnnouncements()
+{
+    FAnnouncer = new TAnnouncer(this);
+    connect(FClipboardClearer, &TClipboardClearer::Said, FAnnouncer, &TAnnouncer::Announce);
+    connect(FRuleField, &TRuleField::ErrorShown, FAnnouncer, &TAnnouncer::Announce);
+    // The strength once it settles, and only when it changed: typing a length or a character set
+    // changes it at every key. The figure the window opens with goes unsaid.
+    auto* StrengthPause = new QTimer(this);
+    StrengthPause->setSingleShot(true);
+    StrengthPause->setInterval(StrengthAnnouncementPause);
+    auto Said = std::make_shared<std::optional<QString>>();
+    connect(FStrengthIndicator, &TStrengthIndicator::FigureShown, StrengthPause, [StrengthPause, Said](const QString& Text) {
+        if (*Said)
+            StrengthPause->start();
+        else
+            *Said = Text;
+    });
+    connect(StrengthPause, &QTimer::timeout, this, [this, Said] {
+        const QString Text = FStrengthIndicator->text();
+        if (std::exchange(**Said, Text) != Text)
+            FAnnouncer->Announce(Text);
+    });
+}
+
+void TFormMain::AnnounceList(const QPlainTextEdit* Lines)
+{
+    const int Count = Lines->document()->isEmpty() ? 0 : Lines->document()->blockCount();
+    FAnnouncer->Announce(FormatMessage(sPasswordsGenerated.Text(Count), {QString::number(Count)}));
+}
+
+void TFormMain::PlaceGenerationProgress()
+{
+    // Over the Generate button, which waits meanwhile, and not in the status bar: screen readers
+    // leave a status bar's progress bars unsaid.
+    auto* Place = new QWidget(FUi->CentralWidget);
+    Place->setObjectName(QStringLiteral("Panel_GenerateOrProgress"));
+    delete FUi->Layout_Parameters->replaceWidget(FUi->BB_Generate, Place);
+    auto* Stack = new QStackedLayout(Place);
+    Stack->setStackingMode(QStackedLayout::StackAll);
+    Stack->setContentsMargins(0, 0, 0, 0);
+    Stack->addWidget(FUi->BB_Generate);
+    Stack->addWidget(FGenerationProgress);
+    FGenerationProgress->setAutoFillBackground(true);
+    FGenerationProgress->raise();
+    FGenerationProgress->SetRunning(false);
 }
 
 void TFormMain::ParametersChanged()
@@ -383,24 +439,34 @@ void TFormMain::GeneratePasswords(QPlainTextEdit* Lines)
     // The text is built once and set in one call: appending line by line redraws and relayouts
     // the text area every time.
     if (!MayTakeLongerThanAMoment(*Generator, Count)) {
-        const TUpdateBracket Update(Lines);
-        Lines->setPlainText(GeneratePasswordText(*Generator, Count, u"\n"));
+        {
+            const TUpdateBracket Update(Lines);
+            Lines->setPlainText(GeneratePasswordText(*Generator, Count, u"\n"));
+        }
+        AnnounceList(Lines);
         return;
     }
     FGenerationTarget = Lines;
     // A run done within the moment has ended (and filled Lines) when Start returns.
     FGenerationRun->Start(std::move(Generator), Count, GenerationMoment);
     ShowGenerationRunning(FGenerationRun->IsRunning());
+    if (FGenerationRun->IsRunning())
+        FAnnouncer->Announce(FormatMessage(sGeneratingPasswords.Text(Count), {QString::number(Count)}));
 }
 
 void TFormMain::GenerationEnded()
 {
     ShowGenerationRunning(false);
     const std::optional<QString> Text = FGenerationRun->TakeResult();
+    if (!Text)
+        FAnnouncer->Announce(sGenerationCancelled.Text());
     if (!Text || !FGenerationTarget)
         return;
-    const TUpdateBracket Update(FGenerationTarget);
-    FGenerationTarget->setPlainText(*Text);
+    {
+        const TUpdateBracket Update(FGenerationTarget);
+        FGenerationTarget->setPlainText(*Text);
+    }
+    AnnounceList(FGenerationTarget);
 }
 
 void TFormMain::ShowGenerationRunning(bool Running)

@@ -19,6 +19,7 @@ class QPlainTextEdit;
 class TFormAbout;
 class TFormCommandLineHelp;
 class TFormSettings;
+class TAnnouncer;
 class TClipboardClearer;
 class TGenerationProgress;
 class TGenerationRun;
@@ -94,6 +95,10 @@ private:
     void ConnectStrengthIndicator();
     void ConnectClipboardClearer();
     void ConnectGenerationRun();
+    void PlaceGenerationProgress();
+    // What changes away from the focus is told to screen readers through the announcer.
+    void ConnectAnnouncements();
+    void AnnounceList(const QPlainTextEdit* Lines);
     // The icons, which look up the icon theme and load image plugins: after the first frame, so
     // that the window shows without waiting for them.
     void AddIcons();
@@ -150,6 +155,7 @@ private:
     TClipboardClearer* FClipboardClearer = nullptr;
     TGenerationRun* FGenerationRun = nullptr;
     TGenerationProgress* FGenerationProgress = nullptr;
+    TAnnouncer* FAnnouncer = nullptr;
     QPointer<QPlainTextEdit> FGenerationTarget;
     QString FSaveFileName;
     TFormAbout* FFormAbout = nullptr;

@@ -53,6 +53,7 @@ void TClipboardClearer::Changed(QClipboard::Mode Mode)
     // On X11 the clearing itself is signalled again later, once the server has taken the
     // clipboard away: then nothing was counting, and "Clipboard cleared" stays for its moment.
     const bool WasCounting = FWatches[0].Ours.has_value();
+    bool Began = false;
     for (TWatch& Watch : FWatches) {
         if (Watch.Mode != Mode)
             continue;
@@ -63,6 +64,7 @@ void TClipboardClearer::Changed(QClipboard::Mode Mode)
             Watch.Data = Data;
             Watch.Ours = FingerprintOf(Data->text());
             Watch.SecondsLeft = Delay;
+            Began = Began || Mode == QClipboard::Clipboard;
         } else if (Watch.Ours && Owns(Mode) && !StillOurs(Watch)) {
             Forget(Watch);
         }
@@ -73,6 +75,8 @@ void TClipboardClearer::Changed(QClipboard::Mode Mode)
         FTimer.start();
     if (WasCounting || FWatches[0].Ours)
         ShowCountdown();
+    if (Began)
+        emit Said(FCountdown->text());
 }
 
 bool TClipboardClearer::StillOurs(const TWatch& Watch) const
@@ -125,6 +129,7 @@ void TClipboardClearer::ShowOutcome(bool Cleared)
     // Said for a moment, then the place is free again.
     const QString Outcome = Cleared ? sClipboardCleared.Text() : sClipboardNotCleared.Text();
     FCountdown->setText(Outcome);
+    emit Said(Outcome);
     QTimer::singleShot(5000, FCountdown, [Label = FCountdown, Outcome] {
         if (Label->text() == Outcome)
             Label->clear();

@@ -32,6 +32,10 @@ public:
     // Seconds until the clipboard (not the selection) is cleared; 0 when nothing is pending.
     int SecondsLeft() const { return FWatches[0].SecondsLeft; }
 
+Q_SIGNALS:
+    // What is worth saying to a screen reader: a countdown that began, the clipboard cleared.
+    void Said(const QString& Text);
+
 private:
     struct TWatch
     {

@@ -270,10 +270,13 @@ void TRuleField::ShowSiteTip()
 
 void TRuleField::ShowError(const QString& Error)
 {
+    const bool New = !Error.isEmpty() && Error != FError;
     FError = Error;
     FErrorLabel->setText(Error);
     FErrorLabel->setAccessibleName(Error);
     FErrorLabel->setVisible(!Error.isEmpty());
+    if (New)
+        emit ErrorShown(Error);
 }
 
 int TRuleField::WidestText() const

@@ -67,6 +67,10 @@ public:
     // How long the text must rest before an error is shown: a rule is invalid while half typed.
     static constexpr int ErrorPause = 600;
 
+Q_SIGNALS:
+    // A message appeared under the field (not sent when it goes).
+    void ErrorShown(const QString& Error);
+
 private:
     bool eventFilter(QObject* Watched, QEvent* Event) override;
     std::optional<TSiteRule> NamedSite() const;

@@ -309,6 +309,7 @@ void TStrengthIndicator::ShowStrength(const TPasswordStrength& Strength)
     setText(Text);
     SetHint(Tip);
     SetBar(Shown);
+    emit FigureShown(Text);
 }
 
 void TStrengthIndicator::ShowUnknown(const QString& Reason)
@@ -316,6 +317,7 @@ void TStrengthIndicator::ShowUnknown(const QString& Reason)
     setText(sStrengthUnknown.Text());
     SetHint({Reason});
     SetBar(std::nullopt);
+    emit FigureShown(text());
 }
 
 void TStrengthIndicator::SetHint(const QStringList& Paragraphs)

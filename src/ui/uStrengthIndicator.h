@@ -49,6 +49,11 @@ public:
     // How often a word list file was read: once per list, not per change.
     int WordListReads() const;
 
+Q_SIGNALS:
+    // A figure, or its absence, is shown: not sent while one is being worked out.
+    void FigureShown(const QString& Text);
+
+public:
     // The figure the bar shows, none while there is no figure.
     std::optional<double> BarBits() const { return FBarBits; }
     // Where the bar is drawn, empty while there is none.

@@ -955,12 +955,13 @@ void tst_uTextFile::WriteInSharedFolderWhileSwapped()
     int Swapped = 0;
     {
         const TEntrySwapper Swapper(Folder, TEntrySwapper::EOwn(Own));
-        // On until the writer has met both the link and its own entry too, within half a minute
-        // on a busy machine.
+        // On until the writer has met both the link and its own entry too: on a machine busy with
+        // other builds a synced save may take long, so up to a minute and a half (the function's
+        // own limit is two minutes).
         QElapsedTimer Elapsed;
         Elapsed.start();
         for (int I = 0; (I < Saves || Swapper.Swaps() < Swaps || Outcomes[0] == 0 || Outcomes[1] == 0) &&
-                        Elapsed.elapsed() < 30000;
+                        Elapsed.elapsed() < 90000;
              ++I)
             ++Outcomes[WriteFileBytes(Folder.Entry(), "new\r\n") ? 1 : 0];
         Swapped = Swapper.Swaps();

@@ -15,6 +15,7 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QMimeData>
+#include <QSignalSpy>
 
 namespace {
 const QString Secret = QStringLiteral("s3cret-Passw0rd");
@@ -118,6 +119,7 @@ private slots:
         QFETCH(QStringList, Shown);
         Options.ClearClipboardAfterSeconds = Delay;
         const TClipboardClearer Clearer(&FCountdown);
+        const QSignalSpy Said(&Clearer, &TClipboardClearer::Said);
         CopySecretText(Secret);
         QCOMPARE(Clearer.SecondsLeft(), Delay);
         // Still there shortly before the delay is over.
@@ -126,6 +128,11 @@ private slots:
         QCOMPARE(CountdownTexts(1500), Shown.mid(qMax(0, Delay - 1)));
         QCOMPARE(ClipboardText(), Delay > 0 ? QString() : Secret);
         QCOMPARE(Clearer.SecondsLeft(), 0);
+        // A screen reader hears the countdown begin and the clearing, not every second of it.
+        QStringList SaidTexts;
+        for (const QList<QVariant>& Arguments : Said)
+            SaidTexts << Arguments.value(0).toString();
+        QCOMPARE(SaidTexts, (Delay > 0 ? QStringList{Shown.first(), Shown.last()} : QStringList()));
     }
 
     // Whatever the clearer was told, a text that is not its copy is never cleared, and the
