@@ -14,16 +14,37 @@ function(vornak_add_test NAME)
         VORNAK_PROGRAM_DIR="${VORNAK_PROGRAM_DIR}"
         VORNAK_EXECUTABLE_SUFFIX="${CMAKE_EXECUTABLE_SUFFIX}"
         VORNAK_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
-    add_test(NAME ${NAME} COMMAND ${NAME})
-    set(ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${VORNAK_TEST_CONFIG_DIR}/${NAME};${ARG_ENVIRONMENT}")
-    if(WIN32)
-        # Without a console window Qt would log to the debugger channel, which ctest does not read.
-        list(APPEND ENVIRONMENT "QT_FORCE_STDERR_LOGGING=1")
-    endif()
+    vornak_add_test_run(${NAME} ${NAME} ${ARG_ENVIRONMENT})
+endfunction()
+
+# vornak_test_environment(VAR ENTRIES...): the environment entries as the test program receives
+# them where it runs.
+function(vornak_test_environment VAR)
+    set(ENVIRONMENT ${ARGN})
     if(WIN32 AND CMAKE_CROSSCOMPILING)
         # Wine keeps the Unix side's QT_ variables from Windows programs; WINEQT_ ones arrive as QT_.
         list(TRANSFORM ENVIRONMENT REPLACE "^QT_" "WINEQT_")
     endif()
+    set(${VAR} "${ENVIRONMENT}" PARENT_SCOPE)
+endfunction()
+
+# vornak_add_test_environment(NAME ENTRIES...): more environment for the test NAME; a later
+# entry of a variable wins over an earlier one.
+function(vornak_add_test_environment NAME)
+    vornak_test_environment(ENVIRONMENT ${ARGN})
+    set_property(TEST ${NAME} APPEND PROPERTY ENVIRONMENT ${ENVIRONMENT})
+endfunction()
+
+# vornak_add_test_run(NAME EXECUTABLE ENTRIES...): a ctest entry NAME that runs the test program
+# EXECUTABLE with its own settings folder and the given environment.
+function(vornak_add_test_run NAME EXECUTABLE)
+    add_test(NAME ${NAME} COMMAND ${EXECUTABLE})
+    set(ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${VORNAK_TEST_CONFIG_DIR}/${NAME};${ARGN}")
+    if(WIN32)
+        # Without a console window Qt would log to the debugger channel, which ctest does not read.
+        list(APPEND ENVIRONMENT "QT_FORCE_STDERR_LOGGING=1")
+    endif()
+    vornak_test_environment(ENVIRONMENT ${ENVIRONMENT})
     # Qt Test's own limit per test function, below ctest's for the whole program: a function that
     # never ends (a rejection loop, a run that never finishes, a window that should not have
     # opened) fails with its name instead of the program being killed without a word. A process

@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QDialogButtonBox>
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -23,6 +24,34 @@ TResourceString sCopyHelp("fcommandlinehelp.scopyhelp", "&Copy");
 TResourceString sCloseHelp("fcommandlinehelp.sclosehelp", "&Close");
 // Enough lines to read a section at a glance; the rest scrolls.
 constexpr int DesignedLines = 40;
+
+// Whether Font draws every character at one width: a thin and a wide letter tell.
+bool DrawsFixedPitch(const QFont& Font)
+{
+    const QFontMetrics Metrics(Font);
+    return Metrics.horizontalAdvance(u'i') == Metrics.horizontalAdvance(u'M');
+}
+
+// The help is aligned in columns: a proportional font would break them. The platform's fixed
+// font, else (a platform theme that names none gives the general font) the first installed family
+// that draws fixed pitch.
+QFont HelpFont()
+{
+    QFont Font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    Font.setStyleHint(QFont::TypeWriter);
+    Font.setFixedPitch(true);
+    if (DrawsFixedPitch(Font))
+        return Font;
+    for (const QString& Family : QFontDatabase::families()) {
+        if (!QFontDatabase::isFixedPitch(Family))
+            continue;
+        QFont Fixed = Font;
+        Fixed.setFamily(Family);
+        if (DrawsFixedPitch(Fixed))
+            return Fixed;
+    }
+    return Font;
+}
 } // namespace
 
 TFormCommandLineHelp::TFormCommandLineHelp(const QString& Title, QWidget* Parent)
@@ -32,11 +61,8 @@ TFormCommandLineHelp::TFormCommandLineHelp(const QString& Title, QWidget* Parent
     setWindowTitle(Title);
     FText->setObjectName(QStringLiteral("Memo_CommandLineHelp"));
     FText->setAccessibleName(Title);
-    // The help is aligned in columns: a proportional font or a second wrap would break them.
-    QFont Font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    Font.setStyleHint(QFont::TypeWriter);
-    Font.setFixedPitch(true);
-    FText->setFont(Font);
+    // Aligned in columns: a second wrap would break them.
+    FText->setFont(HelpFont());
     FText->setLineWrapMode(QPlainTextEdit::NoWrap);
     FText->setReadOnly(true);
     FText->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);

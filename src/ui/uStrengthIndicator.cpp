@@ -233,10 +233,14 @@ void TStrengthIndicator::StartWordFigure()
 {
     if (FWordWorker)
         return;
+    // No list chosen or found: said at once, on this thread. Thrown on the worker, this error left
+    // the Windows build hanging at its exit (in the C++ runtime's unload) under Wine.
     try {
         FListKey = ListKey(WordListFileOf(FParameters));
-    } catch (const EVornakError&) {
-        // No list chosen or found: the worker says so.
+    } catch (const EVornakError& Error) {
+        FWorkingTimer.stop();
+        ShowUnknown(Error.Message());
+        return;
     }
     const TGenerationParameters Parameters = FParameters;
     auto Strength = std::make_shared<std::optional<TPasswordStrength>>();

@@ -88,14 +88,9 @@ QString SummaryWithout(const TGenerationField& Field, TGenerationParameters Para
     return ParameterSummary(Parameters);
 }
 
-// The -v text of a --strength run in Folder with the given options.
-QString ParametersOfRun(const TProgramFolder& Folder, const QString& Options = {})
+// The -v text of a --strength run that Process was started for.
+QString ParametersSaid(QProcess& Process)
 {
-    QProcess Process;
-    Process.setWorkingDirectory(Folder.Path(QString()));
-    // The shell splits the text as a user's shell would.
-    Process.start(QStringLiteral("/bin/sh"),
-                  {QStringLiteral("-c"), QStringLiteral("exec \"$0\" --strength -v ") + Options, Folder.Program()});
     if (!Process.waitForFinished(30000)) {
         Process.kill();
         Process.waitForFinished();
@@ -107,6 +102,26 @@ QString ParametersOfRun(const TProgramFolder& Folder, const QString& Options = {
         return QStringLiteral("(the run failed: %1)").arg(Errors);
     return Errors.mid(At + 12).section(u'\n', 0, 0);
 }
+
+// The -v text of a --strength run in Folder with its saved settings.
+QString ParametersOfRun(const TProgramFolder& Folder)
+{
+    QProcess Process;
+    Folder.Start(Process, {QStringLiteral("--strength"), QStringLiteral("-v")});
+    return ParametersSaid(Process);
+}
+
+#ifdef Q_OS_UNIX
+// The same with Options pasted into a POSIX shell, which splits them as a user's shell would.
+QString ParametersOfShellRun(const TProgramFolder& Folder, const QString& Options)
+{
+    QProcess Process;
+    Process.setWorkingDirectory(Folder.Path(QString()));
+    Process.start(QStringLiteral("/bin/sh"),
+                  {QStringLiteral("-c"), QStringLiteral("exec \"$0\" --strength -v ") + Options, Folder.Program()});
+    return ParametersSaid(Process);
+}
+#endif
 
 void AddSiteRules(const TProgramFolder& Folder)
 {
@@ -190,9 +205,12 @@ private slots:
         if (Option && Field.OptionUse != TOptionUse::GivenTurnsOn && FieldApplies(Field, Parameters))
             QVERIFY2(Said.contains(LongOptionName(*Option)) || Said.contains(NegatedOptionName(*Option)),
                      qPrintable(Said));
+#ifdef Q_OS_UNIX
+        // The text is in POSIX shell words: Windows has no shell that reads them so.
         TProgramFolder Fresh;
         Fresh.WriteFile(QStringLiteral("Words/Other.wordlist"), "charlie\r\ndelta\r\n");
-        QCOMPARE(ParametersOfRun(Fresh, Said), Said);
+        QCOMPARE(ParametersOfShellRun(Fresh, Said), Said);
+#endif
     }
 
     // Every option that changes a generation is some field's, so -v and the walks above cover it.
