@@ -234,6 +234,14 @@ void TLanguages::ScanLanguages(const QString& LanguagesFolder, const QString& Fl
     SortLanguages();
 }
 
+QString TLanguages::NativeNameOf(const QString& LanguageName) const
+{
+    for (const TLanguageInfo& Info : FLanguageList)
+        if (!Info.LanguageNameNative.isEmpty() && SameText(Info.LanguageName, LanguageName))
+            return Info.LanguageNameNative;
+    return LanguageName;
+}
+
 void TLanguages::SortLanguages()
 {
     QCollator Collator;
@@ -272,6 +280,7 @@ QString TLanguages::GetLanguageCaption(const TLanguageInfo& Info)
 
 void TLanguages::Initialize(const QString& LanguagesFolder, const QString& LanguageCode, const QString& BiDiCode)
 {
+    FLanguagesFolder = LanguagesFolder;
     FLanguageCode = LanguageCode.isEmpty() ? AutomaticCode : LanguageCode;
     FBiDiCode = BiDiCode.isEmpty() ? AutoDirection : BiDiCode;
     FInterfaceLanguageCode.clear();

@@ -121,6 +121,8 @@ public:
 
     // The settings handed to Initialize, an empty language as "AUTOMATIC", an empty direction as "AUTO".
     QString LanguageCode() const { return FLanguageCode; }
+    // The folder handed to Initialize; empty before it.
+    QString LanguagesFolder() const { return FLanguagesFolder; }
     QString BiDiCode() const { return FBiDiCode; }
     // The catalogue in display order; empty until ScanLanguages.
     const QList<TLanguageInfo>& LanguageList() const { return FLanguageList; }
@@ -138,6 +140,9 @@ public:
     void SortLanguages();
     // The first record of the code in display order; false for AUTOMATIC and DEFAULT.
     bool FindLanguage(const QString& Code, TLanguageInfo& Info) const;
+    // A language's name in its own words by its name in English ("German" gives "Deutsch", ASCII
+    // case ignored); the name itself when no language of the catalogue has it or its own is missing.
+    QString NativeNameOf(const QString& LanguageName) const;
     // "German - Deutsch", "German", or "[de]" when the file names no language.
     static QString GetLanguageCaption(const TLanguageInfo& Info);
 
@@ -163,6 +168,7 @@ public:
     QString LanguageSelectedNotice(const QString& LangCode) const;
 
 private:
+    QString FLanguagesFolder;
     QString FLanguageCode;
     QString FBiDiCode;
     std::optional<Qt::LayoutDirection> FLayoutDirection;

@@ -78,6 +78,7 @@ TResourceString sFoundDuplicated("fmain.sfoundduplicated", "Found at least one d
 // Names for screen readers of the controls that no label names.
 TResourceString sPasswordListName("fmain.spasswordlistname", "Password list");
 TResourceString sCustomCharsName("fmain.scustomcharsname", "Custom characters");
+TResourceString sDefaultWordList("fmain.sdefaultwordlist", "%s (default)");
 TResourceString sCustomFormatName("fmain.scustomformatname", "Custom format template");
 TResourceString sParameterPagesName("fmain.sparameterpagesname", "Kind of password");
 // Said to screen readers.
@@ -302,11 +303,12 @@ void TFormMain::FormCreate()
     SetSizeConstraints();
     FillWordCaseItems(FUi->ComboBox_WordCase);
     SetGeneratorType(gtCharacters);
-    QStringList WordLists;
-    ListWordLists(WordLists);
-    FUi->ComboBox_WordListName->addItems(WordLists);
-    // With no list saved the words are of the language the window speaks; shown, not saved.
-    FUi->ComboBox_WordListName->lineEdit()->setPlaceholderText(WordListOfLanguage(Languages.InterfaceLanguageCode()));
+    // Before the word lists: they are shown by the names of their languages in their own words.
+    // The catalogue is the one the program speaks from.
+    const QString LanguagesFolder = Languages.LanguagesFolder().isEmpty() ? DataFolder() + QLatin1String("Languages")
+                                                                          : Languages.LanguagesFolder();
+    Languages.ScanLanguages(LanguagesFolder, LanguagesFolder + QDir::separator() + QLatin1String("Flags"));
+    FillWordListItems();
     // A child: it outlives every event the window sends while it is destroyed, and goes with it.
     (new TFormLocationTracker(Settings.MainLocation, this))->setParent(this);
     LoadFromSettings();
@@ -317,8 +319,6 @@ void TFormMain::FormCreate()
     Languages.SetOnLanguageSelected(
         [this](const QString& LangCode) { RunGuarded([&] { LanguageSelected(LangCode); }, this); });
     Languages.SetOnHowToTranslate([this](QObject* Sender) { RunGuarded([&] { HowToTranslate(Sender); }, this); });
-    const QString LanguagesFolder = DataFolder() + QLatin1String("Languages");
-    Languages.ScanLanguages(LanguagesFolder, LanguagesFolder + QDir::separator() + QLatin1String("Flags"));
     BuildLanguageMenu(Languages, FUi->MI_Language, &ImageList_Languages);
     AddMissingMnemonics(FUi->MI_Language);
 }
@@ -400,6 +400,20 @@ void TFormMain::SetGeneratorType(TGeneratorType Type)
     ShowFieldControl(this, GeneratorTypeField(), Shown);
 }
 
+void TFormMain::FillWordListItems()
+{
+    QComboBox* Box = FUi->ComboBox_WordListName;
+    // With no list saved the words are of the language the window speaks: a choice of its own,
+    // first, saved as no list.
+    FDefaultWordList = WordListOfLanguage(Languages.InterfaceLanguageCode());
+    Box->addItem(FormatMessage(sDefaultWordList.Text(), {Languages.NativeNameOf(FDefaultWordList)}), QString());
+    QStringList WordLists;
+    ListWordLists(WordLists);
+    // Shown in their own language, saved by their files' names.
+    for (const QString& Name : WordLists)
+        Box->addItem(Languages.NativeNameOf(Name), Name);
+}
+
 TGenerationParameters TFormMain::GenerationParameters() const
 {
     TGenerationParameters P;
@@ -411,7 +425,7 @@ TGenerationParameters TFormMain::ParametersToGenerate() const
 {
     TGenerationParameters P = GenerationParameters();
     if (P.WordListName.trimmed().isEmpty())
-        P.WordListName = FUi->ComboBox_WordListName->lineEdit()->placeholderText();
+        P.WordListName = FDefaultWordList;
     return P;
 }
 

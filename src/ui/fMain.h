@@ -91,6 +91,8 @@ protected:
 private:
     // FormCreate: the creation steps in their order.
     void FormCreate();
+    // The word lists of the folder, after the one used while none is saved.
+    void FillWordListItems();
     void ConnectActions();
     void ConnectStrengthIndicator();
     void ConnectClipboardClearer();
@@ -158,6 +160,8 @@ private:
     TAnnouncer* FAnnouncer = nullptr;
     QPointer<QPlainTextEdit> FGenerationTarget;
     QString FSaveFileName;
+    // The word list used while none is saved: the one of the language the window was made in.
+    QString FDefaultWordList;
     TFormAbout* FFormAbout = nullptr;
     TFormSettings* FFormSettings = nullptr;
     TFormCommandLineHelp* FFormCommandLineHelp = nullptr;

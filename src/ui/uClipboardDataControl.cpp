@@ -61,6 +61,7 @@ enum TOpcode : uint32_t
     DestroyDevice = 1,
     DestroySource = 1,
     DestroyOffer = 1,
+    DestroyManager = 2,
 };
 
 // The text types of X11 and Wayland programs, offered beside the hint; the first is read back.
@@ -107,11 +108,26 @@ public:
         : FText(Text), FOurs(TClipboardFingerprint::Of(Text)), FClearAfterSeconds(ClearAfterSeconds)
     {
     }
+    // Disconnecting frees none of the client's proxies: each is destroyed first.
     ~TDataControlHolder()
     {
         WipeInPlace(FText);
-        if (FDisplay)
-            wl_display_disconnect(FDisplay);
+        if (!FDisplay)
+            return;
+        while (!FOffers.empty())
+            Drop(FOffers.back()->Proxy);
+        if (FSource)
+            Destroy(FSource, DestroySource);
+        if (FDevice)
+            Destroy(FDevice, DestroyDevice);
+        if (FManager)
+            Destroy(FManager, DestroyManager);
+        // Version 1 of the seat has no request to release it.
+        if (FSeat)
+            wl_proxy_destroy(FSeat);
+        if (FRegistry)
+            wl_registry_destroy(FRegistry);
+        wl_display_disconnect(FDisplay);
     }
     TDataControlHolder(const TDataControlHolder&) = delete;
     TDataControlHolder& operator=(const TDataControlHolder&) = delete;
@@ -121,8 +137,8 @@ public:
         FDisplay = wl_display_connect(nullptr);
         if (!FDisplay)
             return DataControlDisplayUnreachable;
-        wl_registry* Registry = wl_display_get_registry(FDisplay);
-        wl_registry_add_listener(Registry, &RegistryListener, this);
+        FRegistry = wl_display_get_registry(FDisplay);
+        wl_registry_add_listener(FRegistry, &RegistryListener, this);
         if (wl_display_roundtrip(FDisplay) < 0)
             return DataControlDisplayUnreachable;
         if (!FManager)
@@ -209,7 +225,6 @@ private:
     {
         if (FSelection)
             Drop(FSelection->Proxy);
-        FSelection = nullptr;
         for (TOffer* Offer : FOffers)
             if (Offer->Proxy == Proxy)
                 FSelection = Offer;
@@ -219,12 +234,12 @@ private:
         std::erase_if(FOffers, [&](TOffer* Offer) {
             if (Offer->Proxy != Proxy)
                 return false;
+            if (Offer == FSelection)
+                FSelection = nullptr;
             Destroy(Offer->Proxy, DestroyOffer);
             delete Offer;
             return true;
         });
-        if (FSelection && FSelection->Proxy == Proxy)
-            FSelection = nullptr;
     }
 
     // A new source of ours on the clipboard: the passwords, or (Text empty) the empty text that
@@ -327,6 +342,7 @@ private:
     const TClipboardFingerprint FOurs;
     const int FClearAfterSeconds;
     wl_display* FDisplay = nullptr;
+    wl_registry* FRegistry = nullptr;
     wl_proxy* FManager = nullptr;
     wl_proxy* FSeat = nullptr;
     wl_proxy* FDevice = nullptr;

@@ -24,6 +24,22 @@ const TGenerationField* CompanionOf(const TGenerationField& Field)
     return nullptr;
 }
 
+// An editable combo box's item may show its value by another name (a word list in its own
+// language): the text of an item stands for the item's data, any other text for itself.
+QString ChoiceText(const QComboBox* Choice)
+{
+    const QVariant Data = Choice->itemData(Choice->findText(Choice->currentText()));
+    return Data.isValid() ? Data.toString() : Choice->currentText();
+}
+
+void ShowChoiceText(QComboBox* Choice, const QString& Text)
+{
+    if (const int Index = Choice->findData(Text); Index >= 0)
+        Choice->setCurrentIndex(Index);
+    else
+        Choice->setEditText(Text);
+}
+
 TFieldValue ControlValue(const TGenerationField& Field, const QWidget* Control)
 {
     if (const auto* Pages = qobject_cast<const QTabWidget*>(Control))
@@ -38,7 +54,7 @@ TFieldValue ControlValue(const TGenerationField& Field, const QWidget* Control)
         return Edit->text();
     const auto* Choice = qobject_cast<const QComboBox*>(Control);
     if (Choice->isEditable())
-        return Choice->currentText();
+        return ChoiceText(Choice);
     return Choice->currentIndex() < 0 ? Field.Fallback : Choice->currentData().toInt();
 }
 
@@ -63,7 +79,7 @@ void ShowValue(const TGenerationField& Field, QWidget* Control, const TSavedGene
     } else if (auto* Edit = qobject_cast<QLineEdit*>(Control)) {
         Edit->setText(std::get<QString>(Value));
     } else if (auto* Choice = qobject_cast<QComboBox*>(Control); Choice->isEditable()) {
-        Choice->setEditText(std::get<QString>(Value));
+        ShowChoiceText(Choice, std::get<QString>(Value));
     } else {
         Choice->setCurrentIndex(InRange(Field, Value) ? Choice->findData(std::get<std::int32_t>(Value)) : -1);
     }

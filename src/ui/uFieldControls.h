@@ -2,8 +2,9 @@
 // The window's side of the generation fields: the control of each field, found by the objectName
 // its description gives (storage/uGenerationFields), read and shown by its kind: a page control
 // (its pages in the order of the field's values, from its minimum), a spin edit, a check box, a
-// one-line edit, a combo box (an editable one by its text, another by its items' data) and the
-// password rules field (TRuleField), which shows a field and the one that goes with it.
+// one-line edit, a combo box (an editable one by its text, or by the data of the item that shows
+// it; another by its items' data) and the password rules field (TRuleField), which shows a field
+// and the one that goes with it.
 #pragma once
 
 #include "storage/uGenerationFields.h"

@@ -52,6 +52,8 @@ private:
         QString Text;
     };
     QList<TMessage> FMessages;
+    // The catalogues of a window built in a language, for the one test.
+    std::optional<QTemporaryDir> FCatalogues;
     std::unique_ptr<TFormMain> FForm;
     TUrlRecorder FUrls{{QStringLiteral("file"), QStringLiteral("https"), QStringLiteral("mailto")}};
     // Canonical, so that it carries its drive on Windows as every folder a user picks does.
@@ -93,7 +95,11 @@ private slots:
         FMessages.clear();
         FUrls.Urls.clear();
     }
-    void cleanup() { FForm.reset(); }
+    void cleanup()
+    {
+        FForm.reset();
+        FCatalogues.reset();
+    }
     void cleanupTestCase()
     {
         SetWordListFolder(QString());
@@ -247,40 +253,55 @@ private slots:
         QVERIFY(W<QPlainTextEdit>("Memo_Passwords")->updatesEnabled());
     }
 
+    // The window of Language, built on the shipped lists and catalogues with a Hebrew one of the
+    // tests' own beside them; it speaks English again once built, its texts stay as they were made.
+    void MakeWindowInLanguage(const QString& Language)
+    {
+        const QString Shipped = QStringLiteral(VORNAK_SOURCE_DIR "/data/");
+        FCatalogues.emplace();
+        for (const QString& Name : QDir(Shipped + "Languages").entryList({"*.po"}))
+            QVERIFY(QFile::copy(Shipped + "Languages/" + Name, FCatalogues->filePath(Name)));
+        QVERIFY(WriteTestFile(FCatalogues->filePath("Vornak.he.po"), "msgid \"\"\nmsgstr \"Language: he\\n\"\n"));
+        Languages.Initialize(FCatalogues->path(), Language, QString());
+        SetWordListFolder(Shipped + "Words");
+        FForm = std::make_unique<TFormMain>();
+        RemoveTranslators();
+        ResetAllResourceStrings();
+        Languages.Initialize(FCatalogues->path(), TLanguages::DefaultCode, QString());
+    }
+
     void WordsPage_WithNoListSavedTheListOfTheLanguage_data()
     {
         QTest::addColumn<QString>("Language");
         QTest::addColumn<QString>("List");
+        QTest::addColumn<QString>("Shown");
         QTest::newRow("German") << "de"
-                                << "German";
+                                << "German"
+                                << "Deutsch (Standard)";
         QTest::newRow("French") << "fr"
-                                << "French";
+                                << "French"
+                                << "Français (par défaut)";
         QTest::newRow("built-in English") << "DEFAULT"
-                                          << "English";
+                                          << "English"
+                                          << "English (default)";
         // A translation without a list of its language: English.
         QTest::newRow("Hebrew") << "he"
-                                << "English";
+                                << "English"
+                                << "English (default)";
     }
     void WordsPage_WithNoListSavedTheListOfTheLanguage()
     {
         QFETCH(QString, Language);
         QFETCH(QString, List);
-        const QString Shipped = QStringLiteral(VORNAK_SOURCE_DIR "/data/");
-        // A Hebrew catalogue of the tests' own beside the shipped ones.
-        QTemporaryDir Catalogues;
-        for (const QString& Name : QDir(Shipped + "Languages").entryList({"*.po"}))
-            QVERIFY(QFile::copy(Shipped + "Languages/" + Name, Catalogues.filePath(Name)));
-        QVERIFY(WriteTestFile(Catalogues.filePath("Vornak.he.po"), "msgid \"\"\nmsgstr \"Language: he\\n\"\n"));
-        Languages.Initialize(Catalogues.path(), Language, QString());
-        SetWordListFolder(Shipped + "Words");
-        FForm = std::make_unique<TFormMain>();
-        RemoveTranslators();
-        ResetAllResourceStrings();
-        Languages.Initialize(Catalogues.path(), TLanguages::DefaultCode, QString());
-        QCOMPARE(W<QComboBox>("ComboBox_WordListName")->currentText(), QString());
-        QCOMPARE(W<QComboBox>("ComboBox_WordListName")->lineEdit()->placeholderText(), List);
+        QFETCH(QString, Shown);
+        MakeWindowInLanguage(Language);
+        // The list that is used, as a choice made, not a grey hint.
+        QComboBox* ListName = W<QComboBox>("ComboBox_WordListName");
+        QCOMPARE(ListName->currentText(), Shown);
+        QCOMPARE(ListName->currentIndex(), 0);
+        QCOMPARE(ListName->lineEdit()->placeholderText(), QString());
         TWordList Words;
-        LoadWordList(Shipped + "Words/" + List + ".wordlist", Words);
+        LoadWordList(QStringLiteral(VORNAK_SOURCE_DIR "/data/Words/") + List + ".wordlist", Words);
         QSet<QString> Known;
         for (const QStringView Word : Words)
             Known.insert(Word.toString());
@@ -300,12 +321,50 @@ private slots:
         QCOMPARE(Settings.WordListName, QString());
     }
 
+    void WordsPage_ShowsTheListsInTheirOwnLanguageAndSavesTheirFileNames_data()
+    {
+        QTest::addColumn<QString>("Language");
+        QTest::addColumn<QStringList>("Items");
+        QTest::newRow("English") << "DEFAULT" << QStringList{"English (default)", "English", "Français", "Deutsch"};
+        QTest::newRow("German") << "de" << QStringList{"Deutsch (Standard)", "English", "Français", "Deutsch"};
+        QTest::newRow("French") << "fr" << QStringList{"Français (par défaut)", "English", "Français", "Deutsch"};
+    }
+    void WordsPage_ShowsTheListsInTheirOwnLanguageAndSavesTheirFileNames()
+    {
+        QFETCH(QString, Language);
+        QFETCH(QStringList, Items);
+        const QStringList Saved{"", "English", "French", "German"};
+        // Each item in turn, and a file's name typed or shown in any letter case: saved as the file's
+        // name, and shown by its item again when the window opens on it.
+        for (int I = 0; I < Saved.size(); ++I) {
+            MakeWindowInLanguage(Language);
+            QComboBox* ListName = W<QComboBox>("ComboBox_WordListName");
+            QStringList Shown;
+            for (int Item = 0; Item < ListName->count(); ++Item)
+                Shown.append(ListName->itemText(Item));
+            QCOMPARE(Shown, Items);
+            ListName->setCurrentIndex(I);
+            FForm->close();
+            QCOMPARE(Settings.WordListName, Saved[I]);
+            FForm = std::make_unique<TFormMain>();
+            QCOMPARE(W<QComboBox>("ComboBox_WordListName")->currentText(), I ? Items[I] : QStringLiteral("English (default)"));
+        }
+        // Typed rather than picked, the item's own text stands for its file; other text for itself.
+        W<QComboBox>("ComboBox_WordListName")->setEditText(QStringLiteral("Français"));
+        FForm->close();
+        QCOMPARE(Settings.WordListName, QStringLiteral("French"));
+        FForm = std::make_unique<TFormMain>();
+        W<QComboBox>("ComboBox_WordListName")->setEditText(QStringLiteral(" german"));
+        FForm->close();
+        QCOMPARE(Settings.WordListName, QStringLiteral(" german"));
+    }
+
     void WordsPage_ListsTheFolderAndLoadsTheChosenList()
     {
         QStringList Items;
         for (int I = 0; I < W<QComboBox>("ComboBox_WordListName")->count(); ++I)
             Items.append(W<QComboBox>("ComboBox_WordListName")->itemText(I));
-        QCOMPARE(Items, (QStringList{"basic", "Empty", "Small"}));
+        QCOMPARE(Items, (QStringList{"English (default)", "basic", "Empty", "Small"}));
         QCOMPARE(W<QComboBox>("ComboBox_WordCase")->count(), 5);
 
         FForm->SetGeneratorType(gtWords);
