@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Passwords copied from the real window under X11 (Xvfb): Copy passwords puts the list on the
 // clipboard as a secret, and the window clears it after the delay of Options.ini, but only while
-// the clipboard still holds its copy; the primary selection filled by selecting the list too.
+// the clipboard still holds its copy (not another program's secret); the primary selection filled
+// by selecting the list too.
 #include "support/ProgramFolder.h"
 
 #include <QRegularExpression>
@@ -79,6 +80,27 @@ private slots:
         FServer->Tool("xclip", {"-i", "-selection", "clipboard"}, "other text");
         QThread::msleep(3500);
         QCOMPARE(Paste("clipboard"), QByteArray("other text"));
+    }
+
+    // Another program's secret (another run's --clipboard, kept without a delay) is not ours: the
+    // window neither counts down for it nor clears it.
+    void OtherProgramsSecret_NotCleared()
+    {
+        Keys("ctrl+shift+c");
+        QVERIFY(WaitFor([&] { return !Paste("clipboard").isEmpty(); }));
+        const QByteArray Ours = Paste("clipboard");
+        TProgramFolder Other;
+        Other.WriteFile("Options.ini", "[Clipboard]\r\nClearAfterSeconds=0\r\n");
+        const TRunResult Run = Other.Run({"--clipboard"}, {"DISPLAY=" + FServer->Display(), "QT_QPA_PLATFORM="});
+        QVERIFY2(Run.ExitCode == 0, Run.Err.constData());
+        const QByteArray Theirs = Paste("clipboard");
+        QVERIFY2(!Theirs.isEmpty() && Theirs != Ours, Theirs.constData());
+        // Past the window's delay of 2 s.
+        QThread::msleep(3500);
+        QCOMPARE(Paste("clipboard"), Theirs);
+        // The other holder ends with the clipboard taken from it.
+        FServer->Tool("xclip", {"-i", "-selection", "clipboard"}, "other text");
+        QVERIFY2(WaitFor([&] { return Other.RunningCopies().isEmpty(); }, 5000), "the other holder did not end");
     }
 
     void SelectedList_PrimarySelectionClearedToo()
