@@ -89,8 +89,11 @@ QByteArrayList TargetsOf(const TXvfb& Server)
 }
 
 // The readable and writable memory of process Pid (heap, stacks, data), one region after another.
+// A region beyond MaxRegion is no heap, stack or data of a program this size: the sanitizers map
+// their shadow memory as terabytes of writable pages, most of them never touched.
 QByteArray WritableMemoryOf(qint64 Pid)
 {
+    constexpr quint64 MaxRegion = quint64(1) << 30;
     QByteArray Memory;
     const QByteArray Proc = "/proc/" + QByteArray::number(Pid);
     const int Mem = open((Proc + "/mem").constData(), O_RDONLY | O_CLOEXEC);
@@ -103,6 +106,8 @@ QByteArray WritableMemoryOf(qint64 Pid)
         const QList<QByteArray> Range = Fields[0].split('-');
         const quint64 Start = Range.value(0).toULongLong(nullptr, 16);
         const quint64 End = Range.value(1).toULongLong(nullptr, 16);
+        if (End - Start > MaxRegion)
+            continue;
         QByteArray Region(qsizetype(End - Start), '\0');
         const ssize_t Read = pread(Mem, Region.data(), size_t(Region.size()), off_t(Start));
         if (Read > 0)
