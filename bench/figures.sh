@@ -12,6 +12,7 @@ cd "$(dirname "$0")/.."
 ROOT=$(pwd)
 PAIRS=${1:-9}
 . scripts/common.sh
+. bench/common.sh
 vornak_install_packages "${VORNAK_BUILD_PACKAGES[@]}" xkcdpass python3 pkg-config
 
 BUILT=${2:-}
@@ -23,19 +24,9 @@ fi
 
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
-# shellcheck disable=SC2046 # pkg-config prints several flags
-g++ -std=c++20 -O2 -fPIC bench/minimal_core.cpp -o "$WORK/minimal_core" $(pkg-config --cflags --libs Qt6Core)
-gcc -O2 bench/floor.c -o "$WORK/floor"
-cp -r "$BUILT" "$WORK/vornak"
-rm -f "$WORK/vornak/Settings.ini" "$WORK/vornak/Options.ini" "$WORK/vornak/Storage.ini" "$WORK/vornak/WordListStrength.cache"
-grep -v '^###' "$WORK/vornak/Words/English.wordlist" | tr -d '\r' >"$WORK/eff.txt"
-python3 - "$WORK/million.wordlist" <<'PY'
-import random, string, sys
-rng, words = random.Random(7), set()
-while len(words) < 1000000:
-    words.add("".join(rng.choice(string.ascii_lowercase) for _ in range(rng.randint(4, 10))))
-open(sys.argv[1], "w").write("\n".join(sorted(words)) + "\n")
-PY
+vornak_bench_floors "$WORK"
+vornak_bench_program_folder "$WORK" "$BUILT"
+vornak_bench_word_lists "$WORK"
 unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
 
 V="$WORK/vornak/vornak --stdout"

@@ -14,6 +14,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/common.sh
+. bench/common.sh
 vornak_install_packages "${VORNAK_BUILD_PACKAGES[@]}" hyperfine pwgen xkcdpass keepassxc time python3 pkg-config
 RUNS=${1:-20}
 
@@ -23,25 +24,13 @@ cmake --build "$BUILD" -j4 --target vornak >/dev/null
 
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
-# shellcheck disable=SC2046 # pkg-config prints several flags
-g++ -std=c++20 -O2 -fPIC bench/minimal_core.cpp -o "$WORK/minimal_core" $(pkg-config --cflags --libs Qt6Core)
-gcc -O2 bench/floor.c -o "$WORK/floor"
+vornak_bench_floors "$WORK"
 
-# A private program folder with the default settings, so no run touches a user's Settings.ini.
-cp -r "$BUILD/bin" "$WORK/vornak"
-rm -f "$WORK/vornak/Settings.ini" "$WORK/vornak/Options.ini" "$WORK/vornak/Storage.ini" "$WORK/vornak/WordListStrength.cache"
+vornak_bench_program_folder "$WORK" "$BUILD/bin"
 V="$WORK/vornak/vornak --stdout"
-# xkcdpass reads every line as a word: the list without our "###" header. Its default word
-# lengths (5 to 9 letters) would drop a third of the list, so it gets the whole range.
-grep -v '^###' "$BUILD/bin/Words/English.wordlist" | tr -d '\r' >"$WORK/eff.txt"
-# A million distinct made-up words of 4 to 10 letters, the same on every run.
-python3 - "$WORK/million.wordlist" <<'PY'
-import random, string, sys
-rng, words = random.Random(7), set()
-while len(words) < 1000000:
-    words.add("".join(rng.choice(string.ascii_lowercase) for _ in range(rng.randint(4, 10))))
-open(sys.argv[1], "w").write("\n".join(sorted(words)) + "\n")
-PY
+# xkcdpass's default word lengths (5 to 9 letters) would drop a third of the list, so it gets the
+# whole range.
+vornak_bench_word_lists "$WORK"
 unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
 
 quiet() { printf "sh -c '%s >/dev/null'" "$1"; }
