@@ -11,7 +11,8 @@ cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVORNAK_SANITIZE
 cmake --build build-sanitize -j"$(nproc)"
 
 export ASAN_OPTIONS="detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1:abort_on_error=0:${ASAN_OPTIONS:-}"
-export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0:${LSAN_OPTIONS:-}"
+# Quoted: the clone's path may hold a space, at which the sanitizers' option parser would stop.
+export LSAN_OPTIONS="suppressions='$PWD/scripts/lsan.supp':print_suppressions=0:${LSAN_OPTIONS:-}"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:${UBSAN_OPTIONS:-}"
 cd build-sanitize
 ctest --output-on-failure -j"$(nproc)"
