@@ -39,8 +39,7 @@ BUILD="$ROOT/build-windows"
 # rcc stamps every built-in resource with this time, else with its file's time in this clone.
 vornak_windows_source_date
 cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w64.cmake" \
-    -DVORNAK_QT_MINGW="$VORNAK_QT_MINGW" -DCMAKE_BUILD_TYPE=Release -DVORNAK_BUILD_BENCH=OFF \
-    -DCMAKE_CXX_FLAGS="'-ffile-prefix-map=$ROOT=.'" >/dev/null
+    -DVORNAK_QT_MINGW="$VORNAK_QT_MINGW" -DCMAKE_BUILD_TYPE=Release -DVORNAK_BUILD_BENCH=OFF >/dev/null
 cmake --build "$BUILD" -j"${VORNAK_JOBS:-6}"
 
 # Wine gets an X display of its own, as Windows always has a desktop; the window tests still run
