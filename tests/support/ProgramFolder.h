@@ -132,7 +132,7 @@ public:
         QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
         // For the sanitizer build: what system libraries leave behind is not ours to report.
         Env.insert(QStringLiteral("LSAN_OPTIONS"),
-                   QStringLiteral("suppressions=" VORNAK_FIXTURES_DIR "/app/lsan.supp"));
+                   QStringLiteral("suppressions='" VORNAK_FIXTURES_DIR "/app/lsan.supp'"));
         for (const QString& Entry : Environment) {
             const qsizetype Equals = Entry.indexOf(u'=');
             const QString Name = Entry.left(Equals);
