@@ -1,5 +1,6 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Shared by the whole-run benchmarks (peers.sh, figures.sh): the floors they compare with, a
+# Shared by the whole-run benchmarks (peers.sh, figures.sh, first_paint.sh): the program they
+# measure, the floors they compare with, a
 # private program folder and the word lists both measure. Sourced, not run.
 
 # The floors, built into folder $1: a minimal QCoreApplication (minimal_core) and the least work
@@ -32,4 +33,16 @@ while len(words) < 1000000:
     words.add("".join(rng.choice(string.ascii_lowercase) for _ in range(rng.randint(4, 10))))
 open(sys.argv[1], "w").write("\n".join(sorted(words)) + "\n")
 PY
+}
+
+# The program folder to measure: $1 when given, else a Release build of the program into
+# build-release/ (no tests). Sets BUILT.
+vornak_bench_program()
+{
+    BUILT=${1:-}
+    if [ -z "$BUILT" ]; then
+        cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DVORNAK_BUILD_TESTS=OFF >/dev/null
+        cmake --build build-release -j4 --target vornak >/dev/null
+        BUILT=build-release/bin
+    fi
 }

@@ -10,14 +10,10 @@ cd "$(dirname "$0")/.."
 ROOT=$(pwd)
 RUNS=${1:-30}
 . scripts/common.sh
+. bench/common.sh
 vornak_install_packages "${VORNAK_BUILD_PACKAGES[@]}" xvfb libxcb-damage0-dev pkg-config
 
-BUILT=${2:-}
-if [ -z "$BUILT" ]; then
-    cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DVORNAK_BUILD_TESTS=OFF >/dev/null
-    cmake --build build-release -j4 --target vornak >/dev/null
-    BUILT=build-release/bin
-fi
+vornak_bench_program "${2:-}"
 
 WORK=$(mktemp -d)
 cleanup()
