@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Shared by the whole-run benchmarks (peers.sh, figures.sh, first_paint.sh): the program they
-# measure, the floors they compare with, a
-# private program folder and the word lists both measure. Sourced, not run.
+# measure, the floors they compare with, a private program folder and the word lists. Sourced,
+# not run.
 
 # The floors, built into folder $1: a minimal QCoreApplication (minimal_core) and the least work
 # for the same output (floor).

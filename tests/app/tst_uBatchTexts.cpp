@@ -177,16 +177,8 @@ private slots:
         Folder.WriteFile("Options.ini", "[Clipboard]\r\nClearAfterSeconds=" + QByteArray::number(Seconds) + "\r\n");
         // The note is for a terminal: script(1) gives the run one.
         QProcess Terminal;
-        QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
-        Env.insert(QStringLiteral("DISPLAY"), X.Display());
-        Env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-        Env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-        Terminal.setProcessEnvironment(Env);
-        Terminal.setWorkingDirectory(Folder.Path(QString()));
-        Terminal.start(QStringLiteral("script"),
-                       {"-qec",
-                        Folder.Program() + " --LANG " + Language + " --clipboard -L 12 -N " + QString::number(Count),
-                        "/dev/null"});
+        Folder.StartOnTerminal(Terminal, "--LANG " + Language + " --clipboard -L 12 -N " + QString::number(Count),
+                               X.Display());
         QVERIFY(Terminal.waitForFinished(30000));
         QCOMPARE(Terminal.exitCode(), 0);
         const QString Said = QString::fromUtf8(Terminal.readAllStandardOutput());

@@ -752,13 +752,7 @@ private slots:
             QSKIP("Xvfb is not available");
         TProgramFolder Folder;
         QProcess Terminal;
-        QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
-        Env.insert(QStringLiteral("DISPLAY"), X.Display());
-        Env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-        Env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-        Terminal.setProcessEnvironment(Env);
-        Terminal.setWorkingDirectory(Folder.Path(QString()));
-        Terminal.start(QStringLiteral("script"), {"-qec", Folder.Program() + " --clipboard -N 3 -L 12", "/dev/null"});
+        Folder.StartOnTerminal(Terminal, QStringLiteral("--clipboard -N 3 -L 12"), X.Display());
         QVERIFY(Terminal.waitForFinished(30000));
         const QByteArray Said = Terminal.readAllStandardOutput();
         QCOMPARE(Terminal.exitCode(), 0);

@@ -147,6 +147,20 @@ public:
         StartThrough(Process, Wrapper, Program(), Arguments);
     }
 
+    // Starts the program in its folder on a terminal of its own (script(1)), on the X display
+    // Display and on no other platform; CommandLine follows the program's path in a shell line.
+    void StartOnTerminal(QProcess& Terminal, const QString& CommandLine, const QString& Display) const
+    {
+        QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
+        Env.insert(QStringLiteral("DISPLAY"), Display);
+        Env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        Env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        Terminal.setProcessEnvironment(Env);
+        Terminal.setWorkingDirectory(Path(QString()));
+        Terminal.start(QStringLiteral("script"), {QStringLiteral("-qec"), Program() + u' ' + CommandLine,
+                                                  QStringLiteral("/dev/null")});
+    }
+
     // Runs the program in its folder as Start does and waits for its end.
     TRunResult Run(const QStringList& Arguments, const QStringList& Environment = {}, const QString& Wrapper = {},
                    int TimeoutMs = 30000) const
